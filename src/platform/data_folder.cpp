@@ -1,0 +1,76 @@
+#include "platform/data_folder.h"
+
+#include <cctype>
+#include <filesystem>
+#include <pwd.h>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+namespace orvenda {
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    auto blank = [](unsigned char c) { return c <= ' '; };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+void MakeFolderIfMissing(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec))
+        return;
+    if (!std::filesystem::create_directory(folder, ec) && ec)
+        throw std::filesystem::filesystem_error("Cannot create folder", folder, ec);
+    if (!std::filesystem::is_directory(folder, ec))
+        throw std::filesystem::filesystem_error(
+            "Cannot create folder", folder, std::make_error_code(std::errc::not_a_directory));
+}
+
+} // namespace
+
+HomeLookup PasswordDatabaseHome() {
+    return [] {
+        const passwd* pw = getpwuid(getuid());
+        return (pw && pw->pw_dir) ? std::string(pw->pw_dir) : std::string();
+    };
+}
+
+std::string UserDataFolder(const Environment& env, const HomeLookup& home) {
+    std::string base;
+    const std::string xdg = Lookup(env, "XDG_DATA_HOME");
+    if (!xdg.empty() && xdg.front() == '/') {
+        base = xdg;
+    } else {
+        const auto it = env.find("HOME");
+        std::string homeDir = it != env.end() ? it->second : (home ? home() : std::string());
+        if (it == env.end() && homeDir.empty())
+            throw std::runtime_error(kDataFolderNotFound);
+        homeDir = Trimmed(homeDir);
+        if (homeDir.empty())
+            throw std::runtime_error(kDataFolderEmpty);
+        if (homeDir.back() != '/')
+            homeDir += '/';
+        base = homeDir + ".local/share";
+    }
+    base = Trimmed(base);
+    if (base.empty())
+        throw std::runtime_error(kDataFolderEmpty);
+    if (base.back() != '/')
+        base += '/';
+    return base;
+}
+
+void PrepareDataFolder(const std::string& dataFolder) {
+    const std::filesystem::path root(dataFolder);
+    MakeFolderIfMissing(root);
+    for (const char* sub : {"1", "4", "9"})
+        MakeFolderIfMissing(root / sub);
+}
+
+} // namespace orvenda

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace orvenda {
+
+// A file held for writing by one owner. Linux has no share modes, so exclusivity is an
+// advisory flock(2) lock taken before the file is truncated: a second would-be writer fails
+// to take it and leaves the file alone, and readers that respect the lock
+// (PictureFileSize) see the file as unavailable while it is held.
+class ExclusiveFile {
+public:
+    // Opens or creates path, takes the exclusive lock without waiting, then truncates it to
+    // zero length. Returns nullptr when the file cannot be opened or another owner holds it.
+    static std::unique_ptr<ExclusiveFile> CreateForWriting(const std::string& path);
+
+    ~ExclusiveFile();
+    ExclusiveFile(const ExclusiveFile&) = delete;
+    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
+
+    // Writes all of data; false on an I/O error.
+    bool Write(const void* data, std::size_t size);
+
+private:
+    explicit ExclusiveFile(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// Size in bytes of a file that can be opened for reading and is not held by a writer, or
+// nullopt-like -1 when it cannot be opened or a writer holds it.
+std::int64_t SizeIfNotHeld(const std::string& path);
+
+} // namespace orvenda
