@@ -3,7 +3,9 @@
 // keeps every other line of the file and replaces the file atomically.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace orvenda {
 
@@ -18,5 +20,56 @@ std::string ReadIniString(const std::string& file, const std::string& section,
 // failure, leaving the old file intact.
 void WriteIniString(const std::string& file, const std::string& section, const std::string& key,
                     const std::string& value);
+
+// True when value can be stored on one line: no line break and no NUL character. Writing any
+// other value throws std::invalid_argument.
+bool IsIniValueWritable(const std::string& value);
+
+// An INI file held in memory as its lines, for reading or writing many keys with one file
+// access. Lines that are neither a section header nor a key line of a known section (comments,
+// blank lines, anything else) are kept as they are.
+//
+// Reading: a section header is "[name]" (blanks around it allowed); a key line is "name=value"
+// with blanks around the name and the value ignored. The first matching section and the first
+// matching key in it count, as with the Windows profile functions. "\r\n" line ends are read
+// as "\n"; lines are written back ending in "\n".
+class IniDocument {
+public:
+    IniDocument() = default;
+
+    // Reads file; a missing or unreadable file gives an empty document.
+    static IniDocument Read(const std::string& file);
+    // Reads file for a later Save: a missing file gives an empty document, but a file that
+    // exists and cannot be read throws std::runtime_error("Unable to write to " + file), so
+    // that a save never replaces what it could not read.
+    static IniDocument ReadForUpdate(const std::string& file);
+    static IniDocument FromText(const std::string& text);
+
+    std::optional<std::string> Get(const std::string& section, const std::string& key) const;
+    std::string GetString(const std::string& section, const std::string& key,
+                          const std::string& def) const;
+
+    // Replaces the key's line, or appends "key=value" after the last non-blank line of the
+    // section, or appends the section with the key at the end of the document. Throws
+    // std::invalid_argument for a value that is not IsIniValueWritable, or a section or key name
+    // that is empty, holds a line break, ']' (section) or '=' (key), or starts/ends in a blank.
+    void Set(const std::string& section, const std::string& key, const std::string& value);
+
+    std::string Text() const;
+
+    // Replaces file atomically with Text(). Throws std::runtime_error("Unable to write to " +
+    // file) on failure, leaving the old file intact.
+    void Save(const std::string& file) const;
+
+private:
+    struct SectionRange {
+        std::size_t header; // index of the "[name]" line
+        std::size_t end;    // one past the section's last line
+    };
+    std::optional<SectionRange> FindSection(const std::string& section) const;
+    std::optional<std::size_t> FindKey(const SectionRange& range, const std::string& key) const;
+
+    std::vector<std::string> lines_; // without line ends
+};
 
 } // namespace orvenda

@@ -1,0 +1,226 @@
+#include "settings/ini_file.h"
+
+#include "settings/atomic_file.h"
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace orvenda {
+
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string Trimmed(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i]))
+            return false;
+    return true;
+}
+
+// The name of a "[name]" line, or nullopt for any other line.
+std::optional<std::string> SectionName(const std::string& line) {
+    const std::string t = Trimmed(line);
+    if (t.empty() || t.front() != '[')
+        return std::nullopt;
+    const auto close = t.find(']');
+    if (close == std::string::npos)
+        return std::nullopt;
+    return Trimmed(t.substr(1, close - 1));
+}
+
+struct KeyLine {
+    std::string name;
+    std::string value;
+};
+
+std::optional<KeyLine> ParseKeyLine(const std::string& line) {
+    const auto eq = line.find('=');
+    if (eq == std::string::npos)
+        return std::nullopt;
+    return KeyLine{Trimmed(line.substr(0, eq)), Trimmed(line.substr(eq + 1))};
+}
+
+bool HasLineBreakOrNul(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+void CheckName(const std::string& name, char forbidden, const char* what) {
+    if (name.empty() || HasLineBreakOrNul(name) || name.find(forbidden) != std::string::npos ||
+        IsBlank(name.front()) || IsBlank(name.back()))
+        throw std::invalid_argument(std::string("Invalid INI ") + what + " name '" + name + "'");
+}
+
+std::string UnableToWrite(const std::string& file) {
+    return "Unable to write to " + file;
+}
+
+// Reads the whole file; nullopt when it cannot be opened or read. missing tells whether the
+// reason was that no file exists at that path.
+std::optional<std::string> ReadWholeFile(const std::string& file, bool& missing) {
+    struct stat st {};
+    const bool found = ::stat(file.c_str(), &st) == 0;
+    missing = !found && errno == ENOENT;
+    if (!found || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return text.str();
+}
+
+} // namespace
+
+bool IsIniValueWritable(const std::string& value) {
+    return !HasLineBreakOrNul(value);
+}
+
+IniDocument IniDocument::FromText(const std::string& text) {
+    IniDocument doc;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        doc.lines_.push_back(std::move(line));
+        start = end + 1;
+    }
+    return doc;
+}
+
+IniDocument IniDocument::Read(const std::string& file) {
+    bool missing = false;
+    const auto text = ReadWholeFile(file, missing);
+    return text ? FromText(*text) : IniDocument();
+}
+
+IniDocument IniDocument::ReadForUpdate(const std::string& file) {
+    bool missing = false;
+    const auto text = ReadWholeFile(file, missing);
+    if (text)
+        return FromText(*text);
+    if (missing)
+        return IniDocument();
+    throw std::runtime_error(UnableToWrite(file));
+}
+
+std::optional<IniDocument::SectionRange>
+IniDocument::FindSection(const std::string& section) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto name = SectionName(lines_[i]);
+        if (!name || !SameName(*name, section))
+            continue;
+        std::size_t end = i + 1;
+        while (end < lines_.size() && !SectionName(lines_[end]))
+            ++end;
+        return SectionRange{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> IniDocument::FindKey(const SectionRange& range,
+                                                const std::string& key) const {
+    for (std::size_t i = range.header + 1; i < range.end; ++i) {
+        const auto line = ParseKeyLine(lines_[i]);
+        if (line && SameName(line->name, key))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> IniDocument::Get(const std::string& section,
+                                            const std::string& key) const {
+    const auto range = FindSection(section);
+    if (!range)
+        return std::nullopt;
+    const auto index = FindKey(*range, key);
+    if (!index)
+        return std::nullopt;
+    return ParseKeyLine(lines_[*index])->value;
+}
+
+std::string IniDocument::GetString(const std::string& section, const std::string& key,
+                                   const std::string& def) const {
+    return Get(section, key).value_or(def);
+}
+
+void IniDocument::Set(const std::string& section, const std::string& key,
+                      const std::string& value) {
+    CheckName(section, ']', "section");
+    CheckName(key, '=', "key");
+    if (!IsIniValueWritable(value))
+        throw std::invalid_argument("INI value of '" + key + "' holds a line break");
+
+    std::string line = key + "=" + value;
+    const auto range = FindSection(section);
+    if (!range) {
+        if (!lines_.empty() && !Trimmed(lines_.back()).empty())
+            lines_.emplace_back();
+        lines_.push_back("[" + section + "]");
+        lines_.push_back(std::move(line));
+        return;
+    }
+    if (const auto index = FindKey(*range, key)) {
+        lines_[*index] = std::move(line);
+        return;
+    }
+    std::size_t insertAt = range->end;
+    while (insertAt > range->header + 1 && Trimmed(lines_[insertAt - 1]).empty())
+        --insertAt;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(line));
+}
+
+std::string IniDocument::Text() const {
+    std::string text;
+    for (const auto& line : lines_) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+void IniDocument::Save(const std::string& file) const {
+    if (!ReplaceFileAtomically(file, Text()))
+        throw std::runtime_error(UnableToWrite(file));
+}
+
+std::string ReadIniString(const std::string& file, const std::string& section,
+                          const std::string& key, const std::string& def) {
+    return IniDocument::Read(file).GetString(section, key, def);
+}
+
+void WriteIniString(const std::string& file, const std::string& section, const std::string& key,
+                    const std::string& value) {
+    IniDocument doc = IniDocument::ReadForUpdate(file);
+    doc.Set(section, key, value);
+    doc.Save(file);
+}
+
+} // namespace orvenda

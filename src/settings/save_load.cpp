@@ -1,0 +1,105 @@
+#include "settings/save_load.h"
+
+#include "catalogue/webcam_table.h"
+#include "settings/ini_file.h"
+#include "settings/ini_integer.h"
+
+#include <filesystem>
+
+namespace orvenda {
+
+namespace {
+
+// "1" for layout 1's slot, "4_1".."4_4", "9_1".."9_9" for the other elements.
+std::string SlotSuffix(int element) {
+    if (element == 0)
+        return "1";
+    if (element <= 4)
+        return "4_" + std::to_string(element);
+    return "9_" + std::to_string(element - 4);
+}
+
+std::array<std::string, kSettingsKeyCount> MakeKeyNames() {
+    std::array<std::string, kSettingsKeyCount> names;
+    std::size_t n = 0;
+    names[n++] = "CurrentFrames";
+    for (int e = 0; e < SlotElementCount; ++e)
+        names[n++] = "WebIndex" + SlotSuffix(e);
+    for (int e = 0; e < SlotElementCount; ++e)
+        names[n++] = "WebCat" + SlotSuffix(e);
+    names[n++] = "RefreshTime";
+    names[n++] = "StartUp";
+    return names;
+}
+
+constexpr std::int32_t kDefaultFrames = 4;
+constexpr std::int32_t kDefaultWebcam = 0;
+constexpr std::int32_t kDefaultCategoryId = 1;
+constexpr std::int32_t kDefaultRefreshTime = 10;
+constexpr bool kDefaultStartUp = true;
+
+} // namespace
+
+const std::array<std::string, kSettingsKeyCount>& SettingsKeyNames() {
+    static const auto names = MakeKeyNames();
+    return names;
+}
+
+std::string SettingsFilePath(const Settings& settings) {
+    return settings.DataFolder + kSettingsFileName;
+}
+
+void LoadSettings(Settings& settings) {
+    const IniDocument ini = IniDocument::Read(SettingsFilePath(settings));
+    auto readInt = [&](const std::string& key, std::int32_t def) {
+        const auto text = ini.Get(kSettingsSection, key);
+        return text ? ParseIniInteger(*text, def) : def;
+    };
+
+    settings.Frames = readInt("CurrentFrames", kDefaultFrames);
+    for (int e = 0; e < SlotElementCount; ++e) {
+        const std::int32_t index = readInt("WebIndex" + SlotSuffix(e), kDefaultWebcam);
+        settings.SlotWebcam[static_cast<std::size_t>(e)] =
+            (index >= 0 && index < WebcamCount) ? index : 0;
+    }
+    for (int e = 0; e < SlotElementCount; ++e) {
+        const std::int32_t id = readInt("WebCat" + SlotSuffix(e), kDefaultCategoryId);
+        settings.SlotCategory[static_cast<std::size_t>(e)] =
+            static_cast<std::uint8_t>(CategoryFromId(id));
+    }
+    settings.RefreshTime = readInt("RefreshTime", kDefaultRefreshTime);
+    const auto startUp = ini.Get(kSettingsSection, "StartUp");
+    settings.StartUp = startUp ? ParseIniBool(*startUp, kDefaultStartUp) : kDefaultStartUp;
+}
+
+void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
+    const std::string file = SettingsFilePath(settings);
+    IniDocument ini = IniDocument::ReadForUpdate(file);
+    ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Frames));
+    for (int e = 0; e < SlotElementCount; ++e)
+        ini.Set(kSettingsSection, "WebIndex" + SlotSuffix(e),
+                std::to_string(settings.SlotWebcam[static_cast<std::size_t>(e)]));
+    for (int e = 0; e < SlotElementCount; ++e)
+        ini.Set(kSettingsSection, "WebCat" + SlotSuffix(e),
+                std::to_string(CategoryToId(settings.SlotCategory[static_cast<std::size_t>(e)])));
+    ini.Set(kSettingsSection, "RefreshTime", std::to_string(settings.RefreshTime));
+    ini.Set(kSettingsSection, "StartUp", settings.StartUp ? "1" : "0");
+    ini.Save(file);
+
+    UpdateAutostartEntry(autostart, settings.StartUp);
+}
+
+void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(SettingsFilePath(settings), ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        LoadSettings(settings);
+        return;
+    }
+    const std::string dataFolder = settings.DataFolder;
+    settings = FirstRunDefaults();
+    settings.DataFolder = dataFolder;
+    SaveSettings(settings, autostart);
+}
+
+} // namespace orvenda
