@@ -46,6 +46,10 @@ using WebcamTableRows = std::array<WebcamRecord, WebcamCount>;
 // The fixed catalogue, indexed by the 0-based webcam index. Built once, read-only afterwards.
 const WebcamTableRows& WebcamTable();
 
+// Position of a row in the catalogue's source listing, from which the index order was derived
+// by the first letter of the country (stable). -1 for an index outside the table.
+int WebcamSourcePosition(int index);
+
 // "Country, Name". An index outside 0..102 gives an empty text.
 std::string WebcamCaption(int index);
 
