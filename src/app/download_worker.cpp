@@ -1,0 +1,38 @@
+#include "app/download_worker.h"
+
+#include <QMetaObject>
+
+namespace orvenda {
+
+Q_LOGGING_CATEGORY(lcDownload, "orvenda.download", QtWarningMsg)
+
+ThreadHTTP::ThreadHTTP(QObject* parent) : QThread(parent) {
+    // Free on terminate: the object lives on the creating thread, so it is deleted there
+    // once the thread has finished, after OnTerminate has returned.
+    connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+void ThreadHTTP::Execute() {
+    qCInfo(lcDownload, "slot %d: GET %s -> %s", Slot, URL.c_str(), FileName.c_str());
+    result_ = DownloadToFile(URL, Referer, FileName, Options);
+    qCInfo(lcDownload, "slot %d: %s (status %ld, %lld bytes)%s%s", Slot,
+           OutcomeName(result_.outcome), result_.status, static_cast<long long>(result_.bytes),
+           result_.error.empty() ? "" : ": ", result_.error.c_str());
+}
+
+void ThreadHTTP::run() {
+    try {
+        Execute();
+    } catch (const std::exception& e) {
+        result_.outcome = DownloadOutcome::Failed;
+        result_.error = e.what();
+    }
+    if (OnTerminate) {
+        // This object belongs to the creating thread, so the call is queued there and this
+        // thread blocks until it has run.
+        QMetaObject::invokeMethod(
+            this, [this] { OnTerminate(*this); }, Qt::BlockingQueuedConnection);
+    }
+}
+
+} // namespace orvenda

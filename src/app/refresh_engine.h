@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/refresh_ports.h"
+#include "platform/tick_count.h"
+#include "settings/settings.h"
+
+#include <cstdint>
+
+namespace orvenda {
+
+// The refresh cycle: the timer decision, the start of a round of downloads, the one-slot
+// download, and what happens when each download ends. Runs on the user-interface thread only.
+class RefreshEngine {
+public:
+    RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
+                  DownloadLauncher& launcher, TickSource& ticks);
+
+    // Every second: while the window is hidden, start a round once the interval has passed.
+    void TimerWallpaperTimer();
+    // One download per slot of the current layout.
+    void StartRefreshRound();
+    // Download one slot at once after the user picked webcam `webcam` for it.
+    void DownloadSlot(int slot, int webcam);
+    // Completion of a download of slot job.Slot, for every layout.
+    void DownloadDone(const DownloadJob& job);
+
+    std::int32_t FinishedCount4() const { return finishedCount4_; }
+    std::int32_t FinishedCount9() const { return finishedCount9_; }
+    std::uint32_t LastRefreshTick() const { return lastRefreshTick_; }
+
+private:
+    void StartSlotDownload(int slot, int webcam, const std::string& file, bool singleSlot);
+
+    Settings& settings_;
+    RefreshView& view_;
+    ComposerPort& composer_;
+    DownloadLauncher& launcher_;
+    TickSource& ticks_;
+    std::int32_t finishedCount4_ = 0;
+    std::int32_t finishedCount9_ = 0;
+    std::uint32_t lastRefreshTick_ = 0;
+};
+
+} // namespace orvenda

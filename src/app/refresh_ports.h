@@ -1,0 +1,50 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace orvenda {
+
+// What the refresh engine drives in the options window. Slots are numbered from 1; a slot
+// whose items do not exist (another layout is shown, or nothing is built yet) is ignored.
+class RefreshView {
+public:
+    virtual ~RefreshView() = default;
+    virtual bool IsWindowVisible() const = 0;
+    virtual void ShowSlotLoader(int slot) = 0;
+    virtual void FreeSlotLoader(int slot) = 0;
+    virtual void SetSlotArrowsEnabled(int slot, bool enabled) = 0;
+    virtual bool HasSlotPicture(int slot) const = 0;
+    // Shows file in the slot's preview; false when it cannot be decoded.
+    virtual bool LoadSlotPicture(int slot, const std::string& file) = 0;
+    // Shows the "picture unavailable" placeholder in the slot's preview.
+    virtual void ShowWebPlaceholder(int slot) = 0;
+};
+
+// Composes the cached pictures of a layout into the wallpaper and applies it.
+class ComposerPort {
+public:
+    virtual ~ComposerPort() = default;
+    virtual void ComposeWallpaper(int layout) = 0;
+};
+
+// One download as the engine asks for it.
+struct DownloadJob {
+    int Slot = 0;
+    std::string FileName;
+    std::string URL;
+    std::string Referer;
+    bool SingleSlot = false;
+};
+
+// Starts downloads. The completion must later be called exactly once, on the engine's
+// thread, with the job it was started with.
+class DownloadLauncher {
+public:
+    using Completion = std::function<void(const DownloadJob&)>;
+    virtual ~DownloadLauncher() = default;
+    virtual void Start(const DownloadJob& job, Completion done) = 0;
+};
+
+} // namespace orvenda

@@ -1,0 +1,24 @@
+#include "app/thread_http_launcher.h"
+
+namespace orvenda {
+
+void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
+    auto* worker = new ThreadHTTP();
+    worker->FileName = job.FileName;
+    worker->URL = job.URL;
+    worker->Referer = job.Referer;
+    worker->SingleSlot = job.SingleSlot;
+    worker->Slot = job.Slot;
+    worker->Options = options_;
+    worker->OnTerminate = [job, done = std::move(done), onException = onException_](ThreadHTTP&) {
+        try {
+            done(job);
+        } catch (const std::exception& e) {
+            if (onException)
+                onException(e);
+        }
+    };
+    worker->start();
+}
+
+} // namespace orvenda

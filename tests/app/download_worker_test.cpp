@@ -1,0 +1,195 @@
+#include "app/download_worker.h"
+#include "app/http_download.h"
+#include "app/picture_cache.h"
+#include "fakes/http_test_server.h"
+#include "fakes/qt_test_app.h"
+#include "fakes/test_support.h"
+#include "platform/file_lock.h"
+
+#include <QPointer>
+#include <QThread>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace orvenda {
+namespace {
+
+using test::HttpTestServer;
+using test::ReadFile;
+
+bool HasHeader(const std::string& head, const std::string& line) {
+    return head.find("\r\n" + line + "\r\n") != std::string::npos;
+}
+
+class DownloadTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    HttpTestServer server;
+    std::string file = (dir.path() / "2.tmp").string();
+};
+
+TEST_F(DownloadTest, StreamsA200BodyInPiecesWithTheFixedHeaders) {
+    const std::string body(3 * 7000, 'x');
+    server.Route("/cam.jpg", {{0, HttpTestServer::Head(200, "OK", body.size())},
+                              {0, body.substr(0, 7000)},
+                              {150, body.substr(7000, 7000)},
+                              {150, body.substr(14000)}});
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::Complete);
+    EXPECT_EQ(result.status, 200);
+    EXPECT_EQ(ReadFile(file), body);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& head = requests[0];
+    EXPECT_EQ(head.rfind("GET /cam.jpg HTTP/1.1\r\n", 0), 0u) << head;
+    EXPECT_TRUE(HasHeader(head, std::string("User-Agent: ") + kUserAgent)) << head;
+    EXPECT_TRUE(HasHeader(head, "Accept: text/html, */*")) << head;
+    EXPECT_EQ(head.find("Referer"), std::string::npos) << "an empty Referer must not be sent";
+}
+
+TEST_F(DownloadTest, SendsTheRefererWhenGiven) {
+    server.Route("/cam.jpg", HttpTestServer::Ok("jpeg"));
+    DownloadToFile(server.Url("/cam.jpg"), "https://example.org/harbour.html", file);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_TRUE(HasHeader(server.Requests()[0], "Referer: https://example.org/harbour.html"));
+}
+
+TEST_F(DownloadTest, ErrorStatusesAndRedirectsLeaveAnEmptyFileAndAreNotFollowed) {
+    server.Route("/elsewhere.jpg", HttpTestServer::Ok("moved picture"));
+    const struct {
+        int status;
+        const char* reason;
+        std::string headers;
+    } cases[] = {
+        {404, "Not Found", ""},
+        {500, "Internal Server Error", ""},
+        {301, "Moved Permanently", "Location: " + server.Url("/elsewhere.jpg") + "\r\n"},
+        {302, "Found", "Location: " + server.Url("/elsewhere.jpg") + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        test::WriteFile(file, "old content");
+        server.Route("/cam.jpg",
+                     HttpTestServer::Status(c.status, c.reason, "<html>error page</html>", c.headers));
+        const auto before = server.Requests().size();
+
+        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+
+        EXPECT_EQ(result.outcome, DownloadOutcome::HttpStatus);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_TRUE(std::filesystem::exists(file));
+        EXPECT_EQ(ReadFile(file), "");
+        EXPECT_EQ(server.Requests().size(), before + 1) << "a redirect must not be followed";
+    }
+}
+
+TEST_F(DownloadTest, AnEmpty200LeavesAnEmptyFile) {
+    server.Route("/cam.jpg", HttpTestServer::Ok(""));
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+    EXPECT_EQ(result.outcome, DownloadOutcome::Complete);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST_F(DownloadTest, AStallOfMoreThanFiveSecondsMidBodyKeepsWhatArrived) {
+    const std::string half(20000, 'a');
+    server.Route("/cam.jpg", {{0, HttpTestServer::Head(200, "OK", 2 * half.size()) + half},
+                              {7000, half}});
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::TimedOut);
+    EXPECT_EQ(ReadFile(file), half);
+}
+
+TEST_F(DownloadTest, AServerSilentBeforeTheStatusLineTimesOut) {
+    server.Route("/cam.jpg", {{3000, HttpTestServer::Head(200, "OK", 4) + "late"}});
+    HttpOptions quick;
+    quick.readTimeoutMs = 1000;
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, quick);
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::TimedOut);
+    EXPECT_EQ(ReadFile(file), "");
+}
+
+TEST_F(DownloadTest, ASecondWorkerOnAHeldFileNeitherTruncatesNorSends) {
+    auto holder = ExclusiveFile::CreateForWriting(file);
+    ASSERT_TRUE(holder);
+    ASSERT_TRUE(holder->Write("partial", 7));
+    server.Route("/cam.jpg", HttpTestServer::Ok("new picture"));
+
+    EXPECT_EQ(PictureFileSize(file), -1) << "a held file reads as unavailable";
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::FileNotCreated);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(ReadFile(file), "partial");
+    holder.reset();
+    EXPECT_EQ(PictureFileSize(file), 7);
+}
+
+TEST_F(DownloadTest, AMissingFolderSendsNothing) {
+    server.Route("/cam.jpg", HttpTestServer::Ok("x"));
+    const auto result =
+        DownloadToFile(server.Url("/cam.jpg"), "", (dir.path() / "no/such/1.tmp").string());
+    EXPECT_EQ(result.outcome, DownloadOutcome::FileNotCreated);
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(DownloadTest, IgnoresProxiesNamedByTheEnvironment) {
+    server.Route("/cam.jpg", HttpTestServer::Ok("direct"));
+    ::setenv("http_proxy", "http://127.0.0.1:9", 1);
+    ::setenv("HTTP_PROXY", "http://127.0.0.1:9", 1);
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+    ::unsetenv("http_proxy");
+    ::unsetenv("HTTP_PROXY");
+    EXPECT_EQ(result.outcome, DownloadOutcome::Complete) << result.error;
+    EXPECT_EQ(ReadFile(file), "direct");
+}
+
+TEST_F(DownloadTest, ARefusedConnectionLeavesAnEmptyFile) {
+    // A port that was just free: nothing listens there.
+    std::string url;
+    {
+        HttpTestServer gone;
+        url = gone.Url("/cam.jpg");
+    }
+    const auto result = DownloadToFile(url, "", file);
+    EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) {
+    test::CoreApp();
+    server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
+    auto* worker = new ThreadHTTP();
+    worker->FileName = file;
+    worker->URL = server.Url("/cam.jpg");
+    worker->SingleSlot = true;
+    QPointer<ThreadHTTP> alive(worker);
+    int calls = 0;
+    bool onMainThread = false;
+    bool workerWaiting = false;
+    std::string seenFile;
+    worker->OnTerminate = [&](ThreadHTTP& w) {
+        ++calls;
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        workerWaiting = w.isRunning(); // the worker thread blocks until this returns
+        seenFile = ReadFile(w.FileName);
+    };
+    worker->start();
+
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return alive.isNull(); }, 10000));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(onMainThread);
+    EXPECT_TRUE(workerWaiting);
+    EXPECT_EQ(seenFile, "picture") << "the file is closed and complete when the completion runs";
+}
+
+} // namespace
+} // namespace orvenda

@@ -1,0 +1,282 @@
+#include "app/picture_cache.h"
+#include "app/refresh_engine.h"
+#include "catalogue/webcam_table.h"
+#include "fakes/fake_refresh_ports.h"
+#include "fakes/test_support.h"
+#include "platform/data_folder.h"
+#include "platform/file_lock.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace orvenda {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::WriteFile;
+
+class RefreshEngineTest : public ::testing::Test {
+protected:
+    RefreshEngineTest() {
+        settings = FirstRunDefaults();
+        settings.DataFolder = dir.str();
+        PrepareDataFolder(settings.DataFolder);
+    }
+
+    // Plays the worker: writes what the server sent into the job's file, then completes.
+    void Finish(std::size_t index, const std::string& body) {
+        auto& s = launcher.started.at(index);
+        WriteFile(s.job.FileName, body);
+        s.done(s.job);
+    }
+    void FinishWithoutFile(std::size_t index) {
+        auto& s = launcher.started.at(index);
+        s.done(s.job);
+    }
+    void Cache(int layout, int slot, const std::string& content) {
+        WriteFile(SlotPictureFile(settings.DataFolder, layout, slot), content);
+    }
+
+    test::TempDir dir;
+    Settings settings;
+    test::FakeRefreshView view;
+    test::FakeComposer composer;
+    test::FakeLauncher launcher;
+    test::ManualTicks ticks;
+    RefreshEngine engine{settings, view, composer, launcher, ticks};
+};
+
+TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) {
+    for (int layout : {1, 4, 9}) {
+        SCOPED_TRACE(layout);
+        launcher.started.clear();
+        settings.Frames = layout;
+        engine.StartRefreshRound();
+        ASSERT_EQ(launcher.started.size(), static_cast<std::size_t>(layout));
+        for (int slot = 1; slot <= layout; ++slot) {
+            const DownloadJob& job = launcher.started[slot - 1].job;
+            const auto& row = WebcamTable()[settings.SlotWebcam[SlotElement(layout, slot)]];
+            EXPECT_EQ(job.Slot, slot);
+            EXPECT_EQ(job.FileName, dir.str() + std::to_string(layout) + "/" +
+                                        std::to_string(slot) + ".tmp");
+            EXPECT_EQ(job.URL, row.PictureUrl);
+            EXPECT_EQ(job.Referer, row.RefererUrl);
+            EXPECT_FALSE(job.SingleSlot);
+            EXPECT_FALSE(view.arrowsEnabled.at(slot));
+        }
+    }
+    EXPECT_EQ(view.loadersShown, 0) << "a hidden window shows no loaders";
+}
+
+TEST_F(RefreshEngineTest, AVisibleWindowShowsLoadersUntilEachCompletion) {
+    view.visible = true;
+    engine.StartRefreshRound();
+    EXPECT_EQ(view.loaders, (std::set<int>{1, 2, 3, 4}));
+    Finish(2, "jpeg");
+    EXPECT_EQ(view.loaders, (std::set<int>{1, 2, 4}));
+    EXPECT_TRUE(view.arrowsEnabled.at(3));
+}
+
+TEST_F(RefreshEngineTest, OtherLayoutsStartNothing) {
+    settings.Frames = 2;
+    engine.StartRefreshRound();
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_TRUE(AllPicturesPresent(settings.DataFolder, 2));
+}
+
+TEST_F(RefreshEngineTest, Layout4ComposesOnceWhenTheFourthCompletionIsGood) {
+    engine.StartRefreshRound();
+    Finish(0, "a");
+    Finish(1, "b");
+    Finish(3, "d");
+    EXPECT_TRUE(composer.composed.empty());
+    Finish(2, "c");
+    EXPECT_EQ(composer.composed, std::vector<int>{4});
+    EXPECT_EQ(engine.FinishedCount4(), 4);
+    EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 3)), "c");
+    EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 4, 3)));
+}
+
+TEST_F(RefreshEngineTest, Layout4WithTheLastCompletionFailingComposesNothing) {
+    for (int slot = 1; slot <= 4; ++slot)
+        Cache(4, slot, "old");
+    engine.StartRefreshRound();
+    Finish(0, "a");
+    Finish(1, "b");
+    Finish(2, "c");
+    Finish(3, ""); // an error status leaves an empty file
+    EXPECT_TRUE(composer.composed.empty());
+    EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 4)), "old");
+    EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), "a");
+}
+
+TEST_F(RefreshEngineTest, Layout4WithAnEarlierFailureComposesFromTheOldPicture) {
+    Cache(4, 2, "old");
+    engine.StartRefreshRound();
+    Finish(1, "");
+    Finish(0, "a");
+    Finish(2, "c");
+    Finish(3, "d");
+    EXPECT_EQ(composer.composed, std::vector<int>{4});
+    EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 2)), "old");
+}
+
+TEST_F(RefreshEngineTest, Layout9CountsEverySlot) {
+    settings.Frames = 9;
+    engine.StartRefreshRound();
+    for (std::size_t i = 0; i < 8; ++i)
+        Finish(i, "p");
+    EXPECT_TRUE(composer.composed.empty());
+    Finish(8, "p");
+    EXPECT_EQ(composer.composed, std::vector<int>{9});
+    EXPECT_EQ(engine.FinishedCount9(), 9);
+}
+
+TEST_F(RefreshEngineTest, Layout1ComposesAfterEveryGoodDownloadAndShowsImgWebOnFailure) {
+    settings.Frames = 1;
+    view.visible = true;
+    view.pictures = {1};
+    engine.StartRefreshRound();
+    Finish(0, "good");
+    EXPECT_EQ(composer.composed, std::vector<int>{1});
+    EXPECT_EQ(view.shown.at(1), SlotPictureFile(settings.DataFolder, 1, 1));
+
+    engine.StartRefreshRound();
+    Finish(1, "");
+    EXPECT_EQ(composer.composed, std::vector<int>{1});
+    EXPECT_EQ(view.shown.at(1), "imgWeb");
+    EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 1, 1)), "good");
+}
+
+TEST_F(RefreshEngineTest, APreviewThatCannotDecodeShowsImgWeb) {
+    view.visible = true;
+    view.pictures = {1, 2, 3, 4};
+    engine.StartRefreshRound();
+    Finish(1, "undecodable");
+    EXPECT_EQ(view.shown.at(2), "imgWeb");
+}
+
+TEST_F(RefreshEngineTest, OnlySlot1ShowsImgWebWhenItsDownloadFails) {
+    view.visible = true;
+    view.pictures = {1, 2, 3, 4};
+    engine.StartRefreshRound();
+    FinishWithoutFile(1);
+    EXPECT_EQ(view.shown.count(2), 0u);
+    FinishWithoutFile(0);
+    EXPECT_EQ(view.shown.at(1), "imgWeb");
+}
+
+TEST_F(RefreshEngineTest, ATempFileStillHeldByAWriterFailsTheCheckButCounts) {
+    engine.StartRefreshRound();
+    WriteFile(launcher.started[0].job.FileName, "bytes");
+    auto holder = ExclusiveFile::CreateForWriting(launcher.started[0].job.FileName);
+    ASSERT_TRUE(holder);
+    FinishWithoutFile(0);
+    EXPECT_EQ(engine.FinishedCount4(), 1);
+    EXPECT_FALSE(fs::exists(SlotPictureFile(settings.DataFolder, 4, 1)));
+}
+
+TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
+    struct Case {
+        int layout;
+        std::string body;
+        std::vector<int> composed;
+    } cases[] = {
+        {1, "good", {1}}, // composed once, by the check
+        {1, "", {}},      // a failed one-slot download in layout 1 composes nothing
+        {4, "good", {4}},
+        {4, "", {4}}, // composes from the cached pictures
+        {9, "", {9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        SCOPED_TRACE(c.body);
+        composer.composed.clear();
+        launcher.started.clear();
+        view.loaders.clear();
+        view.arrowsEnabled.clear();
+        settings.Frames = c.layout;
+
+        const int slot = c.layout == 1 ? 1 : 2;
+        engine.DownloadSlot(slot, 88);
+        EXPECT_EQ(view.loaders, std::set<int>{slot}) << "shown even with the window hidden";
+        EXPECT_TRUE(view.arrowsEnabled.empty()) << "the menu's download leaves the arrows alone";
+        ASSERT_EQ(launcher.started.size(), 1u);
+        const DownloadJob& job = launcher.started[0].job;
+        EXPECT_TRUE(job.SingleSlot);
+        EXPECT_EQ(job.URL, WebcamTable()[88].PictureUrl);
+        EXPECT_EQ(job.FileName, SlotTempFile(settings.DataFolder, c.layout, slot));
+        Finish(0, c.body);
+        EXPECT_EQ(composer.composed, c.composed);
+        EXPECT_TRUE(view.loaders.empty());
+        EXPECT_EQ(engine.FinishedCount4(), 0);
+        EXPECT_EQ(engine.FinishedCount9(), 0);
+    }
+}
+
+TEST_F(RefreshEngineTest, ALayoutChangeDuringARoundCountsTowardTheNewLayout) {
+    engine.StartRefreshRound(); // layout 4
+    settings.Frames = 9;
+    for (std::size_t i = 0; i < 4; ++i)
+        Finish(i, "p");
+    EXPECT_EQ(engine.FinishedCount9(), 4);
+    EXPECT_EQ(engine.FinishedCount4(), 0);
+    EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 4)), "p");
+    EXPECT_TRUE(composer.composed.empty());
+}
+
+TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInterval) {
+    struct Case {
+        int refreshTime;
+        bool visible;
+        std::uint32_t last; // LastRefreshTick after a first refresh at this tick
+        std::uint32_t now;
+        bool refreshes;
+    } cases[] = {
+        {1, false, 100'000, 110'000, false},  // exactly the interval: not yet
+        {1, false, 100'000, 110'001, true},
+        {1, true, 100'000, 500'000, false},   // no refresh while the window is open
+        {3, false, 100'000, 160'001, true},   // "1min"
+        {3, false, 100'000, 159'999, false},
+        {10, false, 100'000, 280'001, true},  // "3min"
+        {30, false, 100'000, 699'999, false}, // "10min"
+        {30, false, 100'000, 700'001, true},
+        {5, false, 100'000, 4'000'000, false}, // no such choice: never
+        {1, false, 0xFFFF'F000u, 5000, false}, // wrapped: 9096 ms elapsed
+        {1, false, 0xFFFF'F000u, 7000, true},  // wrapped: 11096 ms elapsed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.refreshTime << " " << c.last << " -> " << c.now);
+        Settings s = FirstRunDefaults();
+        s.DataFolder = settings.DataFolder;
+        s.RefreshTime = 1;
+        test::FakeRefreshView v;
+        test::FakeLauncher l;
+        test::ManualTicks t;
+        RefreshEngine e(s, v, composer, l, t);
+        t.now = c.last;
+        e.TimerWallpaperTimer(); // the first tick after start (LastRefreshTick 0)
+        ASSERT_EQ(e.LastRefreshTick(), c.last);
+        s.RefreshTime = c.refreshTime;
+        v.visible = c.visible;
+        l.started.clear();
+        t.now = c.now;
+
+        e.TimerWallpaperTimer();
+
+        EXPECT_EQ(!l.started.empty(), c.refreshes);
+        EXPECT_EQ(e.LastRefreshTick(), c.refreshes ? c.now : c.last);
+    }
+}
+
+TEST_F(RefreshEngineTest, AnOutOfRangeWebcamIndexNeverReadsOutsideTheTable) {
+    settings.Frames = 1;
+    settings.SlotWebcam[0] = 5000;
+    engine.StartRefreshRound();
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[0].PictureUrl);
+}
+
+} // namespace
+} // namespace orvenda

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/refresh_ports.h"
+#include "platform/tick_count.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace orvenda::test {
+
+// Records what the engine does to the window; the preview exists for slots listed in
+// `pictures`, and pictures whose file content is "undecodable" fail to load.
+class FakeRefreshView : public RefreshView {
+public:
+    bool visible = false;
+    std::set<int> pictures;
+    std::set<int> loaders;
+    std::map<int, bool> arrowsEnabled;
+    std::map<int, std::string> shown; // slot -> file shown, or "imgWeb"
+    int loadersShown = 0;
+
+    bool IsWindowVisible() const override { return visible; }
+    void ShowSlotLoader(int slot) override {
+        ++loadersShown;
+        loaders.insert(slot);
+    }
+    void FreeSlotLoader(int slot) override { loaders.erase(slot); }
+    void SetSlotArrowsEnabled(int slot, bool enabled) override { arrowsEnabled[slot] = enabled; }
+    bool HasSlotPicture(int slot) const override { return pictures.count(slot) > 0; }
+    bool LoadSlotPicture(int slot, const std::string& file) override;
+    void ShowWebPlaceholder(int slot) override { shown[slot] = "imgWeb"; }
+};
+
+class FakeComposer : public ComposerPort {
+public:
+    std::vector<int> composed;
+    void ComposeWallpaper(int layout) override { composed.push_back(layout); }
+};
+
+// Keeps started jobs; the test finishes them when it likes.
+class FakeLauncher : public DownloadLauncher {
+public:
+    struct Started {
+        DownloadJob job;
+        Completion done;
+    };
+    std::vector<Started> started;
+    void Start(const DownloadJob& job, Completion done) override {
+        started.push_back({job, std::move(done)});
+    }
+};
+
+class ManualTicks : public TickSource {
+public:
+    std::uint32_t now = 0;
+    std::uint32_t Now() override { return now; }
+};
+
+} // namespace orvenda::test

@@ -1,0 +1,29 @@
+#include "fakes/qt_test_app.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+namespace orvenda::test {
+
+QCoreApplication& CoreApp() {
+    if (auto* app = QCoreApplication::instance())
+        return *app;
+    static int argc = 1;
+    static char name[] = "orvenda-tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
+    CoreApp();
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    return done();
+}
+
+} // namespace orvenda::test
