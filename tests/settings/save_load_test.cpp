@@ -1,0 +1,360 @@
+#include "settings/save_load.h"
+
+#include "catalogue/webcam_table.h"
+#include "fakes/test_support.h"
+#include "file_size_limit.h"
+#include "settings/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+namespace orvenda {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+constexpr auto kMountains = static_cast<std::uint8_t>(Category::Mountains);
+constexpr auto kAll = static_cast<std::uint8_t>(Category::All);
+
+// A data folder and an autostart folder in one temporary folder.
+struct Fixture {
+    TempDir dir;
+    Settings settings;
+    AutostartEntry autostart;
+
+    Fixture() {
+        settings.DataFolder = dir.str() + "data/";
+        fs::create_directory(settings.DataFolder);
+        autostart.Path = dir.str() + "config/autostart/orvenda.desktop";
+        autostart.ProgramPath = "/opt/orvenda/bin/orvenda";
+    }
+    void UseFirstRunDefaults() {
+        const std::string folder = settings.DataFolder;
+        settings = FirstRunDefaults();
+        settings.DataFolder = folder;
+    }
+    std::string File() const { return settings.DataFolder + "settings.ini"; }
+};
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+const char* const kFirstRunFile = "[main]\n"
+                                  "CurrentFrames=4\n"
+                                  "WebIndex1=2\n"
+                                  "WebIndex4_1=2\n"
+                                  "WebIndex4_2=21\n"
+                                  "WebIndex4_3=75\n"
+                                  "WebIndex4_4=99\n"
+                                  "WebIndex9_1=2\n"
+                                  "WebIndex9_2=21\n"
+                                  "WebIndex9_3=75\n"
+                                  "WebIndex9_4=99\n"
+                                  "WebIndex9_5=55\n"
+                                  "WebIndex9_6=102\n"
+                                  "WebIndex9_7=100\n"
+                                  "WebIndex9_8=97\n"
+                                  "WebIndex9_9=24\n"
+                                  "WebCat1=1\n"
+                                  "WebCat4_1=1\n"
+                                  "WebCat4_2=1\n"
+                                  "WebCat4_3=1\n"
+                                  "WebCat4_4=1\n"
+                                  "WebCat9_1=1\n"
+                                  "WebCat9_2=1\n"
+                                  "WebCat9_3=1\n"
+                                  "WebCat9_4=1\n"
+                                  "WebCat9_5=1\n"
+                                  "WebCat9_6=1\n"
+                                  "WebCat9_7=1\n"
+                                  "WebCat9_8=1\n"
+                                  "WebCat9_9=1\n"
+                                  "RefreshTime=1\n"
+                                  "StartUp=1\n";
+
+const char* const kEntryText = "[Desktop Entry]\n"
+                               "Type=Application\n"
+                               "Name=Orvenda\n"
+                               "Exec=\"/opt/orvenda/bin/orvenda\" /hide\n";
+
+void ExpectSameSettings(const Settings& a, const Settings& b) {
+    EXPECT_EQ(a.Frames, b.Frames);
+    EXPECT_EQ(a.SlotWebcam, b.SlotWebcam);
+    EXPECT_EQ(a.SlotCategory, b.SlotCategory);
+    EXPECT_EQ(a.RefreshTime, b.RefreshTime);
+    EXPECT_EQ(a.StartUp, b.StartUp);
+    EXPECT_EQ(a.DataFolder, b.DataFolder);
+}
+
+TEST(SaveLoad, KeyNamesInFileOrder) {
+    const auto& names = SettingsKeyNames();
+    EXPECT_EQ(names.front(), "CurrentFrames");
+    EXPECT_EQ(names[1], "WebIndex1");
+    EXPECT_EQ(names[2], "WebIndex4_1");
+    EXPECT_EQ(names[14], "WebIndex9_9");
+    EXPECT_EQ(names[15], "WebCat1");
+    EXPECT_EQ(names[29], "RefreshTime");
+    EXPECT_EQ(names.back(), "StartUp");
+}
+
+TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem) {
+    Fixture f;
+    f.settings.Frames = 9; // anything from before is replaced by the first-run defaults
+    LoadOrCreateSettings(f.settings, f.autostart);
+
+    Settings expected = FirstRunDefaults();
+    expected.DataFolder = f.settings.DataFolder;
+    ExpectSameSettings(f.settings, expected);
+    EXPECT_EQ(ReadFile(f.File()), kFirstRunFile);
+    EXPECT_EQ(ReadFile(f.autostart.Path), kEntryText);
+
+    // Second start: the file is read, not rewritten.
+    WriteFile(f.File(), std::string(kFirstRunFile) + "UserWallpaper=/home/u/w.png\n");
+    const std::string stored = ReadFile(f.File());
+    Settings second;
+    second.DataFolder = f.settings.DataFolder;
+    second.Frames = 1;
+    second.StartUp = false;
+    LoadOrCreateSettings(second, f.autostart);
+    ExpectSameSettings(second, expected);
+    EXPECT_EQ(ReadFile(f.File()), stored);
+}
+
+TEST(SaveLoad, EmptySectionLoadsTheReadDefaults) {
+    Fixture f;
+    WriteFile(f.File(), "[main]\n");
+    f.settings.Frames = 1;
+    f.settings.SlotWebcam.fill(50);
+    f.settings.SlotCategory.fill(kMountains);
+    f.settings.RefreshTime = 3;
+    f.settings.StartUp = false;
+
+    LoadSettings(f.settings);
+
+    EXPECT_EQ(f.settings.Frames, 4);
+    for (int e = 0; e < SlotElementCount; ++e) {
+        EXPECT_EQ(f.settings.SlotWebcam[e], 0) << "element " << e;
+        EXPECT_EQ(f.settings.SlotCategory[e], kAll) << "element " << e;
+    }
+    EXPECT_EQ(f.settings.RefreshTime, 10);
+    EXPECT_TRUE(f.settings.StartUp);
+}
+
+TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
+    Fixture f;
+    WriteFile(f.File(), "[MAIN]\n"
+                        "currentframes=7\n"
+                        "WebIndex1=103\n"
+                        "WebIndex4_1=-1\n"
+                        "WebIndex4_2=102\n"
+                        "WebIndex4_3=0x10\n"
+                        "WebIndex4_4=not a number\n"
+                        "WebIndex9_1=$FFFFFFFF\n"
+                        "WebCat1=9\n"
+                        "WebCat4_1=0\n"
+                        "WebCat4_2=17\n"
+                        "WebCat4_3=16\n"
+                        "WebCat4_4=x2\n"
+                        "RefreshTime=0x0A\n"
+                        "StartUp=2\n");
+    LoadSettings(f.settings);
+
+    EXPECT_EQ(f.settings.Frames, 7); // taken as read
+    EXPECT_EQ(f.settings.SlotWebcam[0], 0);
+    EXPECT_EQ(f.settings.SlotWebcam[1], 0);
+    EXPECT_EQ(f.settings.SlotWebcam[2], 102);
+    EXPECT_EQ(f.settings.SlotWebcam[3], 16);
+    EXPECT_EQ(f.settings.SlotWebcam[4], 0);
+    EXPECT_EQ(f.settings.SlotWebcam[5], 0);
+    EXPECT_EQ(f.settings.SlotCategory[0], kMountains);
+    EXPECT_EQ(f.settings.SlotCategory[1], kAll);
+    EXPECT_EQ(f.settings.SlotCategory[2], kAll);
+    EXPECT_EQ(f.settings.SlotCategory[3], CategoryFromId(16));
+    EXPECT_EQ(f.settings.SlotCategory[4], CategoryFromId(2));
+    EXPECT_EQ(f.settings.RefreshTime, 10);
+    EXPECT_TRUE(f.settings.StartUp);
+}
+
+TEST(SaveLoad, StartUpTwoReadsTrueAndIsWrittenBackAsOne) {
+    Fixture f;
+    WriteFile(f.File(), "[main]\nStartUp=2\n");
+    LoadSettings(f.settings);
+    ASSERT_TRUE(f.settings.StartUp);
+    SaveSettings(f.settings, f.autostart);
+    EXPECT_EQ(ReadIniString(f.File(), "main", "StartUp", ""), "1");
+}
+
+TEST(SaveLoad, CategoriesAreStoredByTheirMenuNumber) {
+    Fixture f;
+    f.UseFirstRunDefaults();
+    f.settings.SlotCategory[0] = kMountains;
+    f.settings.SlotCategory[13] = static_cast<std::uint8_t>(Category::HD);
+    SaveSettings(f.settings, f.autostart);
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebCat1", ""), "9");
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebCat4_1", ""), "1");
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebCat9_9", ""),
+              std::to_string(CategoryToId(static_cast<int>(Category::HD))));
+
+    Settings loaded;
+    loaded.DataFolder = f.settings.DataFolder;
+    LoadSettings(loaded);
+    ExpectSameSettings(loaded, f.settings);
+}
+
+TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
+    Fixture f;
+    WriteFile(f.File(), "; Orvenda settings\r\n"
+                        "[General]\r\n"
+                        "CurrentFrames=1\r\n"
+                        "\r\n"
+                        "[Main]\r\n"
+                        "# my favourite layout\r\n"
+                        "currentframes=9\r\n"
+                        "UserWallpaper=/home/u/Pictures/the wall=1.jpg\r\n"
+                        "FutureKey=keep me\r\n"
+                        "WebIndex1=5\r\n"
+                        "\r\n"
+                        "[Extra]\r\n"
+                        "StartUp=0\r\n");
+    f.UseFirstRunDefaults();
+    f.settings.Frames = 1;
+    f.settings.SlotWebcam[0] = 42;
+    f.settings.RefreshTime = 30;
+    f.settings.StartUp = false;
+    SaveSettings(f.settings, f.autostart);
+
+    std::string expected = "; Orvenda settings\n"
+                           "[General]\n"
+                           "CurrentFrames=1\n"
+                           "\n"
+                           "[Main]\n"
+                           "# my favourite layout\n"
+                           "CurrentFrames=1\n"
+                           "UserWallpaper=/home/u/Pictures/the wall=1.jpg\n"
+                           "FutureKey=keep me\n"
+                           "WebIndex1=42\n";
+    // The keys the file lacked are appended to the section in their order.
+    const auto& names = SettingsKeyNames();
+    for (std::size_t k = 2; k < names.size(); ++k) {
+        expected += names[k] + "=";
+        if (k < 15)
+            expected += std::to_string(f.settings.SlotWebcam[k - 1]);
+        else if (k < 29)
+            expected += "1";
+        else if (k == 29)
+            expected += "30";
+        else
+            expected += "0";
+        expected += "\n";
+    }
+    expected += "\n[Extra]\nStartUp=0\n";
+    EXPECT_EQ(ReadFile(f.File()), expected);
+    EXPECT_EQ(ReadIniString(f.File(), "main", "UserWallpaper", ""),
+              "/home/u/Pictures/the wall=1.jpg");
+
+    Settings written;
+    written.DataFolder = f.settings.DataFolder;
+    LoadSettings(written);
+    ExpectSameSettings(written, f.settings);
+}
+
+TEST(SaveLoad, StartUpOffDeletesTheEntryAndAnAbsentEntryIsNoError) {
+    Fixture f;
+    f.UseFirstRunDefaults();
+    SaveSettings(f.settings, f.autostart);
+    ASSERT_TRUE(fs::exists(f.autostart.Path));
+
+    f.settings.StartUp = false;
+    SaveSettings(f.settings, f.autostart);
+    EXPECT_FALSE(fs::exists(f.autostart.Path));
+    EXPECT_EQ(ReadIniString(f.File(), "main", "StartUp", ""), "0");
+    EXPECT_NO_THROW(SaveSettings(f.settings, f.autostart));
+    EXPECT_FALSE(fs::exists(f.autostart.Path));
+}
+
+TEST(SaveLoad, EntryFollowsTheProgramFileThatSavedLast) {
+    Fixture f;
+    f.UseFirstRunDefaults();
+    SaveSettings(f.settings, f.autostart);
+    f.autostart.ProgramPath = "/home/u/new place/orvenda";
+    SaveSettings(f.settings, f.autostart);
+    EXPECT_EQ(ReadFile(f.autostart.Path), "[Desktop Entry]\n"
+                                          "Type=Application\n"
+                                          "Name=Orvenda\n"
+                                          "Exec=\"/home/u/new place/orvenda\" /hide\n");
+}
+
+TEST(SaveLoad, UnwritableSettingsFileGivesTheErrorAndChangesNothing) {
+    // A folder in place of settings.ini, and a data folder that is a regular file.
+    Fixture f;
+    f.UseFirstRunDefaults();
+    fs::create_directory(f.File());
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+              "Unable to write to " + f.File());
+    EXPECT_TRUE(fs::is_directory(f.File()));
+    EXPECT_FALSE(fs::exists(f.autostart.Path)); // the entry is not touched after the error
+    // The first start reports it too instead of loading a folder.
+    Settings start;
+    start.DataFolder = f.settings.DataFolder;
+    EXPECT_EQ(ErrorOf([&] { LoadOrCreateSettings(start, f.autostart); }),
+              "Unable to write to " + f.File());
+
+    Settings other = f.settings;
+    WriteFile(f.dir.path() / "plain", "plain");
+    other.DataFolder = f.dir.str() + "plain/";
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(other, f.autostart); }),
+              "Unable to write to " + f.dir.str() + "plain/settings.ini");
+    EXPECT_EQ(ReadFile(f.dir.path() / "plain"), "plain");
+}
+
+TEST(SaveLoad, FullDiskLeavesTheOldSettingsFileAndEntryWhole) {
+    Fixture f;
+    const std::string old = "[main]\nUserWallpaper=/home/u/a.png\nCurrentFrames=9\n";
+    WriteFile(f.File(), old);
+    fs::create_directories(fs::path(f.autostart.Path).parent_path());
+    WriteFile(f.autostart.Path, "old entry");
+    f.UseFirstRunDefaults();
+    f.settings.StartUp = false;
+    {
+        test::FileSizeLimit limit(old.size());
+        EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+                  "Unable to write to " + f.File());
+    }
+    EXPECT_EQ(ReadFile(f.File()), old);
+    EXPECT_EQ(ReadFile(f.autostart.Path), "old entry");
+    EXPECT_EQ(
+        std::distance(fs::directory_iterator(f.settings.DataFolder), fs::directory_iterator()), 1);
+}
+
+TEST(SaveLoad, AutostartFolderThatCannotBeMadeIsNotReported) {
+    Fixture f;
+    WriteFile(f.dir.path() / "config", "a file where the config folder should be");
+    f.UseFirstRunDefaults();
+    EXPECT_NO_THROW(SaveSettings(f.settings, f.autostart));
+    EXPECT_EQ(ReadFile(f.File()), kFirstRunFile);
+}
+
+TEST(SaveLoad, AutostartEntryThatCannotBeWrittenGivesItsError) {
+    Fixture f;
+    fs::create_directories(f.autostart.Path); // a folder in place of the entry
+    f.UseFirstRunDefaults();
+    EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+              "Failed to set data for 'Orvenda'");
+    EXPECT_EQ(ReadFile(f.File()), kFirstRunFile); // the settings file was written first
+    EXPECT_TRUE(fs::is_directory(f.autostart.Path));
+}
+
+} // namespace
+} // namespace orvenda
