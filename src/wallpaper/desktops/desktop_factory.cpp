@@ -1,0 +1,179 @@
+#include "wallpaper/desktops/desktop_factory.h"
+
+#include "wallpaper/desktops/gsettings_wallpaper.h"
+#include "wallpaper/desktops/pcmanfm_wallpaper.h"
+#include "wallpaper/desktops/plasma_wallpaper.h"
+#include "wallpaper/desktops/sway_wallpaper.h"
+#include "wallpaper/desktops/x11_root_wallpaper.h"
+#include "wallpaper/desktops/xfce_wallpaper.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+namespace orvenda {
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// The backend id of one XDG_CURRENT_DESKTOP entry, or empty.
+std::string DesktopOf(const std::string& entry) {
+    const std::string e = Lower(entry);
+    if (e == "gnome" || e == "ubuntu" || e == "budgie" || e == "unity" || e == "pantheon" ||
+        e == "gnome-classic" || e == "gnome-flashback")
+        return "gnome";
+    if (e == "x-cinnamon" || e == "cinnamon")
+        return "cinnamon";
+    if (e == "mate")
+        return "mate";
+    if (e == "kde")
+        return "plasma";
+    if (e == "xfce")
+        return "xfce";
+    if (e == "lxqt")
+        return "lxqt";
+    if (e == "lxde")
+        return "lxde";
+    if (e == "sway")
+        return "sway";
+    return {};
+}
+
+// The backend id of a DESKTOP_SESSION value ("plasmawayland", "/usr/share/xsessions/mate").
+std::string SessionOf(const std::string& session) {
+    std::string s = Lower(session);
+    if (const auto slash = s.rfind('/'); slash != std::string::npos)
+        s = s.substr(slash + 1);
+    static const std::pair<const char*, const char*> prefixes[] = {
+        {"plasma", "plasma"}, {"kde", "plasma"},   {"cinnamon", "cinnamon"}, {"mate", "mate"},
+        {"xfce", "xfce"},     {"xubuntu", "xfce"}, {"lxqt", "lxqt"},         {"lubuntu", "lxqt"},
+        {"lxde", "lxde"},     {"sway", "sway"},    {"budgie", "gnome"},      {"pantheon", "gnome"},
+        {"ubuntu", "gnome"},  {"gnome", "gnome"},  {"unity", "gnome"}};
+    for (const auto& [prefix, id] : prefixes)
+        if (s.rfind(prefix, 0) == 0)
+            return id;
+    return {};
+}
+
+std::string ConfigHome(const Environment& env) {
+    const std::string config = Lookup(env, "XDG_CONFIG_HOME");
+    if (!config.empty() && config.front() == '/')
+        return config;
+    return Lookup(env, "HOME") + "/.config";
+}
+
+} // namespace
+
+std::vector<std::string> DesktopChain(const Environment& env) {
+    std::vector<std::string> chain;
+    auto add = [&chain](const std::string& id) {
+        if (!id.empty() && std::find(chain.begin(), chain.end(), id) == chain.end())
+            chain.push_back(id);
+    };
+
+    const std::string current = Lookup(env, "XDG_CURRENT_DESKTOP");
+    std::string desktop;
+    for (std::size_t start = 0; desktop.empty() && start <= current.size();) {
+        const auto colon = std::min(current.find(':', start), current.size());
+        desktop = DesktopOf(current.substr(start, colon - start));
+        start = colon + 1;
+    }
+    if (desktop.empty())
+        desktop = SessionOf(Lookup(env, "DESKTOP_SESSION"));
+    add(desktop);
+
+    const bool wayland =
+        !Lookup(env, "WAYLAND_DISPLAY").empty() || Lookup(env, "XDG_SESSION_TYPE") == "wayland";
+    if (!Lookup(env, "SWAYSOCK").empty())
+        add("sway");
+    if (!wayland && !Lookup(env, "DISPLAY").empty())
+        add("x11");
+    return chain;
+}
+
+std::unique_ptr<WallpaperSetter> MakeDesktopBackend(const std::string& id, const Environment& env,
+                                                    const std::string& dataFolder) {
+    if (id == "gnome")
+        return std::make_unique<GSettingsWallpaper>(GnomeProfile());
+    if (id == "cinnamon")
+        return std::make_unique<GSettingsWallpaper>(CinnamonProfile());
+    if (id == "mate")
+        return std::make_unique<GSettingsWallpaper>(MateProfile());
+    if (id == "plasma")
+        return std::make_unique<PlasmaWallpaper>(ConfigHome(env) +
+                                                 "/plasma-org.kde.plasma.desktop-appletsrc");
+    if (id == "xfce")
+        return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(), QtScreenNames);
+    if (id == "lxqt" || id == "lxde")
+        return std::make_unique<PcmanfmWallpaper>(id == "lxqt" ? PcmanfmWallpaper::Flavour::Lxqt
+                                                               : PcmanfmWallpaper::Flavour::Lxde,
+                                                  ConfigHome(env), ProcessRunner(), PathFinder());
+    if (id == "sway") {
+        const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
+        const std::string links = (runtime.empty() || runtime.front() != '/')
+                                      ? dataFolder + "links"
+                                      : runtime + "/orvenda";
+        return std::make_unique<SwayWallpaper>(!Lookup(env, "SWAYSOCK").empty(), links,
+                                               ProcessRunner(), PathFinder());
+    }
+    if (id == "x11")
+        return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
+                                                  dataFolder + "root-wallpaper.png");
+    return nullptr;
+}
+
+FallbackWallpaper::FallbackWallpaper(std::vector<std::unique_ptr<WallpaperSetter>> chain)
+    : chain_(std::move(chain)) {}
+
+WallpaperSetter* FallbackWallpaper::Active() const {
+    if (!resolved_) {
+        resolved_ = true;
+        for (const auto& backend : chain_)
+            if (backend && backend->Available()) {
+                active_ = backend.get();
+                break;
+            }
+    }
+    return active_;
+}
+
+std::string FallbackWallpaper::Id() const {
+    const auto* active = Active();
+    return active ? active->Id() : "none";
+}
+
+std::string FallbackWallpaper::StyleFor(bool tile) const {
+    const auto* active = Active();
+    return active ? active->StyleFor(tile) : (tile ? "tile" : "stretch");
+}
+
+bool FallbackWallpaper::IsStyle(const std::string& style) const {
+    const auto* active = Active();
+    return active && active->IsStyle(style);
+}
+
+std::optional<CurrentWallpaper> FallbackWallpaper::ReadCurrent() {
+    auto* active = Active();
+    return active ? active->ReadCurrent() : std::nullopt;
+}
+
+void FallbackWallpaper::Set(const std::string& file, const std::string& style) {
+    auto* active = Active();
+    if (!active)
+        throw std::runtime_error("No way to set the wallpaper was found on this desktop");
+    active->Set(file, style);
+}
+
+std::unique_ptr<WallpaperSetter> MakeDesktopWallpaper(const Environment& env,
+                                                      const std::string& dataFolder) {
+    std::vector<std::unique_ptr<WallpaperSetter>> chain;
+    for (const auto& id : DesktopChain(env))
+        chain.push_back(MakeDesktopBackend(id, env, dataFolder));
+    return std::make_unique<FallbackWallpaper>(std::move(chain));
+}
+
+} // namespace orvenda

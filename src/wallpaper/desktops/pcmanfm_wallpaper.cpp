@@ -1,0 +1,72 @@
+#include "wallpaper/desktops/pcmanfm_wallpaper.h"
+
+#include "settings/ini_file.h"
+
+#include <stdexcept>
+
+namespace orvenda {
+
+PcmanfmWallpaper::PcmanfmWallpaper(Flavour flavour, std::string configHome, ProgramRunner run,
+                                   ProgramFinder find)
+    : flavour_(flavour), configHome_(std::move(configHome)), run_(std::move(run)),
+      find_(std::move(find)) {}
+
+bool PcmanfmWallpaper::IsStyle(const std::string& style) const {
+    static const char* const lxqt[] = {"color", "stretch", "fit", "center", "tile", "zoom"};
+    static const char* const lxde[] = {"color",  "stretch", "fit",   "crop",
+                                       "center", "tile",    "screen"};
+    if (flavour_ == Flavour::Lxqt) {
+        for (const char* s : lxqt)
+            if (style == s)
+                return true;
+    } else {
+        for (const char* s : lxde)
+            if (style == s)
+                return true;
+    }
+    return false;
+}
+
+std::string PcmanfmWallpaper::ConfigFile() const {
+    return flavour_ == Flavour::Lxqt ? configHome_ + "/pcmanfm-qt/lxqt/settings.conf"
+                                     : configHome_ + "/pcmanfm/LXDE/desktop-items-0.conf";
+}
+
+std::vector<std::string> PcmanfmWallpaper::Arguments(const std::string& file,
+                                                     const std::string& style) const {
+    // One argument each, value attached with '=': a file name can never be read as an option.
+    return {"--set-wallpaper=" + file, "--wallpaper-mode=" + style};
+}
+
+std::optional<CurrentWallpaper> PcmanfmWallpaper::ReadCurrent() {
+    const auto doc = IniDocument::Read(ConfigFile());
+    const std::string section = flavour_ == Flavour::Lxqt ? "Desktop" : "*";
+    auto unquote = [](std::string v) {
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+            v = v.substr(1, v.size() - 2);
+        return v;
+    };
+    CurrentWallpaper current;
+    current.file = unquote(doc.GetString(section, "wallpaper", ""));
+    current.style = unquote(doc.GetString(section, "wallpapermode", ""));
+    if (flavour_ == Flavour::Lxde && current.style.empty())
+        current.style = unquote(doc.GetString(section, "wallpaper_mode", ""));
+    if (current.file.empty() || current.file.front() != '/' || current.style == "color")
+        return std::nullopt;
+    if (!IsStyle(current.style))
+        current.style = "stretch";
+    return current;
+}
+
+void PcmanfmWallpaper::Set(const std::string& file, const std::string& style) {
+    if (!IsStyle(style))
+        throw std::runtime_error("\"" + style + "\" is not a " + Program() + " wallpaper mode");
+    if (file.empty() || file.front() != '/')
+        throw std::runtime_error("Not an absolute path: \"" + file + "\"");
+    const int code = run_(Program(), Arguments(file, style));
+    if (code != 0)
+        throw std::runtime_error(Program() + " --set-wallpaper failed with exit code " +
+                                 std::to_string(code));
+}
+
+} // namespace orvenda

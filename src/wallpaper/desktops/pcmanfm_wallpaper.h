@@ -1,0 +1,39 @@
+#pragma once
+
+#include "wallpaper/desktops/program_runner.h"
+#include "wallpaper/desktops/wallpaper_backend.h"
+
+#include <string>
+#include <vector>
+
+namespace orvenda {
+
+// LXQt (pcmanfm-qt) and LXDE (pcmanfm): the desktop's file manager draws the background and
+// takes a new one on its command line; its settings file tells the current one.
+class PcmanfmWallpaper : public WallpaperSetter {
+public:
+    enum class Flavour { Lxqt, Lxde };
+
+    // configHome: the user's XDG config folder (ends without '/').
+    PcmanfmWallpaper(Flavour flavour, std::string configHome, ProgramRunner run,
+                     ProgramFinder find);
+
+    std::string Id() const override { return flavour_ == Flavour::Lxqt ? "lxqt" : "lxde"; }
+    bool Available() override { return find_(Program()); }
+    std::string StyleFor(bool tile) const override { return tile ? "tile" : "stretch"; }
+    bool IsStyle(const std::string& style) const override;
+    std::optional<CurrentWallpaper> ReadCurrent() override;
+    void Set(const std::string& file, const std::string& style) override;
+
+    std::string Program() const { return flavour_ == Flavour::Lxqt ? "pcmanfm-qt" : "pcmanfm"; }
+    std::vector<std::string> Arguments(const std::string& file, const std::string& style) const;
+    std::string ConfigFile() const;
+
+private:
+    Flavour flavour_;
+    std::string configHome_;
+    ProgramRunner run_;
+    ProgramFinder find_;
+};
+
+} // namespace orvenda

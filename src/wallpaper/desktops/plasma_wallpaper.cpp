@@ -1,0 +1,156 @@
+#include "wallpaper/desktops/plasma_wallpaper.h"
+
+#include "wallpaper/desktops/gsettings_wallpaper.h"
+
+#include <QtCore/QString>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+#include <QtDBus/QDBusMessage>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace orvenda {
+namespace {
+
+constexpr const char* kService = "org.kde.plasmashell";
+
+std::string DBusRun(const std::string& script) {
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(kService), QStringLiteral("/PlasmaShell"),
+        QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"));
+    call << QString::fromUtf8(script.c_str());
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        throw std::runtime_error("Plasma refused the wallpaper script: " +
+                                 reply.errorMessage().toStdString());
+    if (!reply.arguments().isEmpty())
+        return reply.arguments().constFirst().toString().toStdString();
+    return {};
+}
+
+bool DBusShellRunning() {
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface() &&
+           bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value();
+}
+
+std::optional<CurrentWallpaper> FromImageAndFill(const std::string& image, std::string fill) {
+    const std::string path = image.rfind("file://", 0) == 0 ? PathOfFileUri(image) : image;
+    if (path.empty() || path.front() != '/')
+        return std::nullopt;
+    if (fill.empty())
+        fill = "2"; // Plasma's default, preserve aspect and crop
+    return CurrentWallpaper{path, fill};
+}
+
+} // namespace
+
+std::string JsStringLiteral(const std::string& text) {
+    const QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    std::string out = "\"";
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u == '"' || u == '\\') {
+            out += '\\';
+            out += char(u);
+        } else if (u >= 0x20 && u < 0x7f) {
+            out += char(u);
+        } else {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", unsigned(u));
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+std::string PlasmaSetScript(const std::string& file, const std::string& fillMode) {
+    return "var image = " + JsStringLiteral(FileUriOf(file)) + ";\n" +
+           "var fillMode = " + fillMode + ";\n" +
+           "var all = desktops();\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var d = all[i];\n"
+           "    d.wallpaperPlugin = \"org.kde.image\";\n"
+           "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+           "    d.writeConfig(\"Image\", image);\n"
+           "    d.writeConfig(\"FillMode\", fillMode);\n"
+           "}\n";
+}
+
+std::string PlasmaReadScript() {
+    return "var all = desktops();\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var d = all[i];\n"
+           "    if (d.wallpaperPlugin != \"org.kde.image\") continue;\n"
+           "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+           "    print(\"Image=\" + d.readConfig(\"Image\"));\n"
+           "    print(\"FillMode=\" + d.readConfig(\"FillMode\"));\n"
+           "    break;\n"
+           "}\n";
+}
+
+std::optional<CurrentWallpaper> ParsePlasmaReadReply(const std::string& reply) {
+    std::istringstream lines(reply);
+    std::string line, image, fill;
+    while (std::getline(lines, line)) {
+        if (line.rfind("Image=", 0) == 0)
+            image = line.substr(6);
+        else if (line.rfind("FillMode=", 0) == 0)
+            fill = line.substr(9);
+    }
+    return FromImageAndFill(image, fill);
+}
+
+std::optional<CurrentWallpaper> ReadPlasmaAppletsrc(const std::string& file) {
+    std::ifstream in(file);
+    std::string line, group, image, fill;
+    std::string found; // the first containment group holding an image
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            group = line;
+            continue;
+        }
+        const bool wallpaperGroup =
+            group.rfind("[Containments][", 0) == 0 && group.size() > 36 &&
+            group.compare(group.size() - 36, 36, "[Wallpaper][org.kde.image][General]") == 0;
+        if (!wallpaperGroup || (!found.empty() && group != found))
+            continue;
+        if (line.rfind("Image=", 0) == 0) {
+            image = line.substr(6);
+            found = group;
+        } else if (line.rfind("FillMode=", 0) == 0) {
+            fill = line.substr(9);
+        }
+    }
+    return FromImageAndFill(image, fill);
+}
+
+PlasmaWallpaper::PlasmaWallpaper(std::string appletsrc)
+    : PlasmaWallpaper(DBusRun, DBusShellRunning, std::move(appletsrc)) {}
+
+PlasmaWallpaper::PlasmaWallpaper(ScriptRunner run, Probe available, std::string appletsrc)
+    : run_(std::move(run)), available_(std::move(available)), appletsrc_(std::move(appletsrc)) {}
+
+bool PlasmaWallpaper::IsStyle(const std::string& style) const {
+    return style.size() == 1 && style[0] >= '0' && style[0] <= '6';
+}
+
+std::optional<CurrentWallpaper> PlasmaWallpaper::ReadCurrent() {
+    const std::string reply = run_(PlasmaReadScript());
+    if (reply.find("Image=") != std::string::npos)
+        return ParsePlasmaReadReply(reply);
+    return ReadPlasmaAppletsrc(appletsrc_);
+}
+
+void PlasmaWallpaper::Set(const std::string& file, const std::string& style) {
+    if (!IsStyle(style))
+        throw std::runtime_error("\"" + style + "\" is not a Plasma fill mode");
+    run_(PlasmaSetScript(file, style));
+}
+
+} // namespace orvenda

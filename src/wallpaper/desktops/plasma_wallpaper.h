@@ -1,0 +1,52 @@
+#pragma once
+
+#include "wallpaper/desktops/wallpaper_backend.h"
+
+#include <functional>
+#include <string>
+
+namespace orvenda {
+
+// A double-quoted JavaScript string literal holding text (UTF-8) exactly: quotes, backslashes,
+// control characters, line and paragraph separators and everything outside printable ASCII
+// are written as escapes.
+std::string JsStringLiteral(const std::string& text);
+
+// Plasma desktop script that shows file on every desktop with FillMode fillMode (a number
+// 0..6, checked by the caller).
+std::string PlasmaSetScript(const std::string& file, const std::string& fillMode);
+// Script that prints "Image=<url>" and "FillMode=<n>" of the first desktop using the image
+// plugin.
+std::string PlasmaReadScript();
+// The wallpaper in the reply of PlasmaReadScript, or nothing.
+std::optional<CurrentWallpaper> ParsePlasmaReadReply(const std::string& reply);
+// The image wallpaper of the first desktop containment in a plasma-org.kde.plasma.desktop-
+// appletsrc file, for Plasma versions whose script call returns no text.
+std::optional<CurrentWallpaper> ReadPlasmaAppletsrc(const std::string& file);
+
+// KDE Plasma 5 and 6: desktop scripts sent to org.kde.PlasmaShell.evaluateScript.
+class PlasmaWallpaper : public WallpaperSetter {
+public:
+    // Runs a script and returns what it printed; throws std::runtime_error with the shell's
+    // error message.
+    using ScriptRunner = std::function<std::string(const std::string& script)>;
+    using Probe = std::function<bool()>;
+
+    // The real shell on the session bus; appletsrc is the fallback file to read.
+    explicit PlasmaWallpaper(std::string appletsrc);
+    PlasmaWallpaper(ScriptRunner run, Probe available, std::string appletsrc);
+
+    std::string Id() const override { return "plasma"; }
+    bool Available() override { return available_(); }
+    std::string StyleFor(bool tile) const override { return tile ? "3" : "0"; }
+    bool IsStyle(const std::string& style) const override;
+    std::optional<CurrentWallpaper> ReadCurrent() override;
+    void Set(const std::string& file, const std::string& style) override;
+
+private:
+    ScriptRunner run_;
+    Probe available_;
+    std::string appletsrc_;
+};
+
+} // namespace orvenda

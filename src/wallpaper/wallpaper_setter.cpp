@@ -1,0 +1,102 @@
+#include "wallpaper/wallpaper_setter.h"
+
+#include "settings/ini_file.h"
+
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <system_error>
+
+namespace orvenda {
+namespace fs = std::filesystem;
+
+DesktopWallpaper::DesktopWallpaper(const Settings& settings,
+                                   std::unique_ptr<WallpaperSetter> desktop)
+    : settings_(settings), desktop_(std::move(desktop)) {}
+
+bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
+    const std::string& folder = settings_.DataFolder;
+    for (const char* name : {"ready.bmp", "ready-a.bmp", "ready-b.bmp"}) {
+        const std::string own = folder + name;
+        std::error_code ec;
+        if (file == own || fs::equivalent(file, own, ec))
+            return true;
+    }
+    return false;
+}
+
+std::string DesktopWallpaper::FreshCopyOfReady() {
+    const std::string& folder = settings_.DataFolder;
+    const std::string a = folder + "ready-a.bmp";
+    const std::string next = lastHanded_ == a ? folder + "ready-b.bmp" : a;
+    const std::string temp = next + ".part";
+    std::error_code ec;
+    fs::copy_file(ReadyFile(), temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(temp, next, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        throw std::runtime_error("Cannot copy " + ReadyFile() + " to " + next + ": " +
+                                 ec.message());
+    }
+    return next;
+}
+
+void DesktopWallpaper::Apply(const std::string& file, const std::string& style) {
+    try {
+        const std::string handed = file == ReadyFile() ? FreshCopyOfReady() : file;
+        // Each backend hands the change to the desktop itself, which redraws: there is no
+        // separate reload request to make.
+        desktop_->Set(handed, style);
+        lastHanded_ = handed;
+    } catch (const std::exception& e) {
+        std::cerr << "Wallpaper not changed: " << e.what() << '\n';
+        if (reporter_)
+            reporter_->ReportWallpaperError(e.what());
+    }
+}
+
+void DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
+    Apply(file, desktop_->StyleFor(tile));
+}
+
+void DesktopWallpaper::KeepUserWallpaper() {
+    std::optional<CurrentWallpaper> current;
+    try {
+        current = desktop_->ReadCurrent();
+    } catch (const std::exception& e) {
+        std::cerr << "Current wallpaper not readable: " << e.what() << '\n';
+        return;
+    }
+    if (!current || current->file.empty())
+        return;
+    if (IsOwnFile(current->file)) {
+        // Left behind by a run that was killed: the noted wallpaper stays, and the next copy
+        // gets the other name so the desktop sees a change.
+        lastHanded_ = current->file;
+        return;
+    }
+    try {
+        IniDocument doc = IniDocument::ReadForUpdate(SettingsFile());
+        doc.Set("main", kUserWallpaperKey, current->file);
+        doc.Set("main", kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
+        doc.Save(SettingsFile());
+    } catch (const std::exception& e) {
+        std::cerr << "User wallpaper not noted: " << e.what() << '\n';
+    }
+}
+
+void DesktopWallpaper::RestoreUserWallpaper() {
+    const std::string file = ReadIniString(SettingsFile(), "main", kUserWallpaperKey, "");
+    if (file.empty())
+        return;
+    const std::string mode = ReadIniString(SettingsFile(), "main", kUserWallpaperModeKey, "");
+    const std::string prefix = desktop_->Id() + ":";
+    std::string style = desktop_->StyleFor(true);
+    if (mode.rfind(prefix, 0) == 0 && desktop_->IsStyle(mode.substr(prefix.size())))
+        style = mode.substr(prefix.size());
+    Apply(file, style);
+}
+
+} // namespace orvenda

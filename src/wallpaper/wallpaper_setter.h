@@ -1,0 +1,57 @@
+#pragma once
+
+#include "settings/settings.h"
+#include "wallpaper/desktops/wallpaper_backend.h"
+#include "wallpaper/set_wallpaper_port.h"
+#include "wallpaper/wallpaper_error_port.h"
+
+#include <memory>
+#include <string>
+
+namespace orvenda {
+
+// Keys of section "main" of settings.ini written by KeepUserWallpaper.
+inline constexpr const char* kUserWallpaperKey = "UserWallpaper";
+// "<backend id>:<style>", the way the noted wallpaper was laid out.
+inline constexpr const char* kUserWallpaperModeKey = "UserWallpaperMode";
+
+// Makes files the desktop wallpaper, and notes and puts back the user's own wallpaper.
+// Main thread only.
+class DesktopWallpaper : public SetWallpaperPort {
+public:
+    // settings: the program's settings record (its DataFolder is read at each call).
+    DesktopWallpaper(const Settings& settings, std::unique_ptr<WallpaperSetter> desktop);
+
+    // Where failures of SetWallpaper are shown; not owned. Until one is given (before the
+    // options window exists) failures are only logged.
+    void SetErrorReporter(WallpaperErrorReporter* reporter) { reporter_ = reporter; }
+
+    // Makes file the wallpaper, tiled or stretched. DataFolder + "ready.bmp" is handed to the
+    // desktop as a fresh copy ("ready-a.bmp" and "ready-b.bmp" in turn), since desktops keep
+    // showing a cached picture for a file rewritten under the same name. A failure is
+    // reported once through the reporter and not passed on.
+    void SetWallpaper(const std::string& file, bool tile) override;
+
+    // Notes the desktop's current wallpaper and its layout in settings.ini, unless there is
+    // none or it is one of the program's own files. Shows nothing.
+    void KeepUserWallpaper();
+
+    // Puts the noted wallpaper back with its noted layout (tiled when no layout was noted or
+    // the noted one belongs to another desktop). Nothing noted: nothing happens.
+    void RestoreUserWallpaper();
+
+    std::string SettingsFile() const { return settings_.DataFolder + "settings.ini"; }
+    std::string ReadyFile() const { return settings_.DataFolder + "ready.bmp"; }
+    bool IsOwnFile(const std::string& file) const;
+
+private:
+    void Apply(const std::string& file, const std::string& style);
+    std::string FreshCopyOfReady();
+
+    const Settings& settings_;
+    std::unique_ptr<WallpaperSetter> desktop_;
+    WallpaperErrorReporter* reporter_ = nullptr;
+    std::string lastHanded_; // the file last given to the desktop
+};
+
+} // namespace orvenda
