@@ -1,0 +1,40 @@
+#pragma once
+
+#include "controls/png_picture.h"
+
+#include <QImageReader>
+
+class QTimer;
+
+namespace orvenda {
+
+// The turning ring shown over a slot picture while it downloads. It animates from
+// construction until destruction: frames "LOADER1".."LOADER18", one every 50 ms, the first at
+// the first tick. Showing it means creating it; hiding it means destroying it.
+class TPngLoader : public PngPicture {
+    Q_OBJECT
+public:
+    static constexpr int FrameCount = 18;
+    static constexpr int FrameIntervalMs = 50;
+
+    explicit TPngLoader(QWidget* parent = nullptr,
+                        QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
+    ~TPngLoader() override;
+
+    // Number of the next frame to show, 1..18.
+    int Frame() const { return FFrame; }
+    // The frame timer, so that tests can drive the ticks themselves.
+    QTimer* FrameTimer() const { return FTimer; }
+
+public Q_SLOTS:
+    // The timer's tick: shows the next frame. A frame that cannot be decoded leaves the last
+    // good picture and is tried again at the next tick.
+    void NextFrame();
+
+private:
+    QTimer* FTimer;
+    int FFrame = 1;
+    QImageReader FPng; // one decoder, reused for every frame
+};
+
+} // namespace orvenda

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+class QImageReader;
+
+namespace orvenda {
+
+// Where the controls find their pictures by name: the embedded resources.
+inline constexpr char DefaultPictureRoot[] = ":/";
+
+// A widget whose whole look is one picture, sized to that picture (the common base of the
+// skinned controls). The picture is decoded from a named resource on every change of look.
+class PngPicture : public QWidget {
+    Q_OBJECT
+public:
+    // pictureRoot is prefixed to every picture name; tests point it at a folder of files.
+    explicit PngPicture(QWidget* parent = nullptr,
+                        QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
+
+    // Name of the picture shown now; empty while nothing is shown.
+    const QString& PictureName() const { return m_pictureName; }
+    const QPixmap& Picture() const { return m_picture; }
+    const QString& PictureRoot() const { return m_pictureRoot; }
+
+protected:
+    // Decodes the named picture with a fresh decoder and shows it. Throws std::runtime_error
+    // when it cannot be decoded; the previous picture then stays.
+    void ShowPicture(const QString& name);
+    // Same, with a decoder the caller keeps and reuses.
+    void ShowPicture(const QString& name, QImageReader& decoder);
+    // For event handlers: Qt cannot carry an exception through its event loop, so a failure is
+    // logged and the previous picture kept. Returns false on failure.
+    bool TryShowPicture(const QString& name);
+
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_pictureRoot;
+    QString m_pictureName;
+    QPixmap m_picture;
+};
+
+} // namespace orvenda
