@@ -1,0 +1,228 @@
+// The root window backend on a real Xvfb: pictures set, read back pixel for pixel, kept after
+// we disconnect, another setter's picture saved and put back.
+#include "wallpaper/desktops/x11_root_wallpaper.h"
+
+#include "fakes/test_support.h"
+#include "wallpaper/desktop_test_util.h"
+
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace orvenda {
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+
+// Reads the root window's pixels (what the screen shows) and root properties through a
+// connection of its own. Assumes the 24-bit true-colour screen the test asks Xvfb for.
+class RootReader {
+public:
+    explicit RootReader(const std::string& display) {
+        conn_ = xcb_connect(display.c_str(), nullptr);
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data->root;
+    }
+    ~RootReader() { xcb_disconnect(conn_); }
+    bool ok() const { return !xcb_connection_has_error(conn_); }
+
+    QImage Screen() const {
+        auto* reply = xcb_get_image_reply(
+            conn_,
+            xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, 0, 0, kWidth, kHeight, ~0u),
+            nullptr);
+        if (!reply)
+            return {};
+        QImage image(kWidth, kHeight, QImage::Format_RGB32);
+        std::memcpy(image.bits(), xcb_get_image_data(reply), std::size_t(kWidth * kHeight * 4));
+        std::free(reply);
+        return image;
+    }
+
+    // The pixmap named by a root property, or 0.
+    std::uint32_t Pixmap(const char* name) const {
+        auto* atom = xcb_intern_atom_reply(
+            conn_, xcb_intern_atom(conn_, 1, std::uint16_t(std::strlen(name)), name), nullptr);
+        std::uint32_t id = 0;
+        if (atom && atom->atom) {
+            auto* p = xcb_get_property_reply(
+                conn_, xcb_get_property(conn_, 0, root_, atom->atom, XCB_ATOM_PIXMAP, 0, 1),
+                nullptr);
+            if (p && xcb_get_property_value_length(p) == 4)
+                std::memcpy(&id, xcb_get_property_value(p), 4);
+            std::free(p);
+        }
+        std::free(atom);
+        return id;
+    }
+
+    xcb_connection_t* conn() const { return conn_; }
+    xcb_window_t root() const { return root_; }
+
+private:
+    xcb_connection_t* conn_;
+    xcb_window_t root_;
+};
+
+QImage Quadrants(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.setPixel(x, y, x < w / 2 ? (y < h / 2 ? 0xffff0000 : 0xff0000ff)
+                                           : (y < h / 2 ? 0xff00ff00 : 0xffffff00));
+    return image;
+}
+
+// Differing pixels between the screen and the expected picture.
+int Differences(const QImage& screen, const QImage& expected) {
+    int diff = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if ((screen.pixel(x, y) & 0xffffff) != (expected.pixel(x, y) & 0xffffff))
+                ++diff;
+    return diff;
+}
+
+class X11RootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureApplication();
+        if (!test::HaveProgram("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed";
+        // -displayfd 1: Xvfb picks a free display and prints its number when ready.
+        xvfb = std::make_unique<test::ServerProcess>(
+            "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                             std::to_string(kWidth) + "x" +
+                                                 std::to_string(kHeight) + "x24",
+                                             "-nolisten", "tcp", "-noreset"});
+        ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
+        display = ":" + xvfb->line();
+    }
+
+    std::string Save(const QImage& image, const std::string& name) {
+        const std::string file = dir.str() + name;
+        EXPECT_TRUE(image.save(QString::fromStdString(file), "PNG"));
+        return file;
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<test::ServerProcess> xvfb;
+    std::string display;
+};
+
+TEST_F(X11RootTest, StretchedPictureFillsTheScreenAndOutlivesTheConnection) {
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    ASSERT_TRUE(root.Available());
+    EXPECT_FALSE(root.ReadCurrent()) << "a fresh server has no root picture";
+
+    const std::string file = Save(Quadrants(kWidth / 4, kHeight / 4), "small quadrants.png");
+    root.Set(file, root.StyleFor(false));
+
+    RootReader reader(display);
+    ASSERT_TRUE(reader.ok());
+    EXPECT_NE(reader.Pixmap("_XROOTPMAP_ID"), 0u);
+    EXPECT_EQ(reader.Pixmap("_XROOTPMAP_ID"), reader.Pixmap("ESETROOT_PMAP_ID"));
+    const QImage screen = reader.Screen();
+    // Scaling blends colours along the inner edges; away from them each quarter is pure.
+    for (const auto& [x, y, colour] : std::vector<std::tuple<int, int, QRgb>>{
+             {2, 2, 0xff0000}, {kWidth - 3, 2, 0x00ff00}, {2, kHeight - 3, 0x0000ff},
+             {kWidth - 3, kHeight - 3, 0xffff00}})
+        EXPECT_EQ(screen.pixel(x, y) & 0xffffff, colour) << x << "," << y;
+
+    const auto current = root.ReadCurrent();
+    ASSERT_TRUE(current) << "our own picture is recognised";
+    EXPECT_EQ(current->file, file);
+    EXPECT_EQ(current->style, "stretch");
+}
+
+TEST_F(X11RootTest, ScreenSizedPictureIsShownPixelForPixel) {
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xff));
+    root.Set(Save(picture, "gradient.png"), "stretch");
+    RootReader reader(display);
+    EXPECT_EQ(Differences(reader.Screen(), picture), 0);
+}
+
+TEST_F(X11RootTest, TiledPictureRepeats) {
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    QImage tile(3, 2, QImage::Format_RGB32);
+    const QRgb colours[] = {0xff102030, 0xff405060, 0xff708090, 0xffa0b0c0, 0xffd0e0f0, 0xff010203};
+    for (int i = 0; i < 6; ++i)
+        tile.setPixel(i % 3, i / 3, colours[i]);
+    root.Set(Save(tile, "tile.png"), root.StyleFor(true));
+    QImage expected(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            expected.setPixel(x, y, tile.pixel(x % 3, y % 2));
+    RootReader reader(display);
+    EXPECT_EQ(Differences(reader.Screen(), expected), 0);
+    EXPECT_EQ(root.ReadCurrent()->style, "tile");
+}
+
+TEST_F(X11RootTest, AnotherSettersPictureIsSavedReplacedAndPutBack) {
+    // Another root setter: a retained pixmap named by both properties.
+    QImage theirs(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            theirs.setPixel(x, y, qRgb(255 - x, y * 3, 77));
+    {
+        X11RootWallpaper other(display, dir.str() + "unused.png");
+        other.Set(Save(theirs, "theirs.png"), "stretch");
+    }
+    // Forget that it was ours: remove our marker the way a foreign setter would not have it.
+    {
+        RootReader reader(display);
+        auto* atom = xcb_intern_atom_reply(
+            reader.conn(), xcb_intern_atom(reader.conn(), 1, 18, "_ORVENDA_WALLPAPER"), nullptr);
+        ASSERT_TRUE(atom && atom->atom);
+        xcb_delete_property(reader.conn(), reader.root(), atom->atom);
+        xcb_flush(reader.conn());
+        std::free(atom);
+        std::free(xcb_get_input_focus_reply(reader.conn(), xcb_get_input_focus(reader.conn()),
+                                            nullptr));
+    }
+    const std::uint32_t theirPixmap = RootReader(display).Pixmap("_XROOTPMAP_ID");
+
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    const auto noted = root.ReadCurrent();
+    ASSERT_TRUE(noted);
+    EXPECT_EQ(noted->file, dir.str() + "root-wallpaper.png");
+    EXPECT_EQ(noted->style, "stretch") << "a screen-sized pixmap";
+    QImage saved(QString::fromStdString(noted->file));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(Differences(saved.convertToFormat(QImage::Format_RGB32), theirs), 0);
+
+    root.Set(Save(Quadrants(kWidth, kHeight), "ready-a.bmp.png"), "stretch");
+    {
+        RootReader reader(display);
+        EXPECT_NE(reader.Pixmap("_XROOTPMAP_ID"), theirPixmap);
+        EXPECT_EQ(Differences(reader.Screen(), Quadrants(kWidth, kHeight)), 0);
+        // The old setter's retained client was ended, so its pixmap is gone.
+        auto* geo = xcb_get_geometry_reply(reader.conn(),
+                                           xcb_get_geometry(reader.conn(), theirPixmap), nullptr);
+        EXPECT_EQ(geo, nullptr);
+        std::free(geo);
+    }
+
+    root.Set(noted->file, noted->style);
+    EXPECT_EQ(Differences(RootReader(display).Screen(), theirs), 0);
+}
+
+TEST_F(X11RootTest, Failures) {
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    EXPECT_THROW(root.Set(dir.str() + "missing.png", "stretch"), std::runtime_error);
+    test::WriteFile(dir.path() / "junk.png", "not a picture");
+    EXPECT_THROW(root.Set(dir.str() + "junk.png", "stretch"), std::runtime_error);
+    EXPECT_THROW(root.Set(Save(Quadrants(4, 4), "q.png"), "zoom"), std::runtime_error);
+    EXPECT_FALSE(X11RootWallpaper(":999999", "").Available());
+    EXPECT_FALSE(X11RootWallpaper("", "").Available());
+}
+
+} // namespace
+} // namespace orvenda

@@ -1,0 +1,20 @@
+# Tests of the desktop wallpaper setter. Those needing Xvfb, a D-Bus daemon, xfconfd or node
+# start them themselves.
+pkg_check_modules(ORVENDA_TEST_GIO REQUIRED IMPORTED_TARGET gio-2.0)
+pkg_check_modules(ORVENDA_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
+
+add_executable(desktop_gsettings_probe ${CMAKE_CURRENT_SOURCE_DIR}/desktop_gsettings_probe.cpp)
+target_link_libraries(desktop_gsettings_probe PRIVATE orvenda_setter)
+
+orvenda_add_test(desktop_factory_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_factory_test.cpp
+    LIBS orvenda_setter)
+orvenda_add_test(desktop_gsettings_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_gsettings_test.cpp
+    LIBS orvenda_setter orvenda_test_support PkgConfig::ORVENDA_TEST_GIO)
+target_compile_definitions(desktop_gsettings_test PRIVATE
+    ORVENDA_GSETTINGS_PROBE="$<TARGET_FILE:desktop_gsettings_probe>")
+add_dependencies(desktop_gsettings_test desktop_gsettings_probe)
+orvenda_add_test(desktop_x11_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_x11_test.cpp
+    LIBS orvenda_setter orvenda_test_support PkgConfig::ORVENDA_TEST_XCB Qt6::Gui)
