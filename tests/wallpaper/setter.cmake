@@ -18,3 +18,9 @@ add_dependencies(desktop_gsettings_test desktop_gsettings_probe)
 orvenda_add_test(desktop_x11_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_x11_test.cpp
     LIBS orvenda_setter orvenda_test_support PkgConfig::ORVENDA_TEST_XCB Qt6::Gui)
+orvenda_add_test(desktop_xfce_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_xfce_test.cpp
+    LIBS orvenda_setter orvenda_test_support Qt6::DBus)
+orvenda_add_test(desktop_commands_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_commands_test.cpp
+    LIBS orvenda_setter orvenda_test_support)

@@ -115,9 +115,10 @@ std::optional<CurrentWallpaper> ReadPlasmaAppletsrc(const std::string& file) {
             group = line;
             continue;
         }
+        static const std::string kSuffix = "[Wallpaper][org.kde.image][General]";
         const bool wallpaperGroup =
-            group.rfind("[Containments][", 0) == 0 && group.size() > 36 &&
-            group.compare(group.size() - 36, 36, "[Wallpaper][org.kde.image][General]") == 0;
+            group.rfind("[Containments][", 0) == 0 && group.size() > kSuffix.size() &&
+            group.compare(group.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
         if (!wallpaperGroup || (!found.empty() && group != found))
             continue;
         if (line.rfind("Image=", 0) == 0) {

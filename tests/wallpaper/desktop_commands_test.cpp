@@ -1,0 +1,259 @@
+// Desktops that cannot run here (Plasma, sway, LXQt, LXDE): what reaches the D-Bus call or the
+// command line, with hostile file names. Plasma's script is run by a real JavaScript engine
+// against a stand-in of the desktop scripting objects.
+#include "wallpaper/desktops/gsettings_wallpaper.h"
+#include "wallpaper/desktops/pcmanfm_wallpaper.h"
+#include "wallpaper/desktops/plasma_wallpaper.h"
+#include "wallpaper/desktops/sway_wallpaper.h"
+
+#include "fakes/test_support.h"
+#include "wallpaper/desktop_test_util.h"
+
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace orvenda {
+namespace {
+
+const std::vector<std::string> kHostilePaths = {
+    "/home/u/plain.jpg",
+    "/home/u/it's \"quoted\".jpg",
+    "/home/u/back\\slash\\\\n.jpg",
+    "/home/u/new\nline\r.jpg",
+    "/home/u/$HOME ${x} `id` $(id).jpg",
+    "/home/u/'); evil(); ('.jpg",
+    "/home/u/\xe2\x80\xa8sep\xe2\x80\xa9.jpg", // U+2028, U+2029
+    "/home/u/caf\xc3\xa9 100%.jpg",
+};
+
+// Runs script under node with two desktops that record every writeConfig call; returns the
+// calls as [desktop, plugin, group, key, value] rows.
+QJsonArray RunPlasmaScript(const std::string& script) {
+    const std::string harness = R"JS(
+var calls = [];
+function print(s) { calls.push(["print", String(s)]); }
+function makeDesktop(i) {
+  return { wallpaperPlugin: "org.kde.desktopcontainment", currentConfigGroup: [],
+           writeConfig: function (k, v) {
+             calls.push([i, this.wallpaperPlugin, this.currentConfigGroup.join("/"), k, v]); } };
+}
+var theDesktops = [makeDesktop(0), makeDesktop(1)];
+function desktops() { return theDesktops; }
+)JS" + script + "\nprocess.stdout.write(JSON.stringify(calls));\n";
+    const auto r = test::Run("node", {"-e", harness});
+    EXPECT_EQ(r.exitCode, 0) << r.err << "\n" << script;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).array();
+}
+
+TEST(PlasmaScript, EveryDesktopGetsTheExactFileWhateverItsName) {
+    if (!test::HaveProgram("node"))
+        GTEST_SKIP() << "node (nodejs) is not installed";
+    for (const auto& path : kHostilePaths) {
+        for (const char* fill : {"0", "3"}) {
+            const QJsonArray calls = RunPlasmaScript(PlasmaSetScript(path, fill));
+            ASSERT_EQ(calls.size(), 4) << path;
+            for (int i = 0; i < 4; ++i) {
+                const QJsonArray call = calls[i].toArray();
+                EXPECT_EQ(call[0].toInt(), i / 2);
+                EXPECT_EQ(call[1].toString(), QStringLiteral("org.kde.image"));
+                EXPECT_EQ(call[2].toString(), QStringLiteral("Wallpaper/org.kde.image/General"));
+            }
+            EXPECT_EQ(calls[0].toArray()[3].toString(), QStringLiteral("Image"));
+            const std::string uri = calls[0].toArray()[4].toString().toStdString();
+            EXPECT_EQ(uri, FileUriOf(path));
+            EXPECT_EQ(PathOfFileUri(uri), path);
+            EXPECT_EQ(calls[1].toArray()[3].toString(), QStringLiteral("FillMode"));
+            EXPECT_EQ(calls[1].toArray()[4].toInt(), std::stoi(fill));
+        }
+    }
+}
+
+TEST(PlasmaScript, StringLiteralsHoldAnyTextExactly) {
+    if (!test::HaveProgram("node"))
+        GTEST_SKIP() << "node (nodejs) is not installed";
+    for (const auto& text : kHostilePaths) {
+        const QJsonArray calls = RunPlasmaScript("print(" + JsStringLiteral(text) + ");");
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_EQ(calls[0].toArray()[1].toString().toStdString(), text);
+    }
+    const std::string literal = JsStringLiteral("a\"b\\c\nd\xe2\x80\xa8");
+    EXPECT_EQ(literal, "\"a\\\"b\\\\c\\u000ad\\u2028\"");
+}
+
+TEST(PlasmaScript, ReadScriptReplyIsParsed) {
+    if (!test::HaveProgram("node"))
+        GTEST_SKIP() << "node (nodejs) is not installed";
+    const std::string harness = R"JS(
+var out = [];
+function print(s) { out.push(String(s)); }
+var config = { Image: "file:///home/u/my%20sea.jpg", FillMode: 6 };
+function desktops() {
+  return [{ wallpaperPlugin: "org.kde.color" },
+          { wallpaperPlugin: "org.kde.image", readConfig: function (k) { return config[k]; } }];
+}
+)JS" + PlasmaReadScript() + "\nprocess.stdout.write(out.join('\\n'));\n";
+    const auto r = test::Run("node", {"-e", harness});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto current = ParsePlasmaReadReply(r.out);
+    ASSERT_TRUE(current) << r.out;
+    EXPECT_EQ(current->file, "/home/u/my sea.jpg");
+    EXPECT_EQ(current->style, "6");
+}
+
+TEST(PlasmaWallpaper, SetsThroughTheScriptCallAndRefusesBadModes) {
+    std::vector<std::string> scripts;
+    PlasmaWallpaper plasma(
+        [&scripts](const std::string& s) {
+            scripts.push_back(s);
+            return std::string();
+        },
+        [] { return true; }, "/nonexistent");
+    plasma.Set("/home/u/a.jpg", plasma.StyleFor(true));
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0], PlasmaSetScript("/home/u/a.jpg", "3"));
+    EXPECT_THROW(plasma.Set("/home/u/a.jpg", "3; evil()"), std::runtime_error);
+    EXPECT_THROW(plasma.Set("/home/u/a.jpg", "7"), std::runtime_error);
+    EXPECT_EQ(scripts.size(), 1u);
+
+    PlasmaWallpaper refusing(
+        [](const std::string&) -> std::string { throw std::runtime_error("Widgets are locked"); },
+        [] { return true; }, "/nonexistent");
+    EXPECT_THROW(refusing.Set("/home/u/a.jpg", "0"), std::runtime_error);
+}
+
+TEST(PlasmaWallpaper, OlderShellsAreReadFromTheAppletsFile) {
+    test::TempDir dir;
+    const auto file = dir.path() / "plasma-org.kde.plasma.desktop-appletsrc";
+    test::WriteFile(file, "[Containments][1]\nplugin=org.kde.panel\n\n"
+                          "[Containments][7][Wallpaper][org.kde.image][General]\n"
+                          "FillMode=3\nImage=file:///home/u/Pictures/tile%20me.png\n\n"
+                          "[Containments][9][Wallpaper][org.kde.image][General]\n"
+                          "Image=file:///home/u/other.png\n");
+    PlasmaWallpaper plasma([](const std::string&) { return std::string(); }, [] { return true; },
+                           file.string());
+    const auto current = plasma.ReadCurrent();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->file, "/home/u/Pictures/tile me.png");
+    EXPECT_EQ(current->style, "3");
+
+    test::WriteFile(file, "[Containments][9][Wallpaper][org.kde.image][General]\n"
+                          "Image=/home/u/plain path.png\n");
+    EXPECT_EQ(ReadPlasmaAppletsrc(file.string())->file, "/home/u/plain path.png");
+    EXPECT_EQ(ReadPlasmaAppletsrc(file.string())->style, "2") << "Plasma's default fill";
+    EXPECT_FALSE(ReadPlasmaAppletsrc((dir.path() / "missing").string()));
+}
+
+struct Recorder {
+    std::string program;
+    std::vector<std::string> args;
+    int exitCode = 0;
+    ProgramRunner Runner() {
+        return [this](const std::string& p, const std::vector<std::string>& a) {
+            program = p;
+            args = a;
+            return exitCode;
+        };
+    }
+};
+
+TEST(SwayWallpaper, PlainPathsGoStraightOtherwiseThroughAPlainLink) {
+    test::TempDir dir;
+    const std::string links = dir.str() + "links";
+    Recorder rec;
+    SwayWallpaper sway(true, links, rec.Runner(), [](const std::string&) { return true; });
+    ASSERT_TRUE(sway.Available());
+
+    sway.Set("/home/u/Pictures/sea-1.jpg", sway.StyleFor(false));
+    EXPECT_EQ(rec.program, "swaymsg");
+    EXPECT_EQ(rec.args, (std::vector<std::string>{"output", "*", "bg", "/home/u/Pictures/sea-1.jpg",
+                                                  "stretch"}));
+    for (const auto& path : kHostilePaths) {
+        if (SwayWallpaper::IsPlainPath(path))
+            continue;
+        sway.Set(path, sway.StyleFor(true));
+        ASSERT_EQ(rec.args.size(), 5u);
+        EXPECT_EQ(rec.args[4], "tile");
+        const std::string handed = rec.args[3];
+        EXPECT_TRUE(SwayWallpaper::IsPlainPath(handed)) << handed;
+        EXPECT_EQ(handed.rfind(links + "/", 0), 0u) << handed;
+        EXPECT_EQ(std::filesystem::read_symlink(handed).string(), path);
+    }
+    EXPECT_THROW(sway.Set("relative.jpg", "tile"), std::runtime_error);
+    EXPECT_THROW(sway.Set("/a.jpg", "tile; exec evil"), std::runtime_error);
+    rec.exitCode = 1;
+    EXPECT_THROW(sway.Set("/a.jpg", "tile"), std::runtime_error);
+
+    SwayWallpaper oddFolder(true, dir.str() + "odd folder", rec.Runner(),
+                            [](const std::string&) { return true; });
+    EXPECT_THROW(oddFolder.Set("/home/u/a b.jpg", "fill"), std::runtime_error);
+    EXPECT_FALSE(SwayWallpaper(false, links, rec.Runner(), [](const std::string&) { return true; })
+                     .Available())
+        << "no sway socket";
+}
+
+TEST(PcmanfmWallpaper, LxqtAndLxdeCommandLines) {
+    Recorder rec;
+    auto found = [](const std::string&) { return true; };
+    PcmanfmWallpaper lxqt(PcmanfmWallpaper::Flavour::Lxqt, "/cfg", rec.Runner(), found);
+    const std::string hostile = "/home/u/--wallpaper-mode=color $(id).jpg";
+    lxqt.Set(hostile, lxqt.StyleFor(true));
+    EXPECT_EQ(rec.program, "pcmanfm-qt");
+    EXPECT_EQ(rec.args,
+              (std::vector<std::string>{"--set-wallpaper=" + hostile, "--wallpaper-mode=tile"}));
+    PcmanfmWallpaper lxde(PcmanfmWallpaper::Flavour::Lxde, "/cfg", rec.Runner(), found);
+    lxde.Set("/a b.jpg", lxde.StyleFor(false));
+    EXPECT_EQ(rec.program, "pcmanfm");
+    EXPECT_EQ(rec.args,
+              (std::vector<std::string>{"--set-wallpaper=/a b.jpg", "--wallpaper-mode=stretch"}));
+    EXPECT_TRUE(lxde.IsStyle("crop"));
+    EXPECT_FALSE(lxqt.IsStyle("crop"));
+    EXPECT_THROW(lxde.Set("rel.jpg", "tile"), std::runtime_error);
+    rec.exitCode = 2;
+    EXPECT_THROW(lxde.Set("/a.jpg", "tile"), std::runtime_error);
+}
+
+TEST(PcmanfmWallpaper, CurrentWallpaperFromTheSettingsFiles) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "pcmanfm-qt" / "lxqt");
+    std::filesystem::create_directories(dir.path() / "pcmanfm" / "LXDE");
+    test::WriteFile(dir.path() / "pcmanfm-qt" / "lxqt" / "settings.conf",
+                    "[Behavior]\nx=1\n\n[Desktop]\nBgColor=#000000\n"
+                    "Wallpaper=/usr/share/lxqt/wallpapers/kde-plasma.png\nWallpaperMode=zoom\n");
+    test::WriteFile(dir.path() / "pcmanfm" / "LXDE" / "desktop-items-0.conf",
+                    "[*]\nwallpaper_mode=crop\nwallpaper=/home/u/my pic.jpg\n");
+    auto none = ProgramRunner();
+    auto found = [](const std::string&) { return true; };
+    const auto lxqt =
+        PcmanfmWallpaper(PcmanfmWallpaper::Flavour::Lxqt, dir.path().string(), none, found)
+            .ReadCurrent();
+    ASSERT_TRUE(lxqt);
+    EXPECT_EQ(lxqt->file, "/usr/share/lxqt/wallpapers/kde-plasma.png");
+    EXPECT_EQ(lxqt->style, "zoom");
+    const auto lxde =
+        PcmanfmWallpaper(PcmanfmWallpaper::Flavour::Lxde, dir.path().string(), none, found)
+            .ReadCurrent();
+    ASSERT_TRUE(lxde);
+    EXPECT_EQ(lxde->file, "/home/u/my pic.jpg");
+    EXPECT_EQ(lxde->style, "crop");
+    EXPECT_FALSE(PcmanfmWallpaper(PcmanfmWallpaper::Flavour::Lxqt, "/nonexistent", none, found)
+                     .ReadCurrent());
+}
+
+TEST(ProcessRunner, ArgumentsArriveUnchangedAndExitCodesCount) {
+    test::EnsureApplication();
+    const auto run = ProcessRunner();
+    for (const auto& text : kHostilePaths)
+        EXPECT_EQ(run("test", {text, "=", text}), 0) << text;
+    EXPECT_EQ(run("test", {"$HOME", "=", std::string(getenv("HOME") ? getenv("HOME") : "")}), 1);
+    EXPECT_EQ(run("false", {}), 1);
+    EXPECT_EQ(run("/nonexistent/program", {}), -1);
+    EXPECT_TRUE(PathFinder()("test"));
+    EXPECT_FALSE(PathFinder()("no-such-program-here"));
+}
+
+} // namespace
+} // namespace orvenda

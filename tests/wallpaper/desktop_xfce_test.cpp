@@ -1,0 +1,118 @@
+// The XFCE backend against a real xfconfd, started by a private D-Bus daemon, read back with
+// xfconf-query.
+#include "wallpaper/desktops/xfce_wallpaper.h"
+
+#include "fakes/test_support.h"
+#include "wallpaper/desktop_test_util.h"
+
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusVariant>
+
+#include <gtest/gtest.h>
+
+namespace orvenda {
+namespace {
+
+const std::string kMonitor = "/backdrop/screen0/monitorVirtual-1";
+
+class XfceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::EnsureApplication();
+        if (!test::HaveProgram("dbus-daemon"))
+            GTEST_SKIP() << "dbus-daemon is not installed";
+        if (!test::HaveProgram("xfconf-query"))
+            GTEST_SKIP() << "xfconf is not installed";
+        // The daemon starts xfconfd on demand with this environment: its store goes to dir.
+        bus = std::make_unique<test::ServerProcess>(
+            "dbus-daemon",
+            std::vector<std::string>{"--session", "--nofork", "--print-address=1",
+                                     "--address=unix:tmpdir=" + dir.path().string()},
+            std::map<std::string, std::string>{{"XDG_CONFIG_HOME", dir.str() + "config"}});
+        address = bus->line();
+        ASSERT_FALSE(address.empty()) << "dbus-daemon did not start";
+        connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(
+            QString::fromStdString(address), QStringLiteral("xfce-test")));
+        ASSERT_TRUE(connection->isConnected());
+    }
+    void TearDown() override {
+        if (connection)
+            QDBusConnection::disconnectFromBus(QStringLiteral("xfce-test"));
+    }
+
+    // A property as xfconf-query prints it, without the line end.
+    std::string Query(const std::string& property) {
+        auto r = test::Run("xfconf-query", {"-c", "xfce4-desktop", "-p", property},
+                           {{"DBUS_SESSION_BUS_ADDRESS", address}});
+        if (r.exitCode != 0)
+            return "<missing>";
+        if (!r.out.empty() && r.out.back() == '\n')
+            r.out.pop_back();
+        return r.out;
+    }
+    void Create(const std::string& property, const std::string& type, const std::string& value) {
+        const auto r = test::Run(
+            "xfconf-query", {"-c", "xfce4-desktop", "-p", property, "-n", "-t", type, "-s", value},
+            {{"DBUS_SESSION_BUS_ADDRESS", address}});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+
+    test::TempDir dir;
+    std::unique_ptr<test::ServerProcess> bus;
+    std::string address;
+    std::unique_ptr<QDBusConnection> connection;
+};
+
+TEST_F(XfceTest, SetsEveryExistingBackdropAndReadsItBack) {
+    Create(kMonitor + "/workspace0/last-image", "string", "/usr/share/backgrounds/xfce/blue.png");
+    Create(kMonitor + "/workspace0/image-style", "int", "5");
+    Create(kMonitor + "/workspace1/last-image", "string", "/old/one.png");
+    Create("/backdrop/screen0/monitorVirtual-2/workspace0/last-image", "string", "/old/two.png");
+
+    XfceWallpaper xfce(*connection, [] { return std::vector<std::string>{"unused"}; });
+    ASSERT_TRUE(xfce.Available());
+    const auto before = xfce.ReadCurrent();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->file, "/usr/share/backgrounds/xfce/blue.png");
+    EXPECT_EQ(before->style, "5");
+
+    const std::string odd = "/tmp/my wall \"$HOME\" 'x'\\y.png";
+    xfce.Set(odd, xfce.StyleFor(true));
+    for (const auto& base : {kMonitor + "/workspace0", kMonitor + "/workspace1",
+                             std::string("/backdrop/screen0/monitorVirtual-2/workspace0")}) {
+        EXPECT_EQ(Query(base + "/last-image"), odd) << base;
+        EXPECT_EQ(Query(base + "/image-style"), "2") << base;
+    }
+    xfce.Set(odd, xfce.StyleFor(false));
+    EXPECT_EQ(Query(kMonitor + "/workspace1/image-style"), "3");
+
+    xfce.Set(before->file, before->style);
+    EXPECT_EQ(Query(kMonitor + "/workspace0/last-image"), before->file);
+    EXPECT_EQ(Query(kMonitor + "/workspace0/image-style"), "5");
+    EXPECT_EQ(Query("/backdrop/screen0/monitorunused/workspace0/last-image"), "<missing>");
+}
+
+TEST_F(XfceTest, EmptyChannelGetsOneBackdropPerMonitor) {
+    XfceWallpaper xfce(*connection, [] { return std::vector<std::string>{"eDP-1", "DP-2"}; });
+    EXPECT_FALSE(xfce.ReadCurrent());
+    xfce.Set("/tmp/a.png", xfce.StyleFor(false));
+    EXPECT_EQ(Query("/backdrop/screen0/monitoreDP-1/workspace0/last-image"), "/tmp/a.png");
+    EXPECT_EQ(Query("/backdrop/screen0/monitorDP-2/workspace0/image-style"), "3");
+    EXPECT_EQ(xfce.ReadCurrent()->file, "/tmp/a.png");
+
+    XfceWallpaper noMonitors(*connection, [] { return std::vector<std::string>{}; });
+    EXPECT_NO_THROW(noMonitors.Set("/tmp/b.png", "2")) << "existing backdrops are found now";
+    EXPECT_THROW(noMonitors.Set("/tmp/b.png", "9"), std::runtime_error);
+}
+
+TEST(XfceWallpaper, NoBusIsUnavailable) {
+    test::EnsureApplication();
+    XfceWallpaper xfce(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
+                                                     QStringLiteral("none")),
+                       [] { return std::vector<std::string>{}; });
+    EXPECT_FALSE(xfce.Available());
+    EXPECT_THROW(xfce.Set("/tmp/a.png", "2"), std::runtime_error);
+}
+
+} // namespace
+} // namespace orvenda
