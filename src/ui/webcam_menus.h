@@ -1,0 +1,90 @@
+#pragma once
+
+#include "settings/settings.h"
+
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QWidget;
+
+namespace orvenda {
+
+// Name of the dynamic property that carries a preview control's slot number (1..9).
+inline constexpr char TagProperty[] = "Tag";
+
+// What the menus need from the rest of the program.
+struct WebcamMenuHooks {
+    // Starts the one-slot download of webcam `index` for `slot` (shows its loader).
+    std::function<void(int slot, int index)> DownloadSlot;
+    // Sets the webcam caption under a slot; only layout 1's slot is relabelled.
+    std::function<void(int slot, const QString& caption)> SetWebcamCaption;
+    // Sets a slot's category caption.
+    std::function<void(int slot, const QString& caption)> SetCategoryCaption;
+    // Opens a menu at the mouse cursor without blocking. Empty: QMenu::popup at QCursor::pos().
+    std::function<void(QMenu& menu)> Popup;
+};
+
+// The webcam menu (pmWebcams, rebuilt from the table before each popup and filtered by the
+// slot's category) and the category menu (pmCat, 16 fixed radio items) of the preview slots.
+// Choices change Settings in memory only; a webcam choice downloads the slot at once.
+class WebcamMenus : public QObject {
+    Q_OBJECT
+public:
+    // `window` parents the menus (may be null in tests).
+    WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window = nullptr);
+    ~WebcamMenus() override;
+
+    QMenu* pmWebcams() const { return m_pmWebcams; }
+    QMenu* pmCat() const { return m_pmCat; }
+    QAction* mncatAll() const { return CategoryItem(1); }
+    // The category menu's item for a CategoryId 1..16, or null.
+    QAction* CategoryItem(int id) const;
+
+    // Slot of the picture / category caption whose menu opened last; 0 before the first.
+    int WebcamMenuSlot() const { return m_webcamMenuSlot; }
+    int CategoryMenuSlot() const { return m_categoryMenuSlot; }
+
+    // Opens the menu when any mouse button is released over the control; the control carries
+    // its slot in the TagProperty property. The category caption gets no second context menu.
+    void AttachWebcamMenu(QWidget* slotPicture);
+    void AttachCategoryMenu(QWidget* categoryCaption);
+
+    // Opens a menu for the slot in the sender's TagProperty.
+    void ShowWebcamMenu(QObject* sender);
+    void ShowCategoryMenu(QObject* sender);
+    // The same for a slot number given directly.
+    void ShowWebcamMenuFor(int slot);
+    void ShowCategoryMenuFor(int slot);
+
+    // Refills pmWebcams for WebcamMenuSlot: the rows of the slot's category in table order.
+    void BuildWebcamMenu();
+
+    // Click handlers of the items (each action carries its Tag in data()).
+    void WebcamItemClick(QAction* sender);
+    void mncatAllClick(QAction* sender);
+
+private:
+    // Element of Settings' slot arrays meant by a menu's slot in the current layout, or -1.
+    int ElementFor(int slot) const;
+    // The slot a choice applies to: layout 1's only slot, or the menu's slot; 0 if none.
+    int TargetSlot(int slot) const;
+    void Popup(QMenu& menu);
+
+    Settings& m_settings;
+    WebcamMenuHooks m_hooks;
+    QPointer<QMenu> m_pmWebcams;
+    QPointer<QMenu> m_pmCat;
+    QActionGroup* m_webcamGroup = nullptr;
+    QActionGroup* m_categoryGroup = nullptr;
+    int m_webcamMenuSlot = 0;
+    int m_categoryMenuSlot = 0;
+};
+
+} // namespace orvenda

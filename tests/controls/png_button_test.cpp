@@ -1,0 +1,189 @@
+#include "controls/png_button.h"
+#include "controls/widget_test_app.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace orvenda;
+
+namespace {
+
+// One happening at the control, and the picture expected right after it.
+enum class Act { Enter, Leave, Press, Release, MoveOut, MoveIn };
+
+struct Step {
+    Act act;
+    Qt::MouseButton button;
+    const char* picture;
+};
+
+struct LookCase {
+    const char* name;
+    std::vector<Step> steps;
+    // Every signal in order; "click" and "up" carry the picture shown when they were raised.
+    const char* events;
+};
+
+const QPointF kInside(40, 30);
+const QPointF kOutside(300, 30);
+
+void Happen(TPngButton& button, const Step& step) {
+    switch (step.act) {
+    case Act::Enter: {
+        QEnterEvent e(kInside, kInside, kInside);
+        QApplication::sendEvent(&button, &e);
+        break;
+    }
+    case Act::Leave: {
+        QEvent e(QEvent::Leave);
+        QApplication::sendEvent(&button, &e);
+        break;
+    }
+    case Act::Press:
+    case Act::Release: {
+        const bool press = step.act == Act::Press;
+        QMouseEvent e(press ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease, kInside,
+                      kInside, step.button, press ? Qt::MouseButtons(step.button) : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(&button, &e);
+        break;
+    }
+    case Act::MoveOut:
+    case Act::MoveIn: {
+        const QPointF at = step.act == Act::MoveIn ? kInside : kOutside;
+        QMouseEvent e(QEvent::MouseMove, at, at, Qt::NoButton, step.button, Qt::NoModifier);
+        QApplication::sendEvent(&button, &e);
+        break;
+    }
+    }
+}
+
+// A release somewhere else than over the control.
+void ReleaseOutside(TPngButton& button, Qt::MouseButton which) {
+    QMouseEvent e(QEvent::MouseButtonRelease, kOutside, kOutside, which, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&button, &e);
+}
+
+void Log(TPngButton& button, QStringList& log) {
+    QObject::connect(&button, &TPngButton::OnMouseEnter, &button, [&] { log << "enter"; });
+    QObject::connect(&button, &TPngButton::OnMouseExit, &button, [&] { log << "exit"; });
+    QObject::connect(&button, &TPngButton::OnMouseDown, &button,
+                     [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+                         log << QStringLiteral("down%1").arg(int(b));
+                     });
+    QObject::connect(&button, &TPngButton::OnMouseUp, &button,
+                     [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
+                         log << QStringLiteral("up%1@").arg(int(b)) + button.PictureName();
+                     });
+    QObject::connect(&button, &TPngButton::OnClick, &button,
+                     [&] { log << QStringLiteral("click@") + button.PictureName(); });
+}
+
+constexpr auto L = Qt::LeftButton;
+constexpr auto R = Qt::RightButton;
+constexpr auto M = Qt::MiddleButton;
+
+} // namespace
+
+TEST(PngButton, LooksFollowTheMouse) {
+    test::WidgetApp();
+    const std::vector<LookCase> cases = {
+        {"hover", {{Act::Enter, L, "OKHOVER"}}, "enter"},
+        {"hover and leave", {{Act::Enter, L, "OKHOVER"}, {Act::Leave, L, "OKUP"}}, "enter exit"},
+        {"left click: click while pressed still shows, then hover",
+         {{Act::Enter, L, "OKHOVER"}, {Act::Press, L, "OKPRESS"}, {Act::Release, L, "OKHOVER"}},
+         "enter down1 click@OKPRESS up1@OKHOVER"},
+        {"right button shows pressed, no click",
+         {{Act::Enter, L, "OKHOVER"}, {Act::Press, R, "OKPRESS"}, {Act::Release, R, "OKHOVER"}},
+         "enter down2 up2@OKHOVER"},
+        {"middle button without the pointer inside ends up",
+         {{Act::Press, M, "OKPRESS"}, {Act::Release, M, "OKUP"}},
+         "down4 up4@OKUP"},
+        {"leaving while held shows up",
+         {{Act::Enter, L, "OKHOVER"}, {Act::Press, L, "OKPRESS"}, {Act::MoveOut, L, "OKUP"}},
+         "enter down1 exit"},
+        {"re-entering while held shows hover, not pressed; release over it clicks",
+         {{Act::Enter, L, "OKHOVER"},
+          {Act::Press, L, "OKPRESS"},
+          {Act::MoveOut, L, "OKUP"},
+          {Act::MoveIn, L, "OKHOVER"},
+          {Act::Release, L, "OKHOVER"}},
+         "enter down1 exit enter click@OKHOVER up1@OKHOVER"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TPngButton button;
+        QStringList log;
+        Log(button, log);
+        ASSERT_EQ(button.PictureName(), "OKUP");
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            Happen(button, c.steps[i]);
+            EXPECT_EQ(button.PictureName().toStdString(), c.steps[i].picture) << "step " << i;
+        }
+        EXPECT_EQ(log.join(' ').toStdString(), c.events);
+    }
+}
+
+TEST(PngButton, ReleaseOutsideAfterLeavingKeepsUpAndDoesNotClick) {
+    test::WidgetApp();
+    TPngButton button;
+    QStringList log;
+    Log(button, log);
+    Happen(button, {Act::Enter, L, ""});
+    Happen(button, {Act::Press, L, ""});
+    Happen(button, {Act::MoveOut, L, ""});
+    ReleaseOutside(button, L);
+    EXPECT_EQ(button.PictureName(), "OKUP");
+    EXPECT_EQ(log.join(' '), "enter down1 exit up1@OKUP");
+}
+
+TEST(PngButton, StartsUpAndSizedToItsPicture) {
+    test::WidgetApp();
+    TPngButton button;
+    EXPECT_EQ(button.TypeButton(), TTypeButton::pbOk);
+    EXPECT_EQ(button.PictureName(), "OKUP");
+    EXPECT_EQ(button.size(), QSize(118, 63));
+    EXPECT_FALSE(button.MouseInside());
+    // The shown pixels are the resource's, not just its name.
+    EXPECT_EQ(button.Picture().toImage().convertToFormat(QImage::Format_ARGB32),
+              QImage(":/OKUP").convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(PngButton, WritingTypeButtonShowsTheUpPictureOfTheSetWithoutEvents) {
+    test::WidgetApp();
+    const struct {
+        TTypeButton type;
+        const char* up;
+        const char* hover;
+        const char* press;
+    } sets[] = {{TTypeButton::pbOk, "OKUP", "OKHOVER", "OKPRESS"},
+                {TTypeButton::pbClose, "CLOSEUP", "CLOSEHOVER", "CLOSEPRESS"},
+                {TTypeButton::pbCancel, "CANCELUP", "CANCELHOVER", "CANCELPRESS"}};
+    for (const auto& s : sets) {
+        TPngButton button;
+        QStringList log;
+        Log(button, log);
+        Happen(button, {Act::Enter, L, ""});
+        Happen(button, {Act::Press, L, ""});
+        button.SetTypeButton(s.type);
+        EXPECT_EQ(button.PictureName().toStdString(), s.up);
+        log.clear();
+        Happen(button, {Act::Release, L, ""});
+        EXPECT_EQ(button.PictureName().toStdString(), s.hover);
+        Happen(button, {Act::Press, R, ""});
+        EXPECT_EQ(button.PictureName().toStdString(), s.press);
+        EXPECT_EQ(log.first().toStdString(), std::string("click@") + s.up);
+    }
+}
+
+TEST(PngButton, ConstructionFailsWhenItsPictureIsMissing) {
+    test::WidgetApp();
+    // A picture folder without the button's pictures.
+    EXPECT_THROW(TPngButton(nullptr, QStringLiteral("/nonexistent/")), std::runtime_error);
+}

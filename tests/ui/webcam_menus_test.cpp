@@ -1,0 +1,310 @@
+#include "ui/webcam_menus.h"
+
+#include "catalogue/webcam_table.h"
+#include "controls/widget_test_app.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace orvenda;
+
+namespace {
+
+// Records what the menus ask of the rest of the program; popups only note the menu.
+struct Recorder {
+    std::vector<std::pair<int, int>> downloads;
+    std::vector<std::pair<int, QString>> webcamCaptions;
+    std::vector<std::pair<int, QString>> categoryCaptions;
+    std::vector<QMenu*> popups;
+
+    WebcamMenuHooks Hooks() {
+        return {[this](int slot, int index) { downloads.emplace_back(slot, index); },
+                [this](int slot, const QString& c) { webcamCaptions.emplace_back(slot, c); },
+                [this](int slot, const QString& c) { categoryCaptions.emplace_back(slot, c); },
+                [this](QMenu& menu) { popups.push_back(&menu); }};
+    }
+};
+
+struct MenusFixture : ::testing::Test {
+    void SetUp() override {
+        test::WidgetApp();
+        settings = FirstRunDefaults();
+        settings.SlotCategory.fill(0);
+        settings.SlotWebcam.fill(0);
+    }
+    Settings settings;
+    Recorder rec;
+};
+
+std::vector<int> Tags(const QMenu& menu) {
+    std::vector<int> tags;
+    const auto items = menu.actions();
+    for (const QAction* item : items) {
+        tags.push_back(item->data().toInt());
+    }
+    return tags;
+}
+
+QAction* ItemWithTag(const QMenu& menu, int tag) {
+    const auto items = menu.actions();
+    for (QAction* item : items) {
+        if (item->data().toInt() == tag) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<int> Checked(const QMenu& menu) {
+    std::vector<int> tags;
+    const auto items = menu.actions();
+    for (const QAction* item : items) {
+        if (item->isChecked()) {
+            tags.push_back(item->data().toInt());
+        }
+    }
+    return tags;
+}
+
+void SetSlot(Settings& s, int layout, int slot, Category category, int webcam) {
+    const int element = SlotElement(layout, slot);
+    s.SlotCategory[element] = static_cast<std::uint8_t>(category);
+    s.SlotWebcam[element] = webcam;
+}
+
+} // namespace
+
+TEST_F(MenusFixture, CategoryMenuHasSixteenRadioItemsWithTagsAndCaptions) {
+    WebcamMenus menus(settings, rec.Hooks());
+    const char* captions[] = {"All category", "HD",   "Beach",     "Castles", "City", "Forest",
+                              "Landscape",    "Lake", "Mountains", "Ocean",   "Port", "River",
+                              "Sea",          "Tech", "Village",   "Way"};
+    const auto items = menus.pmCat()->actions();
+    ASSERT_EQ(items.size(), 16);
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->text().toStdString(), captions[i]);
+        EXPECT_EQ(items[i]->data().toInt(), i + 1);
+        EXPECT_TRUE(items[i]->isCheckable());
+        ASSERT_NE(items[i]->actionGroup(), nullptr);
+        EXPECT_TRUE(items[i]->actionGroup()->isExclusive());
+        EXPECT_EQ(items[i]->actionGroup(), items[0]->actionGroup());
+    }
+    EXPECT_EQ(menus.pmCat()->defaultAction(), menus.mncatAll());
+    EXPECT_EQ(menus.mncatAll()->text(), "All category");
+}
+
+TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
+    settings.Frames = 4;
+    WebcamMenus menus(settings, rec.Hooks());
+    const struct {
+        Category category;
+        std::vector<int> rows; // empty: count only
+        size_t count;
+    } cases[] = {
+        {Category::All, {}, 103},
+        {Category::Tech, {88, 101}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.category));
+        SetSlot(settings, 4, 2, c.category, 0);
+        menus.ShowWebcamMenuFor(2);
+        const auto tags = Tags(*menus.pmWebcams());
+        ASSERT_EQ(tags.size(), c.count);
+        if (!c.rows.empty()) {
+            EXPECT_EQ(tags, c.rows);
+        }
+        EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
+        for (int tag : tags) {
+            EXPECT_TRUE(WebcamInCategory(tag, static_cast<int>(c.category)));
+        }
+    }
+    // All: from row 0 to row 102, each captioned as the table says.
+    SetSlot(settings, 4, 2, Category::All, 0);
+    menus.ShowWebcamMenuFor(2);
+    const auto items = menus.pmWebcams()->actions();
+    EXPECT_EQ(items.first()->text().toStdString(), WebcamCaption(0));
+    EXPECT_EQ(items.first()->text(), "Australia, Sydney Harbour");
+    EXPECT_EQ(items.last()->text().toStdString(), WebcamCaption(102));
+    EXPECT_EQ(items.last()->data().toInt(), 102);
+}
+
+TEST_F(MenusFixture, RowZeroIsListedOnlyUnderAll) {
+    settings.Frames = 9;
+    WebcamMenus menus(settings, rec.Hooks());
+    for (int category = 0; category < CategoryCount; ++category) {
+        SCOPED_TRACE(category);
+        SetSlot(settings, 9, 7, static_cast<Category>(category), 0);
+        menus.ShowWebcamMenuFor(7);
+        const auto tags = Tags(*menus.pmWebcams());
+        EXPECT_FALSE(tags.empty()) << "every category has a row";
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), 0), category == 0 ? 1 : 0);
+    }
+}
+
+TEST_F(MenusFixture, EachPopupRebuildsTheMenuAndTicksTheSlotWebcam) {
+    settings.Frames = 4;
+    SetSlot(settings, 4, 1, Category::All, 40);
+    SetSlot(settings, 4, 3, Category::Tech, 101);
+    WebcamMenus menus(settings, rec.Hooks());
+    menus.ShowWebcamMenuFor(1);
+    QPointer<QAction> old = menus.pmWebcams()->actions().first();
+    EXPECT_EQ(Checked(*menus.pmWebcams()), std::vector<int>{40});
+    menus.ShowWebcamMenuFor(3);
+    EXPECT_TRUE(old.isNull()) << "items of an earlier build are freed";
+    EXPECT_EQ(Checked(*menus.pmWebcams()), std::vector<int>{101});
+    // Category changed to one that does not hold the slot's webcam: nothing ticked.
+    SetSlot(settings, 4, 3, Category::Beach, 101);
+    menus.ShowWebcamMenuFor(3);
+    EXPECT_FALSE(Tags(*menus.pmWebcams()).empty());
+    EXPECT_TRUE(Checked(*menus.pmWebcams()).empty());
+    ASSERT_EQ(rec.popups.size(), 3u);
+    EXPECT_EQ(rec.popups[0], menus.pmWebcams());
+}
+
+TEST_F(MenusFixture, AWebcamChoiceStoresAndDownloadsTheSlotThatOpenedTheMenu) {
+    for (const int layout : {4, 9}) {
+        SCOPED_TRACE(layout);
+        settings.Frames = layout;
+        Recorder r;
+        WebcamMenus menus(settings, r.Hooks());
+        QLabel picture;
+        picture.setProperty(TagProperty, 3);
+        menus.ShowWebcamMenu(&picture);
+        EXPECT_EQ(menus.WebcamMenuSlot(), 3);
+        ItemWithTag(*menus.pmWebcams(), 57)->trigger();
+        EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 3)], 57);
+        EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 2)], 0);
+        EXPECT_EQ(r.downloads, (std::vector<std::pair<int, int>>{{3, 57}}));
+        EXPECT_TRUE(r.webcamCaptions.empty()) << "no caption changes in layouts 4 and 9";
+        // The same webcam again: stored and downloaded again.
+        ItemWithTag(*menus.pmWebcams(), 57)->trigger();
+        EXPECT_EQ(r.downloads.size(), 2u);
+    }
+}
+
+TEST_F(MenusFixture, InLayoutOneAWebcamChoiceRelabelsTheCaption) {
+    settings.Frames = 1;
+    WebcamMenus menus(settings, rec.Hooks());
+    menus.ShowWebcamMenuFor(1);
+    ItemWithTag(*menus.pmWebcams(), 2)->trigger();
+    EXPECT_EQ(settings.SlotWebcam[SlotElement(1, 1)], 2);
+    ASSERT_EQ(rec.webcamCaptions.size(), 1u);
+    EXPECT_EQ(rec.webcamCaptions[0].first, 1);
+    EXPECT_EQ(rec.webcamCaptions[0].second, "Austria, Bruneck");
+    EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{1, 2}}));
+}
+
+TEST_F(MenusFixture, ACategoryChoiceStoresAndRelabelsWithoutDownload) {
+    settings.Frames = 9;
+    SetSlot(settings, 9, 5, Category::All, 12);
+    WebcamMenus menus(settings, rec.Hooks());
+    QLabel caption;
+    caption.setProperty(TagProperty, 5);
+    menus.ShowCategoryMenu(&caption);
+    EXPECT_EQ(Checked(*menus.pmCat()), std::vector<int>{1});
+    menus.CategoryItem(14)->trigger(); // Tech
+    EXPECT_EQ(settings.SlotCategory[SlotElement(9, 5)], static_cast<int>(Category::Tech));
+    EXPECT_EQ(settings.SlotWebcam[SlotElement(9, 5)], 12) << "the slot keeps its webcam";
+    EXPECT_EQ(Checked(*menus.pmCat()), std::vector<int>{14}) << "the item ticks itself";
+    menus.mncatAll()->trigger();
+    ASSERT_EQ(rec.categoryCaptions.size(), 2u);
+    EXPECT_EQ(rec.categoryCaptions[0], (std::pair<int, QString>{5, QStringLiteral("Tech")}));
+    EXPECT_EQ(rec.categoryCaptions[1],
+              (std::pair<int, QString>{5, QStringLiteral("All category")}));
+    EXPECT_FALSE(rec.categoryCaptions[1].second.contains(QLatin1Char('&')));
+    EXPECT_TRUE(rec.downloads.empty());
+    // The new category filters the slot's next webcam menu.
+    menus.CategoryItem(14)->trigger();
+    menus.ShowWebcamMenuFor(5);
+    EXPECT_EQ(Tags(*menus.pmWebcams()), (std::vector<int>{88, 101}));
+}
+
+TEST_F(MenusFixture, CategoryTickFollowsTheSlotAndIgnoresUnknownValues) {
+    settings.Frames = 4;
+    SetSlot(settings, 4, 1, Category::Sea, 0);
+    SetSlot(settings, 4, 2, Category::All, 0);
+    settings.SlotCategory[SlotElement(4, 2)] = 40; // from an edited settings file
+    WebcamMenus menus(settings, rec.Hooks());
+    menus.ShowCategoryMenuFor(1);
+    EXPECT_EQ(Checked(*menus.pmCat()), std::vector<int>{CategoryToId(int(Category::Sea))});
+    menus.ShowCategoryMenuFor(2);
+    EXPECT_EQ(Checked(*menus.pmCat()), std::vector<int>{CategoryToId(int(Category::Sea))});
+    EXPECT_EQ(rec.popups.back(), menus.pmCat());
+}
+
+TEST_F(MenusFixture, TheTwoMenusKeepTheirOwnSlots) {
+    settings.Frames = 4;
+    WebcamMenus menus(settings, rec.Hooks());
+    EXPECT_EQ(menus.WebcamMenuSlot(), 0);
+    EXPECT_EQ(menus.CategoryMenuSlot(), 0);
+    menus.ShowCategoryMenuFor(3);
+    menus.ShowWebcamMenuFor(2);
+    EXPECT_EQ(menus.CategoryMenuSlot(), 3);
+    EXPECT_EQ(menus.WebcamMenuSlot(), 2);
+    // A webcam choice goes to slot 2, a category choice to slot 3.
+    ItemWithTag(*menus.pmWebcams(), 9)->trigger();
+    menus.CategoryItem(5)->trigger();
+    EXPECT_EQ(settings.SlotWebcam[SlotElement(4, 2)], 9);
+    EXPECT_EQ(settings.SlotCategory[SlotElement(4, 3)], static_cast<int>(Category::City));
+    EXPECT_EQ(settings.SlotCategory[SlotElement(4, 2)], 0);
+}
+
+TEST_F(MenusFixture, ASlotOutsideTheLayoutChangesNothing) {
+    settings.Frames = 4;
+    const Settings before = settings;
+    WebcamMenus menus(settings, rec.Hooks());
+    menus.ShowWebcamMenuFor(7); // a stale layout-9 tag
+    EXPECT_EQ(Tags(*menus.pmWebcams()).size(), 103u) << "filter falls back to All";
+    ItemWithTag(*menus.pmWebcams(), 5)->trigger();
+    menus.ShowCategoryMenuFor(7);
+    menus.CategoryItem(3)->trigger();
+    EXPECT_EQ(settings.SlotWebcam, before.SlotWebcam);
+    EXPECT_EQ(settings.SlotCategory, before.SlotCategory);
+    EXPECT_TRUE(rec.downloads.empty());
+    EXPECT_TRUE(rec.categoryCaptions.empty());
+}
+
+TEST_F(MenusFixture, ReleasingAMouseButtonOverAnAttachedControlOpensItsMenu) {
+    settings.Frames = 9;
+    WebcamMenus menus(settings, rec.Hooks());
+    QLabel picture;
+    picture.setProperty(TagProperty, 6);
+    QLabel caption;
+    caption.setProperty(TagProperty, 8);
+    menus.AttachWebcamMenu(&picture);
+    menus.AttachCategoryMenu(&caption);
+    const QPointF at(3, 3);
+    QMouseEvent right(QEvent::MouseButtonRelease, at, at, Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&picture, &right);
+    QMouseEvent left(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&caption, &left);
+    ASSERT_EQ(rec.popups.size(), 2u);
+    EXPECT_EQ(rec.popups[0], menus.pmWebcams());
+    EXPECT_EQ(rec.popups[1], menus.pmCat());
+    EXPECT_EQ(menus.WebcamMenuSlot(), 6);
+    EXPECT_EQ(menus.CategoryMenuSlot(), 8);
+}
+
+TEST_F(MenusFixture, WithoutAPopupHookTheMenuOpensWithoutBlocking) {
+    settings.Frames = 4;
+    WebcamMenuHooks hooks = rec.Hooks();
+    hooks.Popup = nullptr;
+    WebcamMenus menus(settings, hooks);
+    menus.ShowWebcamMenuFor(1); // returns at once
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus.pmWebcams()->isVisible(); }, 2000));
+    ItemWithTag(*menus.pmWebcams(), 4)->trigger();
+    menus.pmWebcams()->close();
+    EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{1, 4}}));
+}
