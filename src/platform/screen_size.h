@@ -1,0 +1,16 @@
+#pragma once
+
+#include "wallpaper/screen_size_port.h"
+
+namespace orvenda {
+
+// The primary screen as the desktop reports it, in device pixels: Qt gives logical pixels, so
+// they are multiplied by the screen's device pixel ratio and a HiDPI desktop gets a sharp
+// wallpaper. Needs a QGuiApplication.
+class QtScreenSize final : public ScreenSizePort {
+public:
+    // Throws std::runtime_error when there is no screen.
+    ScreenSize PrimaryScreenSize() const override;
+};
+
+} // namespace orvenda

@@ -1,0 +1,235 @@
+#include "wallpaper/jpeg_decoder.h"
+
+#include "wallpaper/resample.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+#include <stdexcept>
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace orvenda {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void Fail(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
+// libjpeg's own handler prints the message and ends the process.
+[[noreturn]] void OnError(j_common_ptr cinfo) {
+    Fail(cinfo);
+}
+
+// Level -1 is a warning. libjpeg reports damaged data only as warnings and goes on with grey
+// rows; a damaged picture must fail instead. Warnings about metadata alone are harmless.
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level != -1)
+        return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_ADOBE_XFORM:
+    case JWRN_JFIF_MAJOR:
+    case JWRN_BOGUS_ICC:
+        return;
+    default:
+        Fail(cinfo);
+    }
+}
+
+void Silent(j_common_ptr) {}
+
+// A progressive file can hold any number of scans, each costing a pass over the picture.
+void OnProgress(j_common_ptr cinfo) {
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > JpegLimits::kMaxScans)
+        Fail(cinfo);
+}
+
+unsigned Ink(unsigned cyanOrMagentaOrYellow, unsigned black) {
+    return (cyanOrMagentaOrYellow * black + 127) / 255;
+}
+
+} // namespace
+
+struct JpegDecoder::Impl final : RowSource {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager errors{};
+    jpeg_progress_mgr progress{};
+    int width = 0;
+    int height = 0;
+    bool cmyk = false;
+    bool invertedCmyk = false;
+    std::vector<Pixel> rows[2];
+    int rowIndex[2] = {-1, -1}; // top-down index of the row each buffer holds
+    std::vector<JSAMPLE> cmykRow;
+
+    Impl() {
+        cinfo.err = jpeg_std_error(&errors.pub);
+        errors.pub.error_exit = OnError;
+        errors.pub.emit_message = OnMessage;
+        errors.pub.output_message = Silent;
+        if (setjmp(errors.jump))
+            throw std::runtime_error("JPEG decoder cannot be created");
+        jpeg_create_decompress(&cinfo);
+        cinfo.mem->max_memory_to_use = JpegLimits::kMaxDecoderMemory;
+        progress.progress_monitor = OnProgress;
+        cinfo.progress = &progress;
+    }
+    ~Impl() override { jpeg_destroy_decompress(&cinfo); }
+
+    int Width() const override { return width; }
+    int Height() const override { return height; }
+
+    // Reads the header, refuses what we do not take, and starts decoding. Must run under the
+    // caller's setjmp.
+    bool Start(const std::uint8_t* data, std::size_t size) {
+        if (size == 0 || size > static_cast<std::size_t>(~0UL))
+            return false;
+        jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+        if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
+            return false;
+        const std::int64_t w = cinfo.image_width, h = cinfo.image_height;
+        if (w < 1 || h < 1 || w > JpegLimits::kMaxSide || h > JpegLimits::kMaxSide ||
+            w * h > JpegLimits::kMaxPixels)
+            return false;
+        switch (cinfo.jpeg_color_space) {
+        case JCS_GRAYSCALE:
+        case JCS_YCbCr:
+        case JCS_RGB:
+            cmyk = false;
+            cinfo.out_color_space = JCS_EXT_BGRX;
+            break;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            cmyk = true;
+            // Adobe's writers, and nearly every CMYK JPEG comes from one, store inverted ink.
+            invertedCmyk = cinfo.saw_Adobe_marker;
+            cinfo.out_color_space = JCS_CMYK;
+            break;
+        default:
+            return false;
+        }
+        width = static_cast<int>(w);
+        height = static_cast<int>(h);
+        for (auto& row : rows)
+            row.resize(static_cast<std::size_t>(width));
+        rowIndex[0] = rowIndex[1] = -1;
+        if (cmyk)
+            cmykRow.resize(static_cast<std::size_t>(width) * 4);
+        jpeg_start_decompress(&cinfo);
+        return static_cast<int>(cinfo.output_width) == width &&
+               static_cast<int>(cinfo.output_height) == height;
+    }
+
+    const Pixel* Row(int r) override {
+        const int t = height - 1 - r;
+        if (t == rowIndex[0])
+            return rows[0].data();
+        if (t == rowIndex[1])
+            return rows[1].data();
+        SkipTo(t);
+        const int slot = rowIndex[0] <= rowIndex[1] ? 0 : 1;
+        ReadInto(rows[slot].data());
+        rowIndex[slot] = t;
+        return rows[slot].data();
+    }
+
+    void SkipTo(int t) {
+        const int next = static_cast<int>(cinfo.output_scanline);
+        if (t < next || t >= height)
+            throw std::logic_error("JPEG rows asked for out of order");
+        if (t > next) {
+            const JDIMENSION want = static_cast<JDIMENSION>(t - next);
+            if (jpeg_skip_scanlines(&cinfo, want) != want)
+                Fail(reinterpret_cast<j_common_ptr>(&cinfo));
+        }
+    }
+
+    void ReadInto(Pixel* out) {
+        JSAMPROW target = cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(out);
+        if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
+            Fail(reinterpret_cast<j_common_ptr>(&cinfo));
+        if (!cmyk)
+            return;
+        const JSAMPLE* in = cmykRow.data();
+        for (int x = 0; x < width; ++x, in += 4) {
+            unsigned c = in[0], m = in[1], y = in[2], k = in[3];
+            if (!invertedCmyk) {
+                c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+            }
+            out[x] = MakePixel(Ink(c, k), Ink(m, k), Ink(y, k));
+        }
+    }
+
+    // Decodes the last row too, so that damage below the last sampled row still counts.
+    void DecodeToEnd() {
+        if (static_cast<int>(cinfo.output_scanline) >= height)
+            return;
+        Row(0);
+    }
+};
+
+JpegDecoder::JpegDecoder() : impl_(std::make_unique<Impl>()) {}
+JpegDecoder::~JpegDecoder() = default;
+
+bool JpegDecoder::DecodeScaled(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
+                               Resampler& resampler, const ImageView& destination) {
+    Impl& d = *impl_;
+    // Nothing between here and the libjpeg calls below keeps objects with destructors on the
+    // stack: a damaged picture leaves through longjmp.
+    if (setjmp(d.errors.jump)) {
+        jpeg_abort_decompress(&d.cinfo);
+        return false;
+    }
+    try {
+        bool ok = d.Start(data, size);
+        if (ok) {
+            if (kernel == ScaleKernel::Nearest)
+                resampler.Nearest(d, destination);
+            else
+                resampler.Bilinear(d, destination);
+            d.DecodeToEnd();
+        }
+        jpeg_abort_decompress(&d.cinfo);
+        return ok;
+    } catch (...) {
+        jpeg_abort_decompress(&d.cinfo);
+        throw;
+    }
+}
+
+bool JpegDecoder::DecodeWhole(const std::uint8_t* data, std::size_t size,
+                              std::vector<Pixel>& pixels, int& width, int& height) {
+    Impl& d = *impl_;
+    width = height = 0;
+    if (setjmp(d.errors.jump)) {
+        jpeg_abort_decompress(&d.cinfo);
+        return false;
+    }
+    try {
+        bool ok = d.Start(data, size);
+        if (ok) {
+            pixels.resize(static_cast<std::size_t>(d.width) * d.height);
+            for (int r = d.height - 1; r >= 0; --r) {
+                const Pixel* row = d.Row(r);
+                std::copy(row, row + d.width, pixels.begin() + std::ptrdiff_t(r) * d.width);
+            }
+            width = d.width;
+            height = d.height;
+        }
+        jpeg_abort_decompress(&d.cinfo);
+        return ok;
+    } catch (...) {
+        jpeg_abort_decompress(&d.cinfo);
+        throw;
+    }
+}
+
+} // namespace orvenda

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "wallpaper/pixel_image.h"
+#include "wallpaper/screen_size_port.h"
+#include "wallpaper/set_wallpaper_port.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvenda::test {
+
+// A picture in memory, rows from the bottom.
+struct TestPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<Pixel> pixels;
+    Pixel At(int x, int r) const { return pixels[size_t(r) * width + x]; }
+    ImageView View() { return {pixels.data(), width, height, width}; }
+};
+
+// Encodes a picture (rows from the bottom) as a baseline JPEG with libjpeg.
+std::string EncodeJpeg(const TestPicture& picture, int quality = 95, bool greyscale = false);
+// A JPEG of one colour, 4:4:4 at the highest quality.
+std::string SolidJpeg(int width, int height, Pixel colour);
+
+std::string PhotoPath(const std::string& name); // ../shared/photos/name
+std::string BadPath(const std::string& name);   // ../shared/bad/name
+std::vector<std::string> PhotoNames();          // every photo, sorted
+std::vector<std::string> BadNames();            // every damaged file, sorted
+
+// The whole picture decoded the plain way, row after row with no skipping; fails the test
+// when it cannot be decoded.
+TestPicture DecodeWholeOrFail(const std::string& jpeg);
+// A picture stretched by the plain resampler from a whole decoded picture.
+TestPicture Stretched(TestPicture source, int width, int height, bool bilinear);
+
+// A BMP file read back by Qt's decoder, rows from the bottom; empty on failure.
+TestPicture ReadBmpWithQt(const std::string& file);
+
+class FixedScreen final : public ScreenSizePort {
+public:
+    explicit FixedScreen(int w, int h) : size{w, h} {}
+    ScreenSize PrimaryScreenSize() const override { return size; }
+    ScreenSize size;
+};
+
+class RecordingSetter final : public SetWallpaperPort {
+public:
+    void SetWallpaper(const std::string& file, bool tile) override {
+        calls.push_back(file);
+        tiles.push_back(tile);
+    }
+    std::vector<std::string> calls;
+    std::vector<bool> tiles;
+};
+
+} // namespace orvenda::test

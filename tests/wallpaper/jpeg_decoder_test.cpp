@@ -1,0 +1,180 @@
+// The streaming decoder against plain whole-picture decoding, and hostile files.
+#include "composer_test_support.h"
+
+#include "fakes/test_support.h"
+#include "wallpaper/jpeg_decoder.h"
+#include "wallpaper/resample.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace orvenda {
+namespace {
+
+using test::TestPicture;
+
+const std::uint8_t* Bytes(const std::string& s) {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
+struct Streamed {
+    bool ok;
+    TestPicture picture;
+};
+
+Streamed DecodeScaled(JpegDecoder& decoder, const std::string& jpeg, int w, int h,
+                      ScaleKernel kernel) {
+    Streamed s{false, {w, h, std::vector<Pixel>(size_t(w) * h, 0x01020304)}};
+    Resampler resampler;
+    s.ok = decoder.DecodeScaled(Bytes(jpeg), jpeg.size(), kernel, resampler, s.picture.View());
+    return s;
+}
+
+void ExpectSamePixels(const TestPicture& got, const TestPicture& want, const std::string& what) {
+    ASSERT_EQ(got.width, want.width) << what;
+    ASSERT_EQ(got.height, want.height) << what;
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i)
+        if (got.pixels[i] != want.pixels[i] && differing++ == 0)
+            first = i;
+    EXPECT_EQ(differing, 0u) << what << ": first at x=" << first % got.width
+                             << " row=" << first / got.width;
+}
+
+// Skipping rows and scaling rows as they stream out must give exactly what decoding the whole
+// picture and scaling it gives, for every kind of photo (subsampling, progressive, restart
+// markers, greyscale, EXIF/ICC) and for cells smaller and larger than the picture.
+TEST(JpegDecoderTest, StreamingEqualsWholePictureScaling) {
+    struct Target {
+        int w, h;
+        ScaleKernel kernel;
+    };
+    const Target targets[] = {
+        {640, 360, ScaleKernel::Nearest},    {426, 341, ScaleKernel::Nearest},
+        {455, 256, ScaleKernel::Nearest},    {683, 384, ScaleKernel::Nearest},
+        {1280, 720, ScaleKernel::Nearest},   {97, 13, ScaleKernel::Nearest},
+        {1920, 1080, ScaleKernel::Bilinear}, {1366, 768, ScaleKernel::Bilinear},
+        {331, 1200, ScaleKernel::Bilinear},
+    };
+    JpegDecoder decoder;
+    for (const std::string& name : test::PhotoNames()) {
+        const std::string jpeg = test::ReadFile(test::PhotoPath(name));
+        const TestPicture whole = test::DecodeWholeOrFail(jpeg);
+        for (const Target& t : targets) {
+            const bool bilinear = t.kernel == ScaleKernel::Bilinear;
+            const std::string what = name + " to " + std::to_string(t.w) + "x" +
+                                     std::to_string(t.h) + (bilinear ? " bilinear" : " nearest");
+            Streamed s = DecodeScaled(decoder, jpeg, t.w, t.h, t.kernel);
+            ASSERT_TRUE(s.ok) << what;
+            ExpectSamePixels(s.picture, test::Stretched(whole, t.w, t.h, bilinear), what);
+        }
+    }
+}
+
+TEST(JpegDecoderTest, RefusesEveryDamagedFileAndStaysUsable) {
+    JpegDecoder decoder;
+    const std::string good = test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"));
+    const TestPicture reference = test::Stretched(test::DecodeWholeOrFail(good), 64, 48, false);
+    for (const std::string& name : test::BadNames()) {
+        if (name == "cmyk_640x480.jpg")
+            continue; // converted, see below
+        const std::string bad = test::ReadFile(test::BadPath(name));
+        for (ScaleKernel kernel : {ScaleKernel::Nearest, ScaleKernel::Bilinear})
+            EXPECT_FALSE(DecodeScaled(decoder, bad, 64, 48, kernel).ok) << name;
+        std::vector<Pixel> pixels;
+        int w = -1, h = -1;
+        EXPECT_FALSE(decoder.DecodeWhole(Bytes(bad), bad.size(), pixels, w, h)) << name;
+        // The same decoder goes on with good pictures, and nothing of the bad one shows.
+        Streamed after = DecodeScaled(decoder, good, 64, 48, ScaleKernel::Nearest);
+        ASSERT_TRUE(after.ok) << "after " << name;
+        ExpectSamePixels(after.picture, reference, "after " + name);
+    }
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(JpegDecoderTest, HugeHeaderIsRefusedWithoutTakingTheMemoryItClaims) {
+    const std::string huge = test::ReadFile(test::BadPath("huge_60000x60000_header.jpg"));
+    ASSERT_LT(huge.size(), 1024u);
+    const long before = PeakKilobytes();
+    JpegDecoder decoder;
+    EXPECT_FALSE(DecodeScaled(decoder, huge, 1920, 1080, ScaleKernel::Bilinear).ok);
+    EXPECT_FALSE(DecodeScaled(decoder, huge, 640, 360, ScaleKernel::Nearest).ok);
+    // One 60000-pixel row alone would be 240 KB; the whole picture 14 GB. Allow the 1920 x 1080
+    // destination (8 MB) and a little more.
+    EXPECT_LT(PeakKilobytes() - before, 32 * 1024);
+}
+
+TEST(JpegDecoderTest, RefusesMoreScansThanTheLimit) {
+    const std::string many =
+        test::ReadFile(std::string(COMPOSER_TEST_DATA) + "/many_scans_100.jpg");
+    JpegDecoder decoder;
+    EXPECT_FALSE(DecodeScaled(decoder, many, 16, 16, ScaleKernel::Nearest).ok);
+}
+
+TEST(JpegDecoderTest, TruncatedBelowTheLastSampledRowStillFails) {
+    // A 4:1 reduction never samples the last rows; losing only the end of the file must
+    // still count as damage.
+    const std::string good = test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"));
+    const std::string cut = good.substr(0, good.size() - 300);
+    JpegDecoder decoder;
+    EXPECT_TRUE(DecodeScaled(decoder, good, 160, 120, ScaleKernel::Nearest).ok);
+    EXPECT_FALSE(DecodeScaled(decoder, cut, 160, 120, ScaleKernel::Nearest).ok);
+}
+
+TEST(JpegDecoderTest, GreyscaleGivesGreyPixels) {
+    for (const char* name : {"cam_640x480_grey_pier.jpg", "orig_2560x1600_grey_Grey.jpg"}) {
+        const TestPicture p = test::DecodeWholeOrFail(test::ReadFile(test::PhotoPath(name)));
+        ASSERT_GT(p.pixels.size(), 0u);
+        bool anyNonBlack = false;
+        for (Pixel px : p.pixels) {
+            ASSERT_EQ(RedOf(px), GreenOf(px)) << name;
+            ASSERT_EQ(GreenOf(px), BlueOf(px)) << name;
+            ASSERT_EQ(px >> 24, 0xFFu);
+            anyNonBlack |= RedOf(px) > 0;
+        }
+        EXPECT_TRUE(anyNonBlack) << name;
+    }
+}
+
+TEST(JpegDecoderTest, CmykIsConvertedToTheColoursItWasMadeFrom) {
+    // The CMYK file was made from the boats photo; converted back it must look like it.
+    const TestPicture cmyk =
+        test::DecodeWholeOrFail(test::ReadFile(test::BadPath("cmyk_640x480.jpg")));
+    const TestPicture rgb =
+        test::DecodeWholeOrFail(test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg")));
+    ASSERT_EQ(cmyk.width, rgb.width);
+    ASSERT_EQ(cmyk.height, rgb.height);
+    double total = 0;
+    for (size_t i = 0; i < rgb.pixels.size(); ++i) {
+        const Pixel a = cmyk.pixels[i], b = rgb.pixels[i];
+        total += std::abs(int(RedOf(a)) - int(RedOf(b))) +
+                 std::abs(int(GreenOf(a)) - int(GreenOf(b))) +
+                 std::abs(int(BlueOf(a)) - int(BlueOf(b)));
+    }
+    EXPECT_LT(total / (3.0 * rgb.pixels.size()), 6.0);
+}
+
+TEST(JpegDecoderTest, SolidColourComesOutAsEncoded) {
+    // Black and white survive JPEG exactly, in colour and in greyscale files.
+    for (Pixel colour : {MakePixel(0, 0, 0), MakePixel(255, 255, 255)})
+        for (bool grey : {false, true}) {
+            TestPicture p{24, 17, std::vector<Pixel>(24 * 17, colour)};
+            const TestPicture out = test::DecodeWholeOrFail(test::EncodeJpeg(p, 90, grey));
+            ASSERT_EQ(out.width, 24);
+            ASSERT_EQ(out.height, 17);
+            for (Pixel px : out.pixels)
+                ASSERT_EQ(px, colour);
+        }
+}
+
+} // namespace
+} // namespace orvenda

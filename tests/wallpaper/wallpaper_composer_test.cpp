@@ -1,0 +1,383 @@
+// The composer end to end: picture files in a data folder in, "ready.bmp" and a call of the
+// setter out, the bitmap read back by Qt's BMP decoder.
+#include "composer_test_support.h"
+
+#include "fakes/test_support.h"
+#include "settings/settings.h"
+#include "wallpaper/bmp_writer.h"
+#include "wallpaper/no_image_picture.h"
+#include "wallpaper/wallpaper_composer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace orvenda {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TestPicture;
+
+class ComposerTest : public testing::Test {
+protected:
+    ComposerTest() : screen(1920, 1080), composer(settings, screen, setter) {
+        settings.DataFolder = dir.str();
+        for (const char* sub : {"1", "4", "9"})
+            fs::create_directory(dir.path() / sub);
+    }
+
+    std::string Slot(int layout, int slot) const {
+        return dir.str() + std::to_string(layout) + "/" + std::to_string(slot) + ".jpg";
+    }
+    void PutSlot(int layout, int slot, const std::string& bytes) {
+        test::WriteFile(Slot(layout, slot), bytes);
+    }
+    void PutPhoto(int layout, int slot, const std::string& name) {
+        fs::copy_file(test::PhotoPath(name), Slot(layout, slot),
+                      fs::copy_options::overwrite_existing);
+    }
+    std::string ReadyBmp() const { return dir.str() + "ready.bmp"; }
+    TestPicture Wallpaper() const { return test::ReadBmpWithQt(ReadyBmp()); }
+
+    // The wallpaper the rules ask for: white, each slot picture decoded whole and stretched
+    // into its cell at the given place.
+    TestPicture Expected(int w, int h, int layout, const std::vector<Cell>& cells,
+                         const std::vector<std::string>& jpegs) const {
+        TestPicture out{w, h, std::vector<Pixel>(size_t(w) * h, kWhitePixel)};
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const Cell& c = cells[k];
+            const TestPicture cell =
+                test::Stretched(test::DecodeWholeOrFail(jpegs[k]), c.width, c.height, layout == 1);
+            for (int j = 0; j < c.height; ++j)
+                for (int i = 0; i < c.width; ++i)
+                    out.pixels[size_t(h - c.top - c.height + j) * w + c.left + i] = cell.At(i, j);
+        }
+        return out;
+    }
+
+    static std::vector<Cell> Grid(int w, int h, int n) {
+        std::vector<Cell> cells;
+        for (int k = 0; k < n * n; ++k)
+            cells.push_back({(k % n) * (w / n), (k / n) * (h / n), w / n, h / n});
+        return cells;
+    }
+
+    static std::string NoImage() {
+        const auto bytes = NoImagePicture();
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+
+    test::TempDir dir;
+    Settings settings;
+    test::FixedScreen screen;
+    test::RecordingSetter setter;
+    WallpaperComposer composer;
+};
+
+void ExpectSameWallpaper(const TestPicture& got, const TestPicture& want, const std::string& what) {
+    ASSERT_EQ(got.width, want.width) << what;
+    ASSERT_EQ(got.height, want.height) << what;
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i)
+        if (got.pixels[i] != want.pixels[i] && differing++ == 0)
+            first = i;
+    EXPECT_EQ(differing, 0u) << what << ": first at x=" << first % got.width
+                             << " row from bottom=" << first / got.width;
+}
+
+struct GeometryCase {
+    int w, h, layout;
+    std::vector<Cell> cells; // by hand: left, top, width, height
+    int whitePixels;         // by hand
+};
+
+class ComposerGeometryTest : public ComposerTest,
+                             public testing::WithParamInterface<GeometryCase> {};
+
+TEST_P(ComposerGeometryTest, CellsSitWhereTheTableSaysAndTheRestStaysWhite) {
+    const GeometryCase& g = GetParam();
+    screen.size = {g.w, g.h};
+    std::vector<std::string> jpegs;
+    for (size_t k = 0; k < g.cells.size(); ++k) {
+        // One colour per slot, none of them white.
+        jpegs.push_back(test::SolidJpeg(8, 8, MakePixel(20 * k, 200 - 20 * k, 60 + 10 * k)));
+        PutSlot(g.layout, int(k) + 1, jpegs.back());
+        const Cell c = WallpaperCell(g.layout, int(k) + 1, {g.w, g.h});
+        EXPECT_EQ(c.left, g.cells[k].left);
+        EXPECT_EQ(c.top, g.cells[k].top);
+        EXPECT_EQ(c.width, g.cells[k].width);
+        EXPECT_EQ(c.height, g.cells[k].height);
+    }
+    composer.ComposeWallpaper(g.layout);
+    const TestPicture got = Wallpaper();
+    ExpectSameWallpaper(got, Expected(g.w, g.h, g.layout, g.cells, jpegs), "geometry");
+    EXPECT_EQ(std::count(got.pixels.begin(), got.pixels.end(), kWhitePixel), g.whitePixels);
+    ASSERT_EQ(setter.calls.size(), 1u);
+    EXPECT_EQ(setter.calls[0], ReadyBmp());
+    EXPECT_FALSE(setter.tiles[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ComposerGeometryTest,
+    testing::Values(
+        GeometryCase{1920,
+                     1080,
+                     9,
+                     {{0, 0, 640, 360},
+                      {640, 0, 640, 360},
+                      {1280, 0, 640, 360},
+                      {0, 360, 640, 360},
+                      {640, 360, 640, 360},
+                      {1280, 360, 640, 360},
+                      {0, 720, 640, 360},
+                      {640, 720, 640, 360},
+                      {1280, 720, 640, 360}},
+                     0},
+        // Columns 1278 and 1279 and row 1023 stay white: 2 * 1024 + 1278.
+        GeometryCase{1280,
+                     1024,
+                     9,
+                     {{0, 0, 426, 341},
+                      {426, 0, 426, 341},
+                      {852, 0, 426, 341},
+                      {0, 341, 426, 341},
+                      {426, 341, 426, 341},
+                      {852, 341, 426, 341},
+                      {0, 682, 426, 341},
+                      {426, 682, 426, 341},
+                      {852, 682, 426, 341}},
+                     2 * 1024 + 1278},
+        GeometryCase{
+            1366,
+            768,
+            4,
+            {{0, 0, 683, 384}, {683, 0, 683, 384}, {0, 384, 683, 384}, {683, 384, 683, 384}},
+            0},
+        // The right-most column x = 1365 stays white.
+        GeometryCase{1366,
+                     768,
+                     9,
+                     {{0, 0, 455, 256},
+                      {455, 0, 455, 256},
+                      {910, 0, 455, 256},
+                      {0, 256, 455, 256},
+                      {455, 256, 455, 256},
+                      {910, 256, 455, 256},
+                      {0, 512, 455, 256},
+                      {455, 512, 455, 256},
+                      {910, 512, 455, 256}},
+                     768},
+        // Odd both ways in layout 4: column 1280 and row 1024 stay white.
+        GeometryCase{
+            1281,
+            1025,
+            4,
+            {{0, 0, 640, 512}, {640, 0, 640, 512}, {0, 512, 640, 512}, {640, 512, 640, 512}},
+            1025 + 1280},
+        GeometryCase{1366, 768, 1, {{0, 0, 1366, 768}}, 0}),
+    [](const testing::TestParamInfo<GeometryCase>& info) {
+        const GeometryCase& g = info.param;
+        return std::to_string(g.w) + "x" + std::to_string(g.h) + "_layout" +
+               std::to_string(g.layout);
+    });
+
+TEST_F(ComposerTest, LayoutOneStretchesA640x480PictureOverTheWholeScreen) {
+    PutPhoto(1, 1, "cam_640x480_boats.jpg");
+    composer.ComposeWallpaper(1);
+    ExpectSameWallpaper(Wallpaper(),
+                        Expected(1920, 1080, 1, {{0, 0, 1920, 1080}},
+                                 {test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"))}),
+                        "layout 1");
+}
+
+TEST_F(ComposerTest, RealPhotosInLayoutsFourAndNine) {
+    screen.size = {1280, 1024};
+    const auto names = test::PhotoNames();
+    for (int layout : {4, 9}) {
+        std::vector<std::string> jpegs;
+        for (int k = 1; k <= layout; ++k) {
+            const std::string& name = names[(k * 5 + layout) % names.size()];
+            PutPhoto(layout, k, name);
+            jpegs.push_back(test::ReadFile(test::PhotoPath(name)));
+        }
+        composer.ComposeWallpaper(layout);
+        ExpectSameWallpaper(
+            Wallpaper(), Expected(1280, 1024, layout, Grid(1280, 1024, layout == 4 ? 2 : 3), jpegs),
+            "layout " + std::to_string(layout));
+    }
+    EXPECT_EQ(setter.calls.size(), 2u);
+}
+
+TEST_F(ComposerTest, EveryDamagedFileGetsThePlaceholderInItsCellAlone) {
+    screen.size = {1366, 768};
+    const std::vector<std::string> photos = {"cam_1280x720_kite.jpg", "cam_800x600_sunset.jpg", "",
+                                             "cam_1023x767_422_dragonfly.jpg"};
+    for (int k : {1, 2, 4})
+        PutPhoto(4, k, photos[k - 1]);
+    for (const std::string& name : test::BadNames()) {
+        if (fs::file_size(test::BadPath(name)) == 0)
+            continue; // an empty picture counts as missing: see below
+        const std::string bad = test::ReadFile(test::BadPath(name));
+        PutSlot(4, 3, bad);
+        // CMYK pictures are converted; everything else is refused.
+        const std::string shown = name == "cmyk_640x480.jpg" ? bad : NoImage();
+        const TestPicture want = Expected(1366, 768, 4, Grid(1366, 768, 2),
+                                          {test::ReadFile(test::PhotoPath(photos[0])),
+                                           test::ReadFile(test::PhotoPath(photos[1])), shown,
+                                           test::ReadFile(test::PhotoPath(photos[3]))});
+        // Twice in a row: the second composition shows the placeholder again.
+        for (int round = 0; round < 2; ++round) {
+            setter.calls.clear();
+            composer.ComposeWallpaper(4);
+            ExpectSameWallpaper(Wallpaper(), want, name);
+            EXPECT_EQ(setter.calls.size(), 1u) << name;
+        }
+    }
+}
+
+TEST_F(ComposerTest, PlaceholderIsBlackWithWhiteWordsNearTheTopLeft) {
+    const TestPicture p = test::DecodeWholeOrFail(NoImage());
+    ASSERT_EQ(p.width, 640);
+    ASSERT_EQ(p.height, 480);
+    int white = 0;
+    for (int r = 0; r < p.height; ++r)
+        for (int x = 0; x < p.width; ++x) {
+            const Pixel px = p.At(x, r);
+            const bool nearTopLeft = x < 200 && r >= p.height - 60;
+            if (!nearTopLeft)
+                ASSERT_LT(RedOf(px) + GreenOf(px) + BlueOf(px), 3u * 40) << x << "," << r;
+            else if (RedOf(px) > 200 && GreenOf(px) > 200 && BlueOf(px) > 200)
+                ++white;
+        }
+    EXPECT_GT(white, 100);
+}
+
+TEST_F(ComposerTest, GreyscalePictureIsGreyInEveryLayout) {
+    for (int layout : {1, 4, 9}) {
+        for (int k = 1; k <= layout; ++k)
+            PutPhoto(layout, k, "cam_640x480_grey_pier.jpg");
+        composer.ComposeWallpaper(layout);
+        const TestPicture got = Wallpaper();
+        ASSERT_EQ(got.width, 1920);
+        size_t dark = 0;
+        for (Pixel px : got.pixels) {
+            ASSERT_EQ(RedOf(px), GreenOf(px));
+            ASSERT_EQ(GreenOf(px), BlueOf(px));
+            dark += RedOf(px) < 128;
+        }
+        EXPECT_GT(dark, 1000u) << layout; // a picture, not a white sheet
+    }
+}
+
+TEST_F(ComposerTest, MissingOrEmptyPictureComposesNothing) {
+    test::WriteFile(ReadyBmp(), "old wallpaper");
+    for (int k = 1; k <= 9; ++k)
+        if (k != 5)
+            PutPhoto(9, k, "cam_640x480_boats.jpg");
+    composer.ComposeWallpaper(9); // 9/5.jpg missing
+    PutSlot(9, 5, "");
+    composer.ComposeWallpaper(9); // 9/5.jpg empty
+    EXPECT_EQ(test::ReadFile(ReadyBmp()), "old wallpaper");
+    EXPECT_TRUE(setter.calls.empty());
+    EXPECT_FALSE(fs::exists(ReadyBmp() + ".tmp"));
+}
+
+TEST_F(ComposerTest, OtherLayoutValueAppliesTheExistingWallpaperAgain) {
+    composer.ComposeWallpaper(2); // nothing made yet: nothing to apply
+    EXPECT_TRUE(setter.calls.empty());
+    test::WriteFile(ReadyBmp(), "made before");
+    for (int layout : {2, 0, -1, 16}) {
+        setter.calls.clear();
+        composer.ComposeWallpaper(layout);
+        ASSERT_EQ(setter.calls.size(), 1u) << layout;
+        EXPECT_EQ(setter.calls[0], ReadyBmp());
+        EXPECT_FALSE(setter.tiles[0]);
+    }
+    EXPECT_EQ(test::ReadFile(ReadyBmp()), "made before");
+}
+
+TEST_F(ComposerTest, FailedWriteKeepsTheOldWallpaperAndDoesNotCallTheSetter) {
+    PutPhoto(1, 1, "cam_640x480_boats.jpg");
+    test::WriteFile(ReadyBmp(), "old wallpaper");
+    // The new bitmap cannot be created: a folder is in the way.
+    fs::create_directory(ReadyBmp() + ".tmp");
+    EXPECT_THROW(composer.ComposeWallpaper(1), std::system_error);
+    fs::remove(ReadyBmp() + ".tmp");
+    // The disk fills up while writing.
+    fs::create_symlink("/dev/full", ReadyBmp() + ".tmp");
+    try {
+        composer.ComposeWallpaper(1);
+        ADD_FAILURE() << "no error on a full disk";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), std::errc::no_space_on_device);
+    }
+    EXPECT_EQ(test::ReadFile(ReadyBmp()), "old wallpaper");
+    EXPECT_TRUE(setter.calls.empty());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(ReadyBmp() + ".tmp")));
+    // Once the way is clear the next composition succeeds.
+    composer.ComposeWallpaper(1);
+    EXPECT_EQ(setter.calls.size(), 1u);
+    EXPECT_EQ(Wallpaper().width, 1920);
+}
+
+TEST_F(ComposerTest, UnusableScreenSizeIsAnError) {
+    PutPhoto(1, 1, "cam_640x480_boats.jpg");
+    for (ScreenSize bad : {ScreenSize{0, 0}, ScreenSize{1920, -1}, ScreenSize{100000, 100}}) {
+        screen.size = bad;
+        EXPECT_THROW(composer.ComposeWallpaper(1), std::runtime_error);
+    }
+    EXPECT_TRUE(setter.calls.empty());
+    EXPECT_FALSE(fs::exists(ReadyBmp()));
+}
+
+TEST_F(ComposerTest, ScreenNarrowerThanTheGridStaysWhite) {
+    screen.size = {2, 5};
+    for (int k = 1; k <= 9; ++k)
+        PutPhoto(9, k, "cam_640x480_boats.jpg");
+    composer.ComposeWallpaper(9);
+    const TestPicture got = Wallpaper();
+    ASSERT_EQ(got.pixels.size(), 10u);
+    for (Pixel px : got.pixels)
+        EXPECT_EQ(px, kWhitePixel);
+}
+
+TEST(BmpWriterTest, HeaderHoldsTheFieldsOfAn32BitBottomUpBitmap) {
+    const auto h = BmpHeader32(3, 2);
+    const std::uint8_t want[54] = {'B', 'M', 78, 0, 0, 0, // file size 54 + 3 * 2 * 4
+                                   0,   0,   0,  0,       // reserved
+                                   54,  0,   0,  0,       // pixel rows at 54
+                                   40,  0,   0,  0,       // BITMAPINFOHEADER
+                                   3,   0,   0,  0,       // width
+                                   2,   0,   0,  0,       // height, positive: bottom-up
+                                   1,   0,                // planes
+                                   32,  0,                // bits per pixel
+                                   0,   0,   0,  0,       // BI_RGB
+                                   24,  0,   0,  0,       // image size
+                                   0,   0,   0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_TRUE(std::equal(h.begin(), h.end(), want));
+    EXPECT_THROW(BmpHeader32(0, 5), std::invalid_argument);
+    EXPECT_THROW(BmpHeader32(40000, 40000), std::invalid_argument); // 6.4 GB
+}
+
+TEST_F(ComposerTest, ReadyBmpHasTheHeaderAndPixelsOfTheScreen) {
+    screen.size = {1366, 768};
+    for (int k = 1; k <= 4; ++k)
+        PutPhoto(4, k, "cam_800x600_sunset.jpg");
+    composer.ComposeWallpaper(4);
+    const std::string file = test::ReadFile(ReadyBmp());
+    ASSERT_EQ(file.size(), 54u + 1366u * 768u * 4u);
+    const auto h = BmpHeader32(1366, 768);
+    EXPECT_EQ(file.substr(0, 54), std::string(h.begin(), h.end()));
+    // The pixel rows as they lie in the file: blue, green, red, 0xFF, bottom row first, and
+    // the same as Qt reads them.
+    const TestPicture qt = Wallpaper();
+    for (size_t i = 0; i < qt.pixels.size(); i += 997) {
+        const auto* p = reinterpret_cast<const unsigned char*>(file.data()) + 54 + 4 * i;
+        ASSERT_EQ(MakePixel(p[2], p[1], p[0]), qt.pixels[i]) << i;
+        ASSERT_EQ(p[3], 0xFF);
+    }
+}
+
+} // namespace
+} // namespace orvenda
