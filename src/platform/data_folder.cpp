@@ -68,6 +68,15 @@ std::string UserDataFolder(const Environment& env, const HomeLookup& home) {
 
 void PrepareDataFolder(const std::string& dataFolder) {
     const std::filesystem::path root(dataFolder);
+    // A new account may not have ~/.local/share yet; the base-directory rules say to create
+    // it (owner only) rather than fail.
+    const std::filesystem::path base = root.parent_path().parent_path();
+    std::error_code ec;
+    if (!base.empty() && !std::filesystem::is_directory(base, ec)) {
+        std::filesystem::create_directories(base, ec);
+        if (!ec)
+            std::filesystem::permissions(base, std::filesystem::perms::owner_all, ec);
+    }
     MakeFolderIfMissing(root);
     for (const char* sub : {"1", "4", "9"})
         MakeFolderIfMissing(root / sub);

@@ -57,6 +57,13 @@ TEST(PrepareDataFolder, MakesTheFolderAndItsThreeSubFoldersAndKeepsExistingOnes)
     EXPECT_EQ(test::ReadFile(data + "4/2.jpg"), "kept");
 }
 
+TEST(PrepareDataFolder, CreatesAMissingXdgDataFolderFirst) {
+    test::TempDir dir;
+    const std::string data = dir.str() + "new-account/.local/share/Orvenda/";
+    PrepareDataFolder(data);
+    EXPECT_TRUE(fs::is_directory(data + "9"));
+}
+
 TEST(PrepareDataFolder, ReportsAFolderThatCannotBeMade) {
     test::TempDir dir;
     test::WriteFile(dir.path() / "Orvenda", "a file where the folder should be");

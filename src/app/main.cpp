@@ -1,0 +1,34 @@
+#include "app/command_line.h"
+#include "app/orvenda_application.h"
+#include "app/program.h"
+
+#include <QLoggingCategory>
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace orvenda;
+    const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (commandLine.help) {
+        std::cout << UsageText("orvenda");
+        return 0;
+    }
+    if (commandLine.version) {
+        std::cout << "orvenda " ORVENDA_VERSION "\n";
+        return 0;
+    }
+    if (commandLine.verbose) {
+        QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*.info=true"));
+        qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));
+    }
+
+    OrvendaApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvenda"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Orvenda"));
+    QApplication::setApplicationVersion(QStringLiteral(ORVENDA_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false); // it lives in the tray
+
+    Program program(app, commandLine);
+    if (!program.Start())
+        return 1;
+    return app.exec();
+}

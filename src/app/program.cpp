@@ -1,0 +1,98 @@
+#include "app/program.h"
+
+#include "app/orvenda_application.h"
+#include "app/picture_cache.h"
+#include "app/startup.h"
+#include "controls/orvenda_resources.h"
+#include "platform/environment.h"
+#include "ui/tfrm_webcam.h"
+#include "ui/wallpaper_error_box.h"
+#include "ui/webcam_menus.h"
+#include "wallpaper/desktops/desktop_factory.h"
+#include "wallpaper/wallpaper_composer.h"
+#include "wallpaper/wallpaper_setter.h"
+
+#include <QMessageBox>
+#include <iostream>
+
+namespace orvenda {
+
+// The refresh engine asks for compositions through its port.
+class Program::ComposerLink final : public ComposerPort {
+public:
+    explicit ComposerLink(WallpaperComposer& composer) : composer_(composer) {}
+    void ComposeWallpaper(int layout) override { composer_.ComposeWallpaper(layout); }
+
+private:
+    WallpaperComposer& composer_;
+};
+
+Program::Program(OrvendaApplication& app, const CommandLine& commandLine)
+    : app_(app), commandLine_(commandLine) {}
+
+Program::~Program() = default;
+
+bool Program::Start() {
+    InitOrvendaResources();
+    try {
+        const Environment env = CurrentEnvironment();
+        const HomeLookup home = PasswordDatabaseHome();
+        LoadAtStartup(
+            settings_, env, home, [&] { return CurrentAutostartEntry(env, home); },
+            [&] {
+                wallpaper_ = std::make_unique<DesktopWallpaper>(
+                    settings_, MakeDesktopWallpaper(env, settings_.DataFolder));
+                wallpaper_->KeepUserWallpaper();
+            });
+    } catch (const std::exception& e) {
+        ShowStartupError(e.what());
+        return false;
+    }
+
+    composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
+    composerLink_ = std::make_unique<ComposerLink>(*composer_);
+    frmWebcam_ = std::make_unique<TfrmWebcam>();
+    FormCreate();
+    engine_ = std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_,
+                                              *launcher_, ticks_);
+    frmWebcam_->SetTimerHandler([this] { engine_->TimerWallpaperTimer(); });
+    WebcamMenuHooks hooks;
+    hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
+    menus_ = std::make_unique<WebcamMenus>(settings_, hooks, frmWebcam_.get());
+
+    AfterFormCreated();
+    if (frmWebcam_->ShowMainForm())
+        frmWebcam_->show();
+    return true;
+}
+
+void Program::FormCreate() {
+    frmWebcam_->FormCreate(commandLine_.hide);
+    TfrmWebcam* window = frmWebcam_.get();
+    auto appException = [window](const std::exception& e) { window->AppException(e); };
+    app_.SetExceptionHandler(appException);
+    launcher_ = std::make_unique<ThreadHttpLauncher>(appException);
+    errorBox_ = std::make_unique<WallpaperErrorBox>(window);
+    wallpaper_->SetErrorReporter(errorBox_.get());
+}
+
+void Program::AfterFormCreated() {
+    menus_->BuildWebcamMenu();
+    if (AllPicturesPresent(settings_.DataFolder, settings_.Frames)) {
+        try {
+            composer_->ComposeWallpaper(settings_.Frames);
+        } catch (const std::exception& e) {
+            frmWebcam_->AppException(e);
+        }
+    }
+    engine_->StartRefreshRound();
+}
+
+void Program::ShowStartupError(const std::string& message) {
+    std::cerr << "orvenda: " << message << std::endl;
+    const QString platform = QGuiApplication::platformName();
+    if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("Orvenda"), QString::fromStdString(message));
+}
+
+} // namespace orvenda

@@ -1,0 +1,77 @@
+#include "app/command_line.h"
+#include "app/startup.h"
+#include "fakes/test_support.h"
+#include "settings/save_load.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace orvenda {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
+    const struct {
+        std::vector<std::string> args;
+        bool hide, verbose, help, version;
+    } cases[] = {
+        {{}, false, false, false, false},
+        {{"/hide"}, true, false, false, false},
+        {{"/HIDE"}, false, false, false, false},
+        {{"--verbose", "/hide"}, false, true, false, false},
+        {{"/hide", "--verbose"}, true, true, false, false},
+        {{"/hide", "--help"}, true, false, true, false},
+        {{"--version"}, false, false, false, true},
+        {{"hide", "/hide"}, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        const CommandLine cl = ParseCommandLine(c.args);
+        SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+        EXPECT_EQ(cl.hide, c.hide);
+        EXPECT_EQ(cl.verbose, c.verbose);
+        EXPECT_EQ(cl.help, c.help);
+        EXPECT_EQ(cl.version, c.version);
+    }
+}
+
+TEST(LoadAtStartup, AFirstRunMakesTheFoldersSavesTheDefaultsThenNotesTheWallpaper) {
+    test::TempDir dir;
+    const Environment env{{"XDG_DATA_HOME", dir.str() + "data"}, {"HOME", dir.str()}};
+    const AutostartEntry autostart{dir.str() + "autostart/orvenda.desktop", "/usr/bin/orvenda"};
+    Settings settings;
+    settings.Frames = 1;
+    bool settingsSavedBeforeKeep = false;
+
+    LoadAtStartup(settings, env, PasswordDatabaseHome(), [&] { return autostart; },
+                  [&] { settingsSavedBeforeKeep = fs::exists(SettingsFilePath(settings)); });
+
+    EXPECT_EQ(settings.DataFolder, dir.str() + "data/Orvenda/");
+    for (const char* sub : {"1", "4", "9"})
+        EXPECT_TRUE(fs::is_directory(settings.DataFolder + sub));
+    EXPECT_TRUE(settingsSavedBeforeKeep);
+    EXPECT_EQ(settings.Frames, 4);
+    EXPECT_EQ(settings.SlotWebcam, FirstRunDefaults().SlotWebcam);
+    EXPECT_TRUE(fs::exists(autostart.Path));
+
+    // A second start reads the file back.
+    Settings again;
+    LoadAtStartup(again, env, PasswordDatabaseHome(), [&] { return autostart; }, {});
+    EXPECT_EQ(again.SlotWebcam, settings.SlotWebcam);
+    EXPECT_EQ(again.RefreshTime, 1);
+}
+
+TEST(LoadAtStartup, ReportsAMissingHomeWithTheFixedMessage) {
+    Settings settings;
+    try {
+        LoadAtStartup(
+            settings, {}, [] { return std::string(); },
+            [] { return CurrentAutostartEntry({}, [] { return std::string(); }); }, {});
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), kDataFolderNotFound);
+    }
+}
+
+} // namespace
+} // namespace orvenda
