@@ -12,6 +12,7 @@ add_library(orvenda_composer STATIC
     bmp_writer.cpp bmp_writer.h
     jpeg_decoder.cpp jpeg_decoder.h
     no_image_picture.h ${CMAKE_CURRENT_BINARY_DIR}/no_image_picture.cpp
+    pixel_buffer.cpp pixel_buffer.h
     pixel_image.h
     resample.cpp resample.h
     screen_size_port.h

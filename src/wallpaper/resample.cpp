@@ -24,6 +24,32 @@ Sample BilinearSample(std::int64_t step, int i) {
     return {static_cast<int>(p >> 16), static_cast<std::uint32_t>(p & 0xFFFF)};
 }
 
+// One destination row of the bilinear kernel from the four neighbours of every pixel, already
+// gathered into rows of their own, so that the arithmetic runs over plain arrays that the
+// compiler turns into vector code (with AVX2 where the processor has it).
+__attribute__((target_clones("avx2", "default"))) void
+BlendRow(const Pixel* p00, const Pixel* p10, const Pixel* p01, const Pixel* p11,
+         const std::uint32_t* fxs, std::uint32_t fy, Pixel* out, int count) {
+    const std::uint32_t gy = 65536 - fy;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t fx = fxs[i];
+        // gy * fx < 2^32: unsigned 32-bit products cannot overflow.
+        const std::uint32_t a = (gy * fx) >> 16;
+        const std::uint32_t b = (fy * fx) >> 16;
+        const std::uint32_t w00 = gy - a, w10 = a, w01 = fy - b, w11 = b;
+        const std::uint32_t red = (w00 * RedOf(p00[i]) + w10 * RedOf(p10[i]) + w01 * RedOf(p01[i]) +
+                                   w11 * RedOf(p11[i]) + 32768) >>
+                                  16;
+        const std::uint32_t green = (w00 * GreenOf(p00[i]) + w10 * GreenOf(p10[i]) +
+                                     w01 * GreenOf(p01[i]) + w11 * GreenOf(p11[i]) + 32768) >>
+                                    16;
+        const std::uint32_t blue = (w00 * BlueOf(p00[i]) + w10 * BlueOf(p10[i]) +
+                                    w01 * BlueOf(p01[i]) + w11 * BlueOf(p11[i]) + 32768) >>
+                                   16;
+        out[i] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+    }
+}
+
 } // namespace
 
 void Resampler::Nearest(RowSource& source, const ImageView& destination) {
@@ -79,35 +105,32 @@ void Resampler::Bilinear(RowSource& source, const ImageView& destination) {
     const std::int32_t* c2 = nextColumns_.data();
     const std::uint32_t* fxs = fractions_.data();
 
+    gathered_.resize(static_cast<std::size_t>(cw) * 4);
+    Pixel* const g00 = gathered_.data();
+    Pixel* const g10 = g00 + cw;
+    Pixel* const g01 = g10 + cw;
+    Pixel* const g11 = g01 + cw;
+
+    int gatheredLower = -1, gatheredUpper = -1;
     for (int j = ch - 1; j >= 0; --j) {
         const Sample s = BilinearSample(stepY, j);
         const int r = s.index;
         const int r2 = r < sh - 1 ? r + 1 : r;
-        const std::uint32_t fy = s.frac;
-        const std::uint32_t gy = 65536 - fy;
         // The upper row first: a decoder hands rows out from the top down.
         const Pixel* upper = source.Row(r2);
         const Pixel* lower = source.Row(r);
-        Pixel* out = destination.Row(j);
-        for (int i = 0; i < cw; ++i) {
-            const std::uint32_t fx = fxs[i];
-            // gy * fx < 2^32: unsigned 32-bit products cannot overflow.
-            const std::uint32_t a = (gy * fx) >> 16;
-            const std::uint32_t b = (fy * fx) >> 16;
-            const std::uint32_t w00 = gy - a, w10 = a, w01 = fy - b, w11 = b;
-            const Pixel p00 = lower[c1[i]], p10 = lower[c2[i]];
-            const Pixel p01 = upper[c1[i]], p11 = upper[c2[i]];
-            const std::uint32_t red = (w00 * RedOf(p00) + w10 * RedOf(p10) + w01 * RedOf(p01) +
-                                       w11 * RedOf(p11) + 32768) >>
-                                      16;
-            const std::uint32_t green = (w00 * GreenOf(p00) + w10 * GreenOf(p10) +
-                                         w01 * GreenOf(p01) + w11 * GreenOf(p11) + 32768) >>
-                                        16;
-            const std::uint32_t blue = (w00 * BlueOf(p00) + w10 * BlueOf(p10) + w01 * BlueOf(p01) +
-                                        w11 * BlueOf(p11) + 32768) >>
-                                       16;
-            out[i] = MakePixel(red, green, blue);
+        // Rows shared with the destination row above need no new gathering.
+        if (r != gatheredLower || r2 != gatheredUpper) {
+            for (int i = 0; i < cw; ++i) {
+                g00[i] = lower[c1[i]];
+                g10[i] = lower[c2[i]];
+                g01[i] = upper[c1[i]];
+                g11[i] = upper[c2[i]];
+            }
+            gatheredLower = r;
+            gatheredUpper = r2;
         }
+        BlendRow(g00, g10, g01, g11, fxs, s.frac, destination.Row(j), cw);
     }
 }
 

@@ -31,6 +31,7 @@ private:
     std::vector<std::int32_t> columns_;     // nearest: source column; bilinear: left column
     std::vector<std::int32_t> nextColumns_; // bilinear: right neighbour
     std::vector<std::uint32_t> fractions_;  // bilinear: fx
+    std::vector<Pixel> gathered_;           // bilinear: the four neighbours of a row
 };
 
 } // namespace orvenda

@@ -72,7 +72,7 @@ void WallpaperComposer::ComposeWallpaper(int layout) {
             throw std::runtime_error("Unusable screen size " + std::to_string(screen.width) +
                                      " x " + std::to_string(screen.height));
         ComposeBitmap(layout, screen);
-        WriteBmpReplacing(target, screen.width, screen.height, bitmap_.data());
+        WriteBmpReplacing(target, screen.width, screen.height, bits_);
     } else {
         // Only a wallpaper made before can be applied again; pointing the desktop at a
         // missing file would blank it.
@@ -86,8 +86,8 @@ void WallpaperComposer::ComposeWallpaper(int layout) {
 void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen) {
     const int w = screen.width, h = screen.height;
     const int n = CellsPerSide(layout);
-    bitmap_.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    Pixel* const bits = bitmap_.data();
+    bits_ = bitmap_.Reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    Pixel* const bits = bits_;
 
     // White where no cell reaches: the bottom h mod n rows (first in a bottom-up bitmap) and
     // the right w mod n columns. Cells cover every other pixel.
@@ -112,7 +112,7 @@ void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen) {
 void WallpaperComposer::DrawSlot(const std::string& file, ScaleKernel kernel,
                                  const ImageView& cell) {
     if (ReadWhole(file) &&
-        decoder_.DecodeScaled(fileData_.data(), fileData_.size(), kernel, resampler_, cell))
+        decoder_.DecodeScaled(fileData_.get(), fileSize_, kernel, resampler_, cell))
         return;
     const auto placeholder = NoImagePicture();
     if (!decoder_.DecodeScaled(placeholder.data(), placeholder.size(), kernel, resampler_, cell))
@@ -120,7 +120,7 @@ void WallpaperComposer::DrawSlot(const std::string& file, ScaleKernel kernel,
 }
 
 bool WallpaperComposer::ReadWhole(const std::string& file) {
-    fileData_.clear();
+    fileSize_ = 0;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -129,20 +129,24 @@ bool WallpaperComposer::ReadWhole(const std::string& file) {
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
         info.st_size > kMaxPictureFileSize)
         return false;
-    fileData_.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t done = 0;
-    while (done < fileData_.size()) {
-        const ssize_t got = ::read(fd, fileData_.data() + done, fileData_.size() - done);
+    const auto size = static_cast<std::size_t>(info.st_size);
+    if (size > fileCapacity_) {
+        fileData_.reset(); // never hold two buffers at once
+        fileCapacity_ = 0;
+        fileData_.reset(new std::uint8_t[size]);
+        fileCapacity_ = size;
+    }
+    while (fileSize_ < size) {
+        const ssize_t got = ::read(fd, fileData_.get() + fileSize_, size - fileSize_);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return false;
         if (got == 0)
             break; // the file became shorter; decode what there is
-        done += static_cast<std::size_t>(got);
+        fileSize_ += static_cast<std::size_t>(got);
     }
-    fileData_.resize(done);
-    return done > 0;
+    return fileSize_ > 0;
 }
 
 } // namespace orvenda

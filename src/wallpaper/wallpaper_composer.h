@@ -1,11 +1,14 @@
 #pragma once
 
 #include "wallpaper/jpeg_decoder.h"
+#include "wallpaper/pixel_buffer.h"
 #include "wallpaper/pixel_image.h"
 #include "wallpaper/resample.h"
 #include "wallpaper/screen_size_port.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,8 +59,12 @@ private:
     SetWallpaperPort& setter_;
     JpegDecoder decoder_;
     Resampler resampler_;
-    std::vector<std::uint8_t> fileData_;
-    std::vector<Pixel> bitmap_;
+    // The slot picture file being decoded; grows but is never cleared to zeros.
+    std::unique_ptr<std::uint8_t[]> fileData_;
+    std::size_t fileCapacity_ = 0;
+    std::size_t fileSize_ = 0;
+    PixelBuffer bitmap_;
+    Pixel* bits_ = nullptr; // the bitmap of the composition under way
 };
 
 } // namespace orvenda
