@@ -24,8 +24,8 @@ public:
     std::string URL;
     bool SingleSlot = false;
     std::string Referer;
-    int Slot = 0;         // for the log only
-    HttpOptions Options;  // time-outs; tests shorten them
+    int Slot = 0;        // for the log only
+    HttpOptions Options; // time-outs; tests shorten them
 
     std::function<void(ThreadHTTP&)> OnTerminate;
 

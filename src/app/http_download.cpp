@@ -23,7 +23,9 @@ struct Transfer {
     std::int64_t written = 0;
 };
 
-bool IsSuccess(long status) { return status >= 200 && status < 300; }
+bool IsSuccess(long status) {
+    return status >= 200 && status < 300;
+}
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -144,7 +146,8 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
 
     if (t.timedOut) {
         result.outcome = DownloadOutcome::TimedOut;
-        result.error = "no data from the server for " + std::to_string(options.readTimeoutMs) + " ms";
+        result.error =
+            "no data from the server for " + std::to_string(options.readTimeoutMs) + " ms";
     } else if (code != CURLE_OK || t.writeFailed) {
         result.outcome = DownloadOutcome::Failed;
         result.error = t.writeFailed ? "cannot write " + file : curl_easy_strerror(code);

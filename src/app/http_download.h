@@ -27,9 +27,9 @@ enum class DownloadOutcome {
 
 struct DownloadResult {
     DownloadOutcome outcome = DownloadOutcome::Failed;
-    long status = 0;           // HTTP status, 0 when none arrived
-    std::int64_t bytes = 0;    // body bytes written to the file
-    std::string error;         // libcurl's or our own message, empty on success
+    long status = 0;        // HTTP status, 0 when none arrived
+    std::int64_t bytes = 0; // body bytes written to the file
+    std::string error;      // libcurl's or our own message, empty on success
 };
 
 const char* OutcomeName(DownloadOutcome outcome);

@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv) {
     using namespace orvenda;
-    const CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const CommandLine commandLine =
+        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (commandLine.help) {
         std::cout << UsageText("orvenda");
         return 0;

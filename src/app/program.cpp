@@ -53,8 +53,8 @@ bool Program::Start() {
     composerLink_ = std::make_unique<ComposerLink>(*composer_);
     frmWebcam_ = std::make_unique<TfrmWebcam>();
     FormCreate();
-    engine_ = std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_,
-                                              *launcher_, ticks_);
+    engine_ =
+        std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_, *launcher_, ticks_);
     frmWebcam_->SetTimerHandler([this] { engine_->TimerWallpaperTimer(); });
     WebcamMenuHooks hooks;
     hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };

@@ -10,8 +10,7 @@ namespace orvenda {
 
 RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
                              DownloadLauncher& launcher, TickSource& ticks)
-    : settings_(settings), view_(view), composer_(composer), launcher_(launcher),
-      ticks_(ticks) {}
+    : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks) {}
 
 void RefreshEngine::TimerWallpaperTimer() {
     if (view_.IsWindowVisible())

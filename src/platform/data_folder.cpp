@@ -28,8 +28,8 @@ void MakeFolderIfMissing(const std::filesystem::path& folder) {
     if (!std::filesystem::create_directory(folder, ec) && ec)
         throw std::filesystem::filesystem_error("Cannot create folder", folder, ec);
     if (!std::filesystem::is_directory(folder, ec))
-        throw std::filesystem::filesystem_error(
-            "Cannot create folder", folder, std::make_error_code(std::errc::not_a_directory));
+        throw std::filesystem::filesystem_error("Cannot create folder", folder,
+                                                std::make_error_code(std::errc::not_a_directory));
 }
 
 } // namespace

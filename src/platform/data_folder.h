@@ -23,7 +23,8 @@ HomeLookup PasswordDatabaseHome();
 std::string UserDataFolder(const Environment& env, const HomeLookup& home);
 
 // Creates dataFolder and its sub-folders "1", "4" and "9", one level at a time, each only
-// when missing. A missing base folder above dataFolder (the XDG data folder) is created first. Throws std::filesystem::filesystem_error when a folder cannot be made.
+// when missing. A missing base folder above dataFolder (the XDG data folder) is created first.
+// Throws std::filesystem::filesystem_error when a folder cannot be made.
 void PrepareDataFolder(const std::string& dataFolder);
 
 } // namespace orvenda

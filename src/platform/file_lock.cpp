@@ -43,7 +43,7 @@ std::int64_t SizeIfNotHeld(const std::string& path) {
     if (fd < 0)
         return -1;
     std::int64_t result = -1;
-    struct stat st{};
+    struct stat st {};
     if (::flock(fd, LOCK_SH | LOCK_NB) == 0 && ::fstat(fd, &st) == 0)
         result = st.st_size;
     ::close(fd);

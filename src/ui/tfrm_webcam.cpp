@@ -39,8 +39,12 @@ void TfrmWebcam::TimerWallpaperTimer() {
 void TfrmWebcam::ShowSlotLoader(int) {}
 void TfrmWebcam::FreeSlotLoader(int) {}
 void TfrmWebcam::SetSlotArrowsEnabled(int, bool) {}
-bool TfrmWebcam::HasSlotPicture(int) const { return false; }
-bool TfrmWebcam::LoadSlotPicture(int, const std::string&) { return false; }
+bool TfrmWebcam::HasSlotPicture(int) const {
+    return false;
+}
+bool TfrmWebcam::LoadSlotPicture(int, const std::string&) {
+    return false;
+}
 void TfrmWebcam::ShowWebPlaceholder(int) {}
 
 } // namespace orvenda

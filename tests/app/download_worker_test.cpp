@@ -72,8 +72,8 @@ TEST_F(DownloadTest, ErrorStatusesAndRedirectsLeaveAnEmptyFileAndAreNotFollowed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         test::WriteFile(file, "old content");
-        server.Route("/cam.jpg",
-                     HttpTestServer::Status(c.status, c.reason, "<html>error page</html>", c.headers));
+        server.Route("/cam.jpg", HttpTestServer::Status(c.status, c.reason,
+                                                        "<html>error page</html>", c.headers));
         const auto before = server.Requests().size();
 
         const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
@@ -96,8 +96,8 @@ TEST_F(DownloadTest, AnEmpty200LeavesAnEmptyFile) {
 
 TEST_F(DownloadTest, AStallOfMoreThanFiveSecondsMidBodyKeepsWhatArrived) {
     const std::string half(20000, 'a');
-    server.Route("/cam.jpg", {{0, HttpTestServer::Head(200, "OK", 2 * half.size()) + half},
-                              {7000, half}});
+    server.Route("/cam.jpg",
+                 {{0, HttpTestServer::Head(200, "OK", 2 * half.size()) + half}, {7000, half}});
 
     const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
 

@@ -58,8 +58,8 @@ TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) 
             const DownloadJob& job = launcher.started[slot - 1].job;
             const auto& row = WebcamTable()[settings.SlotWebcam[SlotElement(layout, slot)]];
             EXPECT_EQ(job.Slot, slot);
-            EXPECT_EQ(job.FileName, dir.str() + std::to_string(layout) + "/" +
-                                        std::to_string(slot) + ".tmp");
+            EXPECT_EQ(job.FileName,
+                      dir.str() + std::to_string(layout) + "/" + std::to_string(slot) + ".tmp");
             EXPECT_EQ(job.URL, row.PictureUrl);
             EXPECT_EQ(job.Referer, row.RefererUrl);
             EXPECT_FALSE(job.SingleSlot);
@@ -183,10 +183,9 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         std::string body;
         std::vector<int> composed;
     } cases[] = {
-        {1, "good", {1}}, // composed once, by the check
-        {1, "", {}},      // a failed one-slot download in layout 1 composes nothing
-        {4, "good", {4}},
-        {4, "", {4}}, // composes from the cached pictures
+        {1, "good", {1}},               // composed once, by the check
+        {1, "", {}},                    // a failed one-slot download in layout 1 composes nothing
+        {4, "good", {4}}, {4, "", {4}}, // composes from the cached pictures
         {9, "", {9}},
     };
     for (const auto& c : cases) {
@@ -234,10 +233,10 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
         std::uint32_t now;
         bool refreshes;
     } cases[] = {
-        {1, false, 100'000, 110'000, false},  // exactly the interval: not yet
+        {1, false, 100'000, 110'000, false}, // exactly the interval: not yet
         {1, false, 100'000, 110'001, true},
-        {1, true, 100'000, 500'000, false},   // no refresh while the window is open
-        {3, false, 100'000, 160'001, true},   // "1min"
+        {1, true, 100'000, 500'000, false}, // no refresh while the window is open
+        {3, false, 100'000, 160'001, true}, // "1min"
         {3, false, 100'000, 159'999, false},
         {10, false, 100'000, 280'001, true},  // "3min"
         {30, false, 100'000, 699'999, false}, // "10min"

@@ -43,8 +43,9 @@ TEST(LoadAtStartup, AFirstRunMakesTheFoldersSavesTheDefaultsThenNotesTheWallpape
     settings.Frames = 1;
     bool settingsSavedBeforeKeep = false;
 
-    LoadAtStartup(settings, env, PasswordDatabaseHome(), [&] { return autostart; },
-                  [&] { settingsSavedBeforeKeep = fs::exists(SettingsFilePath(settings)); });
+    LoadAtStartup(
+        settings, env, PasswordDatabaseHome(), [&] { return autostart; },
+        [&] { settingsSavedBeforeKeep = fs::exists(SettingsFilePath(settings)); });
 
     EXPECT_EQ(settings.DataFolder, dir.str() + "data/Orvenda/");
     for (const char* sub : {"1", "4", "9"})

@@ -53,11 +53,11 @@ std::vector<std::string> HttpTestServer::Requests() const {
     return requests_;
 }
 
-std::string HttpTestServer::Head(int status, const std::string& reason,
-                                 std::size_t contentLength, const std::string& extraHeaders) {
+std::string HttpTestServer::Head(int status, const std::string& reason, std::size_t contentLength,
+                                 const std::string& extraHeaders) {
     return "HTTP/1.1 " + std::to_string(status) + " " + reason +
-           "\r\nContent-Length: " + std::to_string(contentLength) +
-           "\r\nConnection: close\r\n" + extraHeaders + "\r\n";
+           "\r\nContent-Length: " + std::to_string(contentLength) + "\r\nConnection: close\r\n" +
+           extraHeaders + "\r\n";
 }
 
 HttpTestServer::Answer HttpTestServer::Ok(const std::string& body) {
@@ -89,7 +89,8 @@ void HttpTestServer::AcceptLoop() {
 
 bool HttpTestServer::SleepUnlessStopped(int ms) {
     std::unique_lock lock(mutex_);
-    return !stopped_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
+    return !stopped_.wait_for(lock, std::chrono::milliseconds(ms),
+                              [this] { return stopping_.load(); });
 }
 
 void HttpTestServer::Serve(int fd) {

@@ -20,10 +20,15 @@ TEST(UserDataFolder, FollowsTheXdgRules) {
     } cases[] = {
         {{{"XDG_DATA_HOME", "/data/x"}, {"HOME", "/home/u"}}, noPasswdHome, "/data/x/", false},
         {{{"XDG_DATA_HOME", "/data/x/"}}, noPasswdHome, "/data/x/", false},
-        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}}, noPasswdHome, "/home/u/.local/share/", false},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
+         noPasswdHome,
+         "/home/u/.local/share/",
+         false},
         // A relative XDG_DATA_HOME is invalid and ignored.
-        {{{"XDG_DATA_HOME", "rel/dir"}, {"HOME", "/home/u"}}, noPasswdHome,
-         "/home/u/.local/share/", false},
+        {{{"XDG_DATA_HOME", "rel/dir"}, {"HOME", "/home/u"}},
+         noPasswdHome,
+         "/home/u/.local/share/",
+         false},
         {{{"HOME", "/home/u/"}}, noPasswdHome, "/home/u/.local/share/", false},
         {{}, passwdHome, "/home/from-passwd/.local/share/", false},
         {{}, noPasswdHome, kDataFolderNotFound, true},

@@ -71,7 +71,7 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const test::TempDir& dir, const QStringList& args, int runMs,
-               const QProcessEnvironment& extra = {}) {
+                      const QProcessEnvironment& extra = {}) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir.str() + "data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir.str() + "config"));
@@ -98,7 +98,8 @@ ProgramRun RunProgram(const test::TempDir& dir, const QStringList& args, int run
 }
 
 bool CanIsolateNetwork() {
-    return QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("--net"), QStringLiteral("true")}) == 0;
+    return QProcess::execute(QStringLiteral("unshare"),
+                             {QStringLiteral("--net"), QStringLiteral("true")}) == 0;
 }
 
 TEST(Program, AFirstHiddenStartMakesTheFoldersAndStartsTheFourDownloads) {
@@ -107,7 +108,8 @@ TEST(Program, AFirstHiddenStartMakesTheFoldersAndStartsTheFourDownloads) {
         GTEST_SKIP() << "unshare --net is not permitted here";
     test::TempDir dir;
 
-    const ProgramRun run = RunProgram(dir, {QStringLiteral("/hide"), QStringLiteral("--verbose")}, 2500);
+    const ProgramRun run =
+        RunProgram(dir, {QStringLiteral("/hide"), QStringLiteral("--verbose")}, 2500);
 
     const std::string data = dir.str() + "data/Orvenda/";
     for (const char* sub : {"1", "4", "9"})

@@ -32,14 +32,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {"WAYLAND_DISPLAY", "wayland-0"},
                    {"DISPLAY", ":0"}},
                   {"gnome"}},
-        ChainCase{"Budgie reports Budgie:GNOME", {{"XDG_CURRENT_DESKTOP", "Budgie:GNOME"}}, {"gnome"}},
+        ChainCase{
+            "Budgie reports Budgie:GNOME", {{"XDG_CURRENT_DESKTOP", "Budgie:GNOME"}}, {"gnome"}},
         ChainCase{"Pantheon", {{"XDG_CURRENT_DESKTOP", "Pantheon"}}, {"gnome"}},
         ChainCase{"Unity", {{"XDG_CURRENT_DESKTOP", "Unity:Unity7:ubuntu"}}, {"gnome"}},
         ChainCase{"Cinnamon", {{"XDG_CURRENT_DESKTOP", "X-Cinnamon"}}, {"cinnamon"}},
         ChainCase{"MATE", {{"XDG_CURRENT_DESKTOP", "MATE"}, {"DISPLAY", ":1"}}, {"mate", "x11"}},
-        ChainCase{"Plasma on Wayland",
-                  {{"XDG_CURRENT_DESKTOP", "KDE"}, {"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}},
-                  {"plasma"}},
+        ChainCase{
+            "Plasma on Wayland",
+            {{"XDG_CURRENT_DESKTOP", "KDE"}, {"XDG_SESSION_TYPE", "wayland"}, {"DISPLAY", ":1"}},
+            {"plasma"}},
         ChainCase{"XFCE", {{"XDG_CURRENT_DESKTOP", "XFCE"}}, {"xfce"}},
         ChainCase{"LXQt", {{"XDG_CURRENT_DESKTOP", "LXQt"}}, {"lxqt"}},
         ChainCase{"LXDE", {{"XDG_CURRENT_DESKTOP", "LXDE"}}, {"lxde"}},
@@ -51,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"unknown first entry, known second",
                   {{"XDG_CURRENT_DESKTOP", "Hyprland:XFCE"}},
                   {"xfce"}},
-        ChainCase{"letter case of entries is forgiven", {{"XDG_CURRENT_DESKTOP", "gnome"}}, {"gnome"}},
+        ChainCase{
+            "letter case of entries is forgiven", {{"XDG_CURRENT_DESKTOP", "gnome"}}, {"gnome"}},
         ChainCase{"empty entries are skipped", {{"XDG_CURRENT_DESKTOP", "::MATE"}}, {"mate"}},
         ChainCase{"DESKTOP_SESSION when XDG_CURRENT_DESKTOP is empty",
                   {{"XDG_CURRENT_DESKTOP", ""}, {"DESKTOP_SESSION", "plasmawayland"}},
@@ -68,9 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"other wlroots compositor with sway's socket",
                   {{"WAYLAND_DISPLAY", "wayland-0"}, {"SWAYSOCK", "/tmp/s.sock"}},
                   {"sway"}},
-        ChainCase{"an X11 session keeps the root window as fallback",
-                  {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"XDG_SESSION_TYPE", "x11"}, {"DISPLAY", ":0"}},
-                  {"gnome", "x11"}},
+        ChainCase{
+            "an X11 session keeps the root window as fallback",
+            {{"XDG_CURRENT_DESKTOP", "GNOME"}, {"XDG_SESSION_TYPE", "x11"}, {"DISPLAY", ":0"}},
+            {"gnome", "x11"}},
         ChainCase{"nothing known", {}, {}}));
 
 // A backend that only says whether it is available and records sets.
@@ -126,8 +130,8 @@ TEST(FallbackWallpaper, NothingAvailable) {
 TEST(MakeDesktopBackend, EveryIdOfTheChainIsBuilt) {
     test::EnsureApplication();
     const Environment env{{"HOME", "/home/u"}, {"DISPLAY", ":0"}};
-    for (const char* id : {"gnome", "cinnamon", "mate", "plasma", "xfce", "lxqt", "lxde", "sway",
-                           "x11"}) {
+    for (const char* id :
+         {"gnome", "cinnamon", "mate", "plasma", "xfce", "lxqt", "lxde", "sway", "x11"}) {
         auto backend = MakeDesktopBackend(id, env, "/data/");
         ASSERT_TRUE(backend) << id;
         EXPECT_EQ(backend->Id(), id);

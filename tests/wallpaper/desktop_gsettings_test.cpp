@@ -33,12 +33,12 @@ public:
 
     // The value as the gsettings tool reads it from the file, unquoted.
     std::string Get(const std::string& schema, const std::string& key) const {
-        const auto r = test::Run("gsettings", {"get", schema, key},
-                                 {{"GSETTINGS_BACKEND", "keyfile"},
-                                  {"XDG_CONFIG_HOME", dir.path().string()}});
+        const auto r =
+            test::Run("gsettings", {"get", schema, key},
+                      {{"GSETTINGS_BACKEND", "keyfile"}, {"XDG_CONFIG_HOME", dir.path().string()}});
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        GVariant* v = g_variant_parse(G_VARIANT_TYPE_STRING, r.out.c_str(), nullptr, nullptr,
-                                      nullptr);
+        GVariant* v =
+            g_variant_parse(G_VARIANT_TYPE_STRING, r.out.c_str(), nullptr, nullptr, nullptr);
         if (!v)
             return "<unparsable: " + r.out + ">";
         std::string s = g_variant_get_string(v, nullptr);

@@ -71,8 +71,9 @@ QImage Quadrants(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            image.setPixel(x, y, x < w / 2 ? (y < h / 2 ? 0xffff0000 : 0xff0000ff)
-                                           : (y < h / 2 ? 0xff00ff00 : 0xffffff00));
+            image.setPixel(x, y,
+                           x < w / 2 ? (y < h / 2 ? 0xffff0000 : 0xff0000ff)
+                                     : (y < h / 2 ? 0xff00ff00 : 0xffffff00));
     return image;
 }
 
@@ -94,10 +95,10 @@ protected:
             GTEST_SKIP() << "Xvfb is not installed";
         // -displayfd 1: Xvfb picks a free display and prints its number when ready.
         xvfb = std::make_unique<test::ServerProcess>(
-            "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0",
-                                             std::to_string(kWidth) + "x" +
-                                                 std::to_string(kHeight) + "x24",
-                                             "-nolisten", "tcp", "-noreset"});
+            "Xvfb",
+            std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
+                                     "-nolisten", "tcp", "-noreset"});
         ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
         display = ":" + xvfb->line();
     }
@@ -127,9 +128,11 @@ TEST_F(X11RootTest, StretchedPictureFillsTheScreenAndOutlivesTheConnection) {
     EXPECT_EQ(reader.Pixmap("_XROOTPMAP_ID"), reader.Pixmap("ESETROOT_PMAP_ID"));
     const QImage screen = reader.Screen();
     // Scaling blends colours along the inner edges; away from them each quarter is pure.
-    for (const auto& [x, y, colour] : std::vector<std::tuple<int, int, QRgb>>{
-             {2, 2, 0xff0000}, {kWidth - 3, 2, 0x00ff00}, {2, kHeight - 3, 0x0000ff},
-             {kWidth - 3, kHeight - 3, 0xffff00}})
+    for (const auto& [x, y, colour] :
+         std::vector<std::tuple<int, int, QRgb>>{{2, 2, 0xff0000},
+                                                 {kWidth - 3, 2, 0x00ff00},
+                                                 {2, kHeight - 3, 0x0000ff},
+                                                 {kWidth - 3, kHeight - 3, 0xffff00}})
         EXPECT_EQ(screen.pixel(x, y) & 0xffffff, colour) << x << "," << y;
 
     const auto current = root.ReadCurrent();
@@ -184,8 +187,8 @@ TEST_F(X11RootTest, AnotherSettersPictureIsSavedReplacedAndPutBack) {
         xcb_delete_property(reader.conn(), reader.root(), atom->atom);
         xcb_flush(reader.conn());
         std::free(atom);
-        std::free(xcb_get_input_focus_reply(reader.conn(), xcb_get_input_focus(reader.conn()),
-                                            nullptr));
+        std::free(
+            xcb_get_input_focus_reply(reader.conn(), xcb_get_input_focus(reader.conn()), nullptr));
     }
     const std::uint32_t theirPixmap = RootReader(display).Pixmap("_XROOTPMAP_ID");
 
