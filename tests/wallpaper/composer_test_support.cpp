@@ -94,6 +94,17 @@ TestPicture DecodeWholeOrFail(const std::string& jpeg) {
     return p;
 }
 
+void ExpectSamePixels(const TestPicture& got, const TestPicture& want, const std::string& what) {
+    ASSERT_EQ(got.width, want.width) << what;
+    ASSERT_EQ(got.height, want.height) << what;
+    size_t differing = 0, first = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i)
+        if (got.pixels[i] != want.pixels[i] && differing++ == 0)
+            first = i;
+    EXPECT_EQ(differing, 0u) << what << ": first at x=" << first % got.width
+                             << " row from bottom=" << first / got.width;
+}
+
 TestPicture Stretched(TestPicture source, int width, int height, bool bilinear) {
     TestPicture out{width, height, std::vector<Pixel>(size_t(width) * height)};
     BufferRowSource rows(source.View());

@@ -32,6 +32,10 @@ std::vector<std::string> BadNames();            // every damaged file, sorted
 // The whole picture decoded the plain way, row after row with no skipping; fails the test
 // when it cannot be decoded.
 TestPicture DecodeWholeOrFail(const std::string& jpeg);
+
+// Fails unless both pictures have the same size and pixels; names the first differing pixel
+// (rows counted from the bottom).
+void ExpectSamePixels(const TestPicture& got, const TestPicture& want, const std::string& what);
 // A picture stretched by the plain resampler from a whole decoded picture.
 TestPicture Stretched(TestPicture source, int width, int height, bool bilinear);
 

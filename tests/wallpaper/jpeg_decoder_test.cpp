@@ -34,17 +34,6 @@ Streamed DecodeScaled(JpegDecoder& decoder, const std::string& jpeg, int w, int 
     return s;
 }
 
-void ExpectSamePixels(const TestPicture& got, const TestPicture& want, const std::string& what) {
-    ASSERT_EQ(got.width, want.width) << what;
-    ASSERT_EQ(got.height, want.height) << what;
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.pixels.size(); ++i)
-        if (got.pixels[i] != want.pixels[i] && differing++ == 0)
-            first = i;
-    EXPECT_EQ(differing, 0u) << what << ": first at x=" << first % got.width
-                             << " row=" << first / got.width;
-}
-
 // Skipping rows and scaling rows as they stream out must give exactly what decoding the whole
 // picture and scaling it gives, for every kind of photo (subsampling, progressive, restart
 // markers, greyscale, EXIF/ICC) and for cells smaller and larger than the picture.
@@ -70,7 +59,7 @@ TEST(JpegDecoderTest, StreamingEqualsWholePictureScaling) {
                                      std::to_string(t.h) + (bilinear ? " bilinear" : " nearest");
             Streamed s = DecodeScaled(decoder, jpeg, t.w, t.h, t.kernel);
             ASSERT_TRUE(s.ok) << what;
-            ExpectSamePixels(s.picture, test::Stretched(whole, t.w, t.h, bilinear), what);
+            test::ExpectSamePixels(s.picture, test::Stretched(whole, t.w, t.h, bilinear), what);
         }
     }
 }
@@ -91,7 +80,7 @@ TEST(JpegDecoderTest, RefusesEveryDamagedFileAndStaysUsable) {
         // The same decoder goes on with good pictures, and nothing of the bad one shows.
         Streamed after = DecodeScaled(decoder, good, 64, 48, ScaleKernel::Nearest);
         ASSERT_TRUE(after.ok) << "after " << name;
-        ExpectSamePixels(after.picture, reference, "after " + name);
+        test::ExpectSamePixels(after.picture, reference, "after " + name);
     }
 }
 

@@ -75,17 +75,6 @@ protected:
     WallpaperComposer composer;
 };
 
-void ExpectSameWallpaper(const TestPicture& got, const TestPicture& want, const std::string& what) {
-    ASSERT_EQ(got.width, want.width) << what;
-    ASSERT_EQ(got.height, want.height) << what;
-    size_t differing = 0, first = 0;
-    for (size_t i = 0; i < got.pixels.size(); ++i)
-        if (got.pixels[i] != want.pixels[i] && differing++ == 0)
-            first = i;
-    EXPECT_EQ(differing, 0u) << what << ": first at x=" << first % got.width
-                             << " row from bottom=" << first / got.width;
-}
-
 struct GeometryCase {
     int w, h, layout;
     std::vector<Cell> cells; // by hand: left, top, width, height
@@ -111,7 +100,7 @@ TEST_P(ComposerGeometryTest, CellsSitWhereTheTableSaysAndTheRestStaysWhite) {
     }
     composer.ComposeWallpaper(g.layout);
     const TestPicture got = Wallpaper();
-    ExpectSameWallpaper(got, Expected(g.w, g.h, g.layout, g.cells, jpegs), "geometry");
+    test::ExpectSamePixels(got, Expected(g.w, g.h, g.layout, g.cells, jpegs), "geometry");
     EXPECT_EQ(std::count(got.pixels.begin(), got.pixels.end(), kWhitePixel), g.whitePixels);
     ASSERT_EQ(setter.calls.size(), 1u);
     EXPECT_EQ(setter.calls[0], ReadyBmp());
@@ -185,10 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ComposerTest, LayoutOneStretchesA640x480PictureOverTheWholeScreen) {
     PutPhoto(1, 1, "cam_640x480_boats.jpg");
     composer.ComposeWallpaper(1);
-    ExpectSameWallpaper(Wallpaper(),
-                        Expected(1920, 1080, 1, {{0, 0, 1920, 1080}},
-                                 {test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"))}),
-                        "layout 1");
+    test::ExpectSamePixels(Wallpaper(),
+                           Expected(1920, 1080, 1, {{0, 0, 1920, 1080}},
+                                    {test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"))}),
+                           "layout 1");
 }
 
 TEST_F(ComposerTest, RealPhotosInLayoutsFourAndNine) {
@@ -202,7 +191,7 @@ TEST_F(ComposerTest, RealPhotosInLayoutsFourAndNine) {
             jpegs.push_back(test::ReadFile(test::PhotoPath(name)));
         }
         composer.ComposeWallpaper(layout);
-        ExpectSameWallpaper(
+        test::ExpectSamePixels(
             Wallpaper(), Expected(1280, 1024, layout, Grid(1280, 1024, layout == 4 ? 2 : 3), jpegs),
             "layout " + std::to_string(layout));
     }
@@ -230,7 +219,7 @@ TEST_F(ComposerTest, EveryDamagedFileGetsThePlaceholderInItsCellAlone) {
         for (int round = 0; round < 2; ++round) {
             setter.calls.clear();
             composer.ComposeWallpaper(4);
-            ExpectSameWallpaper(Wallpaper(), want, name);
+            test::ExpectSamePixels(Wallpaper(), want, name);
             EXPECT_EQ(setter.calls.size(), 1u) << name;
         }
     }
