@@ -1,7 +1,7 @@
 #include "ui/tfrm_webcam.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QIcon>
 #include <cstring>
 
 namespace orvenda {
@@ -13,6 +13,7 @@ constexpr const char* kJpegError61 = "JPEG error #61";
 TfrmWebcam::TfrmWebcam(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Orvenda 1.01"));
     setFixedSize(784, 512);
+    setWindowIcon(QIcon(QStringLiteral(":/ICON")));
     pnWallpaper_ = new QFrame(this);
     pnWallpaper_->setObjectName(QStringLiteral("pnWallpaper"));
     pnWallpaper_->setGeometry(161, 0, 623, 456);
