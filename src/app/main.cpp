@@ -22,6 +22,13 @@ int main(int argc, char** argv) {
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));
     }
 
+    // Without any display Qt would abort with its own message; say plainly what is missing.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::cerr << "orvenda: no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
+        return 1;
+    }
+
     OrvendaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvenda"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvenda"));

@@ -143,6 +143,20 @@ TEST(Program, WithoutAHomeFolderItReportsTheErrorAndExitsWithFailure) {
         << run.output.toStdString();
 }
 
+TEST(Program, WithoutAnyDisplayItSaysSoAndExitsWithFailure) {
+    App();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(ORVENDA_BINARY), {QStringLiteral("/hide")});
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("no display"));
+}
+
 TEST(Program, HelpAndVersionAnswerWithoutStarting) {
     App();
     QProcess process;
