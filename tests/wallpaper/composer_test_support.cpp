@@ -105,8 +105,12 @@ void ExpectSamePixels(const TestPicture& got, const TestPicture& want, const std
                              << " row from bottom=" << first / got.width;
 }
 
-TestPicture Stretched(TestPicture source, int width, int height, bool bilinear) {
-    TestPicture out{width, height, std::vector<Pixel>(size_t(width) * height)};
+TestPicture Blank(int width, int height, Pixel fill) {
+    return {width, height, std::vector<Pixel>(size_t(width) * height, fill)};
+}
+
+TestPicture Stretched(TestPicture source, int width, int height, bool bilinear, Pixel fill) {
+    TestPicture out = Blank(width, height, fill);
     BufferRowSource rows(source.View());
     Resampler resampler;
     if (bilinear)

@@ -16,6 +16,7 @@ struct TestPicture {
     int height = 0;
     std::vector<Pixel> pixels;
     Pixel At(int x, int r) const { return pixels[size_t(r) * width + x]; }
+    Pixel& At(int x, int r) { return pixels[size_t(r) * width + x]; }
     ImageView View() { return {pixels.data(), width, height, width}; }
 };
 
@@ -36,8 +37,11 @@ TestPicture DecodeWholeOrFail(const std::string& jpeg);
 // Fails unless both pictures have the same size and pixels; names the first differing pixel
 // (rows counted from the bottom).
 void ExpectSamePixels(const TestPicture& got, const TestPicture& want, const std::string& what);
-// A picture stretched by the plain resampler from a whole decoded picture.
-TestPicture Stretched(TestPicture source, int width, int height, bool bilinear);
+// A width x height picture with every pixel set to fill.
+TestPicture Blank(int width, int height, Pixel fill = 0);
+// source stretched by the plain resampler into a picture first filled with fill, so that a
+// pixel the resampler leaves unwritten shows.
+TestPicture Stretched(TestPicture source, int width, int height, bool bilinear, Pixel fill = 0);
 
 // A BMP file read back by Qt's decoder, rows from the bottom; empty on failure.
 TestPicture ReadBmpWithQt(const std::string& file);

@@ -1,4 +1,5 @@
 // Scaling against pixels worked out by hand from the fixed-point rules.
+#include "composer_test_support.h"
 #include "wallpaper/resample.h"
 
 #include <gtest/gtest.h>
@@ -9,33 +10,23 @@
 namespace orvenda {
 namespace {
 
-// A picture in memory, rows from the bottom.
-struct Picture {
-    int width, height;
-    std::vector<Pixel> pixels;
-    Picture(int w, int h, Pixel fill = 0) : width(w), height(h), pixels(size_t(w) * h, fill) {}
-    ImageView View() { return {pixels.data(), width, height, width}; }
-    Pixel& At(int x, int r) { return pixels[size_t(r) * width + x]; }
-};
+using test::Blank;
+using test::TestPicture;
+
+// What the resampler finds in a cell before it writes: any pixel left like this was skipped.
+constexpr Pixel kUnwritten = 0xDEADBEEF;
 
 // Every source pixel different: red from the column, green from the row.
-Picture Numbered(int w, int h) {
-    Picture p(w, h);
+TestPicture Numbered(int w, int h) {
+    TestPicture p = Blank(w, h);
     for (int r = 0; r < h; ++r)
         for (int x = 0; x < w; ++x)
             p.At(x, r) = MakePixel(10 + 20 * x, 10 + 20 * r, 77);
     return p;
 }
 
-Picture Scale(Picture& source, int cw, int ch, bool bilinear) {
-    Picture out(cw, ch, 0xDEADBEEF);
-    BufferRowSource rows(source.View());
-    Resampler resampler;
-    if (bilinear)
-        resampler.Bilinear(rows, out.View());
-    else
-        resampler.Nearest(rows, out.View());
-    return out;
+TestPicture Scale(const TestPicture& source, int cw, int ch, bool bilinear) {
+    return test::Stretched(source, cw, ch, bilinear, kUnwritten);
 }
 
 struct NearestCase {
@@ -48,8 +39,8 @@ class NearestTest : public testing::TestWithParam<NearestCase> {};
 
 TEST_P(NearestTest, TakesTheHandComputedSourcePixels) {
     const NearestCase& c = GetParam();
-    Picture source = Numbered(c.sw, c.sh);
-    Picture out = Scale(source, c.cw, c.ch, false);
+    TestPicture source = Numbered(c.sw, c.sh);
+    TestPicture out = Scale(source, c.cw, c.ch, false);
     for (int j = 0; j < c.ch; ++j)
         for (int i = 0; i < c.cw; ++i)
             EXPECT_EQ(out.At(i, j), source.At(c.columns[i], c.rows[j])) << i << "," << j;
@@ -79,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BilinearTest, WidensOneRowWithRoundedWeights) {
     // 2 x 1 into 4 x 1: step 32768, positions -16384 (clamped), 16384, 49152, 81920 (last
     // column, its own neighbour); the one row has fraction 0.
-    Picture source(2, 1);
+    TestPicture source = Blank(2, 1);
     source.At(0, 0) = MakePixel(0, 100, 255);
     source.At(1, 0) = MakePixel(200, 50, 0);
-    Picture out = Scale(source, 4, 1, true);
+    TestPicture out = Scale(source, 4, 1, true);
     EXPECT_EQ(out.At(0, 0), MakePixel(0, 100, 255));
     // weights 49152 / 16384: red 3309568 / 65536 = 50.5 -> 50, green 88, blue 191.75 -> 191
     EXPECT_EQ(out.At(1, 0), MakePixel(50, 88, 191));
@@ -94,14 +85,14 @@ TEST(BilinearTest, WidensOneRowWithRoundedWeights) {
 TEST(BilinearTest, BlendsFourNeighboursWithWeightsThatAddUpTo65536) {
     // 2 x 2 into 3 x 3: step 43690, positions -10923 (clamped), 32767, 76457 (column 1,
     // fraction 10921, its own neighbour); rows the same.
-    Picture source(2, 2);
+    TestPicture source = Blank(2, 2);
     const Pixel a = MakePixel(0, 255, 10), b = MakePixel(100, 0, 20);
     const Pixel c = MakePixel(200, 0, 30), d = MakePixel(40, 0, 40);
     source.At(0, 0) = a;
     source.At(1, 0) = b;
     source.At(0, 1) = c;
     source.At(1, 1) = d;
-    Picture out = Scale(source, 3, 3, true);
+    TestPicture out = Scale(source, 3, 3, true);
     // Corners and edges that fall on whole pixels.
     EXPECT_EQ(out.At(0, 0), a);
     EXPECT_EQ(out.At(2, 0), b);
@@ -116,18 +107,18 @@ TEST(BilinearTest, BlendsFourNeighboursWithWeightsThatAddUpTo65536) {
 
 TEST(BilinearTest, HalvesByBlendingPairs) {
     // 4 x 1 into 2 x 1: step 131072, positions 32768 and 163840, fraction one half each.
-    Picture source(4, 1);
+    TestPicture source = Blank(4, 1);
     const unsigned reds[] = {0, 100, 200, 255};
     for (int x = 0; x < 4; ++x)
         source.At(x, 0) = MakePixel(reds[x], 0, 0);
-    Picture out = Scale(source, 2, 1, true);
+    TestPicture out = Scale(source, 2, 1, true);
     EXPECT_EQ(out.At(0, 0), MakePixel(50, 0, 0));  // 50.5 rounds down by the +32768 rule
     EXPECT_EQ(out.At(1, 0), MakePixel(228, 0, 0)); // 227.5 + 0.5
 }
 
 TEST(ResampleTest, WritesOnlyInsideTheDestinationAndKeepsTheFourthByteOpaque) {
     // A cell inside a larger bitmap (stride wider than the cell) must not spill over.
-    Picture source = Numbered(3, 3);
+    TestPicture source = Numbered(3, 3);
     for (bool bilinear : {false, true}) {
         std::vector<Pixel> bitmap(7 * 6, 0x12345678);
         const ImageView cell{bitmap.data() + 1 * 7 + 2, 4, 3, 7};
