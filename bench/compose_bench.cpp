@@ -7,7 +7,7 @@
 // program, and the median time of one composition is printed. --decode-only instead decodes
 // every slot picture whole at full size (no scaling, no bitmap) with the same decoder, as a
 // floor to compare with. The peak resident memory of the process is printed last.
-#include "app/picture_cache.h"
+#include "platform/picture_cache.h"
 #include "settings/settings.h"
 #include "wallpaper/jpeg_decoder.h"
 #include "wallpaper/set_wallpaper_port.h"

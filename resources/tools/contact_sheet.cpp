@@ -35,43 +35,43 @@ QFont LabelFont(int px, bool bold) {
 
 class Sheet {
 public:
-    explicit Sheet(QImage& image) : m_painter(&image) {
-        m_painter.setRenderHint(QPainter::Antialiasing);
-        m_painter.setRenderHint(QPainter::TextAntialiasing);
+    explicit Sheet(QImage& image) : painter_(&image) {
+        painter_.setRenderHint(QPainter::Antialiasing);
+        painter_.setRenderHint(QPainter::TextAntialiasing);
     }
-    QPainter& Painter() { return m_painter; }
+    QPainter& Painter() { return painter_; }
 
     void Title(int y, const QString& text) {
-        m_painter.setFont(LabelFont(16, true));
-        m_painter.setPen(QColor(0x49, 0x49, 0x49));
-        m_painter.drawText(QPoint(20, y), text);
-        m_painter.setPen(QColor(0xC9, 0xCF, 0xD8));
-        m_painter.drawLine(20, y + 6, 1300, y + 6);
+        painter_.setFont(LabelFont(16, true));
+        painter_.setPen(QColor(0x49, 0x49, 0x49));
+        painter_.drawText(QPoint(20, y), text);
+        painter_.setPen(QColor(0xC9, 0xCF, 0xD8));
+        painter_.drawLine(20, y + 6, 1300, y + 6);
     }
     void Caption(QRect under, const QString& text) {
-        m_painter.setFont(LabelFont(10, false));
-        m_painter.setPen(kLabel);
+        painter_.setFont(LabelFont(10, false));
+        painter_.setPen(kLabel);
         const int width = std::max(under.width(), 140);
-        m_painter.drawText(QRect(under.center().x() - width / 2, under.bottom() + 4, width, 14),
-                           Qt::AlignHCenter | Qt::AlignTop, text);
+        painter_.drawText(QRect(under.center().x() - width / 2, under.bottom() + 4, width, 14),
+                          Qt::AlignHCenter | Qt::AlignTop, text);
     }
     // Draws a widget as it paints itself (transparent margins stay transparent).
     QRect Widget(QWidget& widget, QPoint at) {
-        widget.render(&m_painter, at, QRegion(), QWidget::DrawChildren);
+        widget.render(&painter_, at, QRegion(), QWidget::DrawChildren);
         return QRect(at, widget.size());
     }
     QRect Picture(const QString& name, QPoint at, int zoom = 1) {
         const QImage image(QStringLiteral(":/") + name);
         const QRect box(at, image.size() * zoom);
-        m_painter.save();
-        m_painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        m_painter.drawImage(box, image);
-        m_painter.restore();
+        painter_.save();
+        painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter_.drawImage(box, image);
+        painter_.restore();
         return box;
     }
 
 private:
-    QPainter m_painter;
+    QPainter painter_;
 };
 
 void Send(QWidget& widget, QEvent& event) {

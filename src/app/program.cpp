@@ -1,10 +1,10 @@
 #include "app/program.h"
 
 #include "app/orvenda_application.h"
-#include "app/picture_cache.h"
 #include "app/startup.h"
 #include "controls/orvenda_resources.h"
 #include "platform/environment.h"
+#include "platform/picture_cache.h"
 #include "ui/tfrm_webcam.h"
 #include "ui/wallpaper_error_box.h"
 #include "ui/webcam_menus.h"
@@ -41,7 +41,8 @@ bool Program::Start() {
             settings_, env, home, [&] { return CurrentAutostartEntry(env, home); },
             [&] {
                 wallpaper_ = std::make_unique<DesktopWallpaper>(
-                    settings_, MakeDesktopWallpaper(env, settings_.DataFolder));
+                    settings_,
+                    MakeDesktopWallpaper(env, DesktopContext{settings_.DataFolder, QtScreenNames}));
                 wallpaper_->KeepUserWallpaper();
             });
     } catch (const std::exception& e) {

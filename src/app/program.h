@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/command_line.h"
-#include "app/refresh_engine.h"
-#include "app/thread_http_launcher.h"
-#include "platform/screen_size.h"
+#include "app/qt_screen_size.h"
+#include "engine/refresh_engine.h"
+#include "engine/thread_http_launcher.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 

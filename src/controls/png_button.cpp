@@ -31,29 +31,29 @@ QString TPngButton::PressPicture(TTypeButton type) {
 TPngButton::TPngButton(QWidget* parent, QString pictureRoot)
     : PngPicture(parent, std::move(pictureRoot)) {
     setMouseTracking(true); // to follow the pointer out and back in while a button is held
-    ShowPicture(UpPicture(m_typeButton));
+    ShowPicture(UpPicture(typeButton_));
 }
 
 void TPngButton::SetTypeButton(TTypeButton value) {
-    m_typeButton = value;
-    ShowPicture(UpPicture(m_typeButton));
+    typeButton_ = value;
+    ShowPicture(UpPicture(typeButton_));
 }
 
 void TPngButton::PointerEntered() {
-    if (m_mouseInside) {
+    if (mouseInside_) {
         return;
     }
-    m_mouseInside = true;
-    TryShowPicture(HoverPicture(m_typeButton));
+    mouseInside_ = true;
+    TryShowPicture(HoverPicture(typeButton_));
     Q_EMIT OnMouseEnter();
 }
 
 void TPngButton::PointerLeft() {
-    if (!m_mouseInside) {
+    if (!mouseInside_) {
         return;
     }
-    m_mouseInside = false;
-    TryShowPicture(UpPicture(m_typeButton));
+    mouseInside_ = false;
+    TryShowPicture(UpPicture(typeButton_));
     Q_EMIT OnMouseExit();
 }
 
@@ -76,8 +76,8 @@ void TPngButton::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TPngButton::Pressed(QMouseEvent* event) {
-    m_held |= event->button();
-    TryShowPicture(PressPicture(m_typeButton));
+    held_ |= event->button();
+    TryShowPicture(PressPicture(typeButton_));
     const QPoint at = event->position().toPoint();
     Q_EMIT OnMouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
@@ -89,19 +89,19 @@ void TPngButton::mousePressEvent(QMouseEvent* event) {
 void TPngButton::mouseDoubleClickEvent(QMouseEvent* event) {
     // No double clicks: a quick second press is an ordinary press. Qt may already have
     // delivered that press on its own; then the double-click notice adds nothing.
-    if (!(m_held & event->button())) {
+    if (!(held_ & event->button())) {
         Pressed(event);
     }
 }
 
 void TPngButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasHeld = (m_held & event->button()) != 0;
-    m_held &= ~Qt::MouseButtons(event->button());
+    const bool wasHeld = (held_ & event->button()) != 0;
+    held_ &= ~Qt::MouseButtons(event->button());
     const QPoint at = event->position().toPoint();
     if (wasHeld && event->button() == Qt::LeftButton && rect().contains(at)) {
         Q_EMIT OnClick();
     }
-    TryShowPicture(m_mouseInside ? HoverPicture(m_typeButton) : UpPicture(m_typeButton));
+    TryShowPicture(mouseInside_ ? HoverPicture(typeButton_) : UpPicture(typeButton_));
     Q_EMIT OnMouseUp(event->button(), event->modifiers(), at.x(), at.y());
 }
 

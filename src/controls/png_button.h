@@ -18,10 +18,10 @@ public:
     explicit TPngButton(QWidget* parent = nullptr,
                         QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
 
-    TTypeButton TypeButton() const { return m_typeButton; }
+    TTypeButton TypeButton() const { return typeButton_; }
     // Shows the up picture of the new set; raises no event. Throws if it cannot be shown.
     void SetTypeButton(TTypeButton value);
-    bool MouseInside() const { return m_mouseInside; }
+    bool MouseInside() const { return mouseInside_; }
 
     // Names of the up, hover and pressed pictures of a set.
     static QString UpPicture(TTypeButton type);
@@ -49,9 +49,9 @@ private:
     void PointerLeft();
     void Pressed(QMouseEvent* event);
 
-    TTypeButton m_typeButton = TTypeButton::pbOk;
-    bool m_mouseInside = false;
-    Qt::MouseButtons m_held; // buttons pressed over the control and not yet released
+    TTypeButton typeButton_ = TTypeButton::pbOk;
+    bool mouseInside_ = false;
+    Qt::MouseButtons held_; // buttons pressed over the control and not yet released
 };
 
 } // namespace orvenda

@@ -8,28 +8,28 @@
 namespace orvenda {
 
 TPngLoader::TPngLoader(QWidget* parent, QString pictureRoot)
-    : PngPicture(parent, std::move(pictureRoot)), FTimer(new QTimer(this)) {
+    : PngPicture(parent, std::move(pictureRoot)), timer_(new QTimer(this)) {
     // Nothing is shown until the first tick; the frames are 64 x 64.
     resize(64, 64);
-    connect(FTimer, &QTimer::timeout, this, &TPngLoader::NextFrame);
-    FTimer->setInterval(FrameIntervalMs);
-    FTimer->start();
+    connect(timer_, &QTimer::timeout, this, &TPngLoader::NextFrame);
+    timer_->setInterval(FrameIntervalMs);
+    timer_->start();
 }
 
 // The timer is a child and dies with the loader, so no tick can arrive afterwards.
 TPngLoader::~TPngLoader() {
-    FTimer->stop();
+    timer_->stop();
 }
 
 void TPngLoader::NextFrame() {
     try {
-        ShowPicture(QStringLiteral("LOADER") + QString::number(FFrame), FPng);
+        ShowPicture(QStringLiteral("LOADER") + QString::number(frame_), png_);
     } catch (const std::exception& error) {
         // Same frame again at the next tick; the last good picture stays.
         qWarning("%s", error.what());
         return;
     }
-    FFrame = FFrame % FrameCount + 1;
+    frame_ = frame_ % FrameCount + 1;
 }
 
 } // namespace orvenda

@@ -22,9 +22,9 @@ public:
     ~TPngLoader() override;
 
     // Number of the next frame to show, 1..18.
-    int Frame() const { return FFrame; }
+    int Frame() const { return frame_; }
     // The frame timer, so that tests can drive the ticks themselves.
-    QTimer* FrameTimer() const { return FTimer; }
+    QTimer* FrameTimer() const { return timer_; }
 
 public Q_SLOTS:
     // The timer's tick: shows the next frame. A frame that cannot be decoded leaves the last
@@ -32,9 +32,9 @@ public Q_SLOTS:
     void NextFrame();
 
 private:
-    QTimer* FTimer;
-    int FFrame = 1;
-    QImageReader FPng; // one decoder, reused for every frame
+    QTimer* timer_;
+    int frame_ = 1;
+    QImageReader png_; // one decoder, reused for every frame
 };
 
 } // namespace orvenda

@@ -10,7 +10,7 @@
 namespace orvenda {
 
 PngPicture::PngPicture(QWidget* parent, QString pictureRoot)
-    : QWidget(parent), m_pictureRoot(std::move(pictureRoot)) {
+    : QWidget(parent), pictureRoot_(std::move(pictureRoot)) {
     // Transparent margins of the artwork must show what lies underneath.
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -21,16 +21,16 @@ void PngPicture::ShowPicture(const QString& name) {
 }
 
 void PngPicture::ShowPicture(const QString& name, QImageReader& decoder) {
-    decoder.setFileName(m_pictureRoot + name);
+    decoder.setFileName(pictureRoot_ + name);
     const QImage image = decoder.read();
     if (image.isNull()) {
         throw std::runtime_error("picture \"" + name.toStdString() +
                                  "\" cannot be loaded: " + decoder.errorString().toStdString());
     }
-    m_picture = QPixmap::fromImage(image);
-    m_pictureName = name;
+    picture_ = QPixmap::fromImage(image);
+    pictureName_ = name;
     // Auto-size: the control always takes the size of its picture.
-    setFixedSize(m_picture.deviceIndependentSize().toSize());
+    setFixedSize(picture_.deviceIndependentSize().toSize());
     update();
 }
 
@@ -45,11 +45,11 @@ bool PngPicture::TryShowPicture(const QString& name) {
 }
 
 void PngPicture::paintEvent(QPaintEvent*) {
-    if (m_picture.isNull()) {
+    if (picture_.isNull()) {
         return;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    painter.drawPixmap(0, 0, picture_);
 }
 
 } // namespace orvenda

@@ -22,9 +22,9 @@ public:
                         QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
 
     // Name of the picture shown now; empty while nothing is shown.
-    const QString& PictureName() const { return m_pictureName; }
-    const QPixmap& Picture() const { return m_picture; }
-    const QString& PictureRoot() const { return m_pictureRoot; }
+    const QString& PictureName() const { return pictureName_; }
+    const QPixmap& Picture() const { return picture_; }
+    const QString& PictureRoot() const { return pictureRoot_; }
 
 protected:
     // Decodes the named picture with a fresh decoder and shows it. Throws std::runtime_error
@@ -39,9 +39,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_pictureRoot;
-    QString m_pictureName;
-    QPixmap m_picture;
+    QString pictureRoot_;
+    QString pictureName_;
+    QPixmap picture_;
 };
 
 } // namespace orvenda

@@ -9,19 +9,19 @@ namespace orvenda {
 
 PngToggle::PngToggle(QWidget* parent, QString pictureRoot, QString checkedPicture,
                      QString uncheckedPicture)
-    : PngPicture(parent, std::move(pictureRoot)), m_checkedPicture(std::move(checkedPicture)),
-      m_uncheckedPicture(std::move(uncheckedPicture)) {
-    ShowPicture(m_uncheckedPicture);
+    : PngPicture(parent, std::move(pictureRoot)), checkedPicture_(std::move(checkedPicture)),
+      uncheckedPicture_(std::move(uncheckedPicture)) {
+    ShowPicture(uncheckedPicture_);
 }
 
 void PngToggle::SetChecked(bool value) {
-    ShowPicture(value ? m_checkedPicture : m_uncheckedPicture);
-    m_checked = value;
+    ShowPicture(value ? checkedPicture_ : uncheckedPicture_);
+    checked_ = value;
 }
 
 void PngToggle::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        m_leftHeld = true;
+        leftHeld_ = true;
     }
 }
 
@@ -31,15 +31,15 @@ void PngToggle::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void PngToggle::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_leftHeld) {
+    if (event->button() != Qt::LeftButton || !leftHeld_) {
         return;
     }
-    m_leftHeld = false;
+    leftHeld_ = false;
     if (!rect().contains(event->position().toPoint())) {
         return;
     }
     try {
-        SetChecked(!m_checked);
+        SetChecked(!checked_);
     } catch (const std::exception& error) {
         // Qt cannot carry the error through its event loop: report it, keep the old state.
         qWarning("%s", error.what());

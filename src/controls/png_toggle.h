@@ -9,13 +9,13 @@ class PngToggle : public PngPicture {
     Q_OBJECT
     Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
 public:
-    bool Checked() const { return m_checked; }
+    bool Checked() const { return checked_; }
     // Shows the picture of the value, then stores it; raises no event. Throws if it cannot
     // be shown (the value then stays as it was).
     void SetChecked(bool value);
 
-    const QString& CheckedPicture() const { return m_checkedPicture; }
-    const QString& UncheckedPicture() const { return m_uncheckedPicture; }
+    const QString& CheckedPicture() const { return checkedPicture_; }
+    const QString& UncheckedPicture() const { return uncheckedPicture_; }
 
 Q_SIGNALS:
     // Raised after Checked has been flipped, so a handler reads the new value.
@@ -30,10 +30,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QString m_checkedPicture;
-    QString m_uncheckedPicture;
-    bool m_checked = false;
-    bool m_leftHeld = false;
+    QString checkedPicture_;
+    QString uncheckedPicture_;
+    bool checked_ = false;
+    bool leftHeld_ = false;
 };
 
 } // namespace orvenda

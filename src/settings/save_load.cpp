@@ -46,7 +46,7 @@ const std::array<std::string, kSettingsKeyCount>& SettingsKeyNames() {
 }
 
 std::string SettingsFilePath(const Settings& settings) {
-    return settings.DataFolder + kSettingsFileName;
+    return SettingsFilePath(settings.DataFolder);
 }
 
 void LoadSettings(Settings& settings) {

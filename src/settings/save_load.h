@@ -10,8 +10,6 @@
 
 namespace orvenda {
 
-inline constexpr const char* kSettingsFileName = "settings.ini";
-inline constexpr const char* kSettingsSection = "main";
 inline constexpr int kSettingsKeyCount = 31;
 
 // The keys in the order in which they are read and written.

@@ -27,10 +27,6 @@ int SlotElement(int layout, int slot) {
     }
 }
 
-int SlotCountOf(int layout) {
-    return (layout == 1 || layout == 4 || layout == 9) ? layout : 0;
-}
-
 std::uint32_t RefreshIntervalMs(int refreshTime) {
     switch (refreshTime) {
     case 1:

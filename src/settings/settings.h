@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/data_files.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -26,9 +28,6 @@ Settings FirstRunDefaults();
 
 // 0-based element of SlotWebcam/SlotCategory for slot 1..n of layout 1, 4 or 9, or -1.
 int SlotElement(int layout, int slot);
-
-// Number of slots of a layout: 1, 4 or 9; 0 for any other value.
-int SlotCountOf(int layout);
 
 // Timer interval of a RefreshTime choice in ms, or 0 when the value means "never".
 std::uint32_t RefreshIntervalMs(int refreshTime);

@@ -17,21 +17,21 @@ namespace {
 class MenuOpener : public QObject {
 public:
     MenuOpener(QObject* parent, std::function<void(QObject*)> open, bool swallowContextMenu)
-        : QObject(parent), m_open(std::move(open)), m_swallowContextMenu(swallowContextMenu) {}
+        : QObject(parent), open_(std::move(open)), swallowContextMenu_(swallowContextMenu) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonRelease) {
-            m_open(watched);
-        } else if (event->type() == QEvent::ContextMenu && m_swallowContextMenu) {
+            open_(watched);
+        } else if (event->type() == QEvent::ContextMenu && swallowContextMenu_) {
             return true; // the release already opens the menu
         }
         return false;
     }
 
 private:
-    std::function<void(QObject*)> m_open;
-    bool m_swallowContextMenu;
+    std::function<void(QObject*)> open_;
+    bool swallowContextMenu_;
 };
 
 // A caption shown as a menu item: '&' would otherwise mark an accelerator.
@@ -55,32 +55,32 @@ constexpr Category kMenuOrder[CategoryCount] = {
 } // namespace
 
 WebcamMenus::WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window)
-    : QObject(window), m_settings(settings), m_hooks(std::move(hooks)),
-      m_pmWebcams(new QMenu(window)), m_pmCat(new QMenu(window)) {
-    m_pmWebcams->setObjectName(QStringLiteral("pmWebcams"));
-    m_pmCat->setObjectName(QStringLiteral("pmCat"));
-    m_categoryGroup = new QActionGroup(m_pmCat);
-    m_categoryGroup->setExclusive(true);
+    : QObject(window), settings_(settings), hooks_(std::move(hooks)), pmWebcams_(new QMenu(window)),
+      pmCat_(new QMenu(window)) {
+    pmWebcams_->setObjectName(QStringLiteral("pmWebcams"));
+    pmCat_->setObjectName(QStringLiteral("pmCat"));
+    categoryGroup_ = new QActionGroup(pmCat_);
+    categoryGroup_->setExclusive(true);
     for (const Category category : kMenuOrder) {
         const int value = static_cast<int>(category);
-        auto* item = new QAction(ItemText(CategoryCaption(value)), m_pmCat);
+        auto* item = new QAction(ItemText(CategoryCaption(value)), pmCat_);
         item->setData(CategoryToId(value));
         item->setCheckable(true);
-        m_categoryGroup->addAction(item);
-        m_pmCat->addAction(item);
+        categoryGroup_->addAction(item);
+        pmCat_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { mncatAllClick(item); });
     }
-    m_pmCat->setDefaultAction(CategoryItem(1));
+    pmCat_->setDefaultAction(CategoryItem(1));
 }
 
 WebcamMenus::~WebcamMenus() {
     // The menus may belong to the window; it may already have freed them.
-    delete m_pmWebcams.data();
-    delete m_pmCat.data();
+    delete pmWebcams_.data();
+    delete pmCat_.data();
 }
 
 QAction* WebcamMenus::CategoryItem(int id) const {
-    const auto items = m_pmCat->actions();
+    const auto items = pmCat_->actions();
     for (QAction* item : items) {
         if (item->data().toInt() == id) {
             return item;
@@ -90,17 +90,17 @@ QAction* WebcamMenus::CategoryItem(int id) const {
 }
 
 int WebcamMenus::ElementFor(int slot) const {
-    if (m_settings.Frames == 1) {
+    if (settings_.Frames == 1) {
         return SlotElement(1, 1);
     }
-    return SlotElement(m_settings.Frames, slot);
+    return SlotElement(settings_.Frames, slot);
 }
 
 int WebcamMenus::TargetSlot(int slot) const {
     if (ElementFor(slot) < 0) {
         return 0;
     }
-    return m_settings.Frames == 1 ? 1 : slot;
+    return settings_.Frames == 1 ? 1 : slot;
 }
 
 void WebcamMenus::AttachWebcamMenu(QWidget* slotPicture) {
@@ -114,8 +114,8 @@ void WebcamMenus::AttachCategoryMenu(QWidget* categoryCaption) {
 }
 
 void WebcamMenus::Popup(QMenu& menu) {
-    if (m_hooks.Popup) {
-        m_hooks.Popup(menu);
+    if (hooks_.Popup) {
+        hooks_.Popup(menu);
     } else {
         // A Qt popup grabs the pointer and closes by itself when the user clicks elsewhere.
         menu.popup(QCursor::pos());
@@ -127,53 +127,53 @@ void WebcamMenus::ShowWebcamMenu(QObject* sender) {
 }
 
 void WebcamMenus::ShowWebcamMenuFor(int slot) {
-    m_webcamMenuSlot = slot;
+    webcamMenuSlot_ = slot;
     BuildWebcamMenu();
     const int element = ElementFor(slot);
     if (element >= 0) {
-        const int current = m_settings.SlotWebcam[element];
-        const auto items = m_pmWebcams->actions();
+        const int current = settings_.SlotWebcam[element];
+        const auto items = pmWebcams_->actions();
         for (QAction* item : items) {
             if (item->data().toInt() == current) {
                 item->setChecked(true);
             }
         }
     }
-    Popup(*m_pmWebcams);
+    Popup(*pmWebcams_);
 }
 
 void WebcamMenus::BuildWebcamMenu() {
-    m_pmWebcams->clear(); // frees the items of the previous build
-    delete m_webcamGroup;
-    m_webcamGroup = new QActionGroup(m_pmWebcams);
-    m_webcamGroup->setExclusive(true);
-    const int element = ElementFor(m_webcamMenuSlot);
-    const int category = element >= 0 ? m_settings.SlotCategory[element] : 0;
+    pmWebcams_->clear(); // frees the items of the previous build
+    delete webcamGroup_;
+    webcamGroup_ = new QActionGroup(pmWebcams_);
+    webcamGroup_->setExclusive(true);
+    const int element = ElementFor(webcamMenuSlot_);
+    const int category = element >= 0 ? settings_.SlotCategory[element] : 0;
     for (int index = 0; index < WebcamCount; ++index) {
         if (!WebcamInCategory(index, category)) {
             continue;
         }
-        auto* item = new QAction(ItemText(WebcamCaption(index)), m_pmWebcams);
+        auto* item = new QAction(ItemText(WebcamCaption(index)), pmWebcams_);
         item->setData(index);
         item->setCheckable(true);
-        m_webcamGroup->addAction(item);
-        m_pmWebcams->addAction(item);
+        webcamGroup_->addAction(item);
+        pmWebcams_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { WebcamItemClick(item); });
     }
 }
 
 void WebcamMenus::WebcamItemClick(QAction* sender) {
     const int index = sender->data().toInt();
-    const int slot = TargetSlot(m_webcamMenuSlot);
+    const int slot = TargetSlot(webcamMenuSlot_);
     if (slot == 0) {
         return; // the menu's slot is not part of the current layout
     }
-    m_settings.SlotWebcam[ElementFor(slot)] = index;
-    if (m_settings.Frames == 1 && m_hooks.SetWebcamCaption) {
-        m_hooks.SetWebcamCaption(slot, QString::fromStdString(WebcamCaption(index)));
+    settings_.SlotWebcam[ElementFor(slot)] = index;
+    if (settings_.Frames == 1 && hooks_.SetWebcamCaption) {
+        hooks_.SetWebcamCaption(slot, QString::fromStdString(WebcamCaption(index)));
     }
-    if (m_hooks.DownloadSlot) {
-        m_hooks.DownloadSlot(slot, index);
+    if (hooks_.DownloadSlot) {
+        hooks_.DownloadSlot(slot, index);
     }
 }
 
@@ -182,27 +182,27 @@ void WebcamMenus::ShowCategoryMenu(QObject* sender) {
 }
 
 void WebcamMenus::ShowCategoryMenuFor(int slot) {
-    m_categoryMenuSlot = slot;
+    categoryMenuSlot_ = slot;
     const int element = ElementFor(slot);
     if (element >= 0) {
-        const int category = m_settings.SlotCategory[element];
+        const int category = settings_.SlotCategory[element];
         // A value outside the 16 categories ticks nothing; the earlier tick stays.
         if (category < CategoryCount) {
             CategoryItem(CategoryToId(category))->setChecked(true);
         }
     }
-    Popup(*m_pmCat);
+    Popup(*pmCat_);
 }
 
 void WebcamMenus::mncatAllClick(QAction* sender) {
     const int category = CategoryFromId(sender->data().toInt());
-    const int slot = TargetSlot(m_categoryMenuSlot);
+    const int slot = TargetSlot(categoryMenuSlot_);
     if (slot == 0) {
         return;
     }
-    m_settings.SlotCategory[ElementFor(slot)] = static_cast<std::uint8_t>(category);
-    if (m_hooks.SetCategoryCaption) {
-        m_hooks.SetCategoryCaption(slot, Caption(*sender));
+    settings_.SlotCategory[ElementFor(slot)] = static_cast<std::uint8_t>(category);
+    if (hooks_.SetCategoryCaption) {
+        hooks_.SetCategoryCaption(slot, Caption(*sender));
     }
 }
 

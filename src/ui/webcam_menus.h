@@ -41,15 +41,15 @@ public:
     WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window = nullptr);
     ~WebcamMenus() override;
 
-    QMenu* pmWebcams() const { return m_pmWebcams; }
-    QMenu* pmCat() const { return m_pmCat; }
+    QMenu* pmWebcams() const { return pmWebcams_; }
+    QMenu* pmCat() const { return pmCat_; }
     QAction* mncatAll() const { return CategoryItem(1); }
     // The category menu's item for a CategoryId 1..16, or null.
     QAction* CategoryItem(int id) const;
 
     // Slot of the picture / category caption whose menu opened last; 0 before the first.
-    int WebcamMenuSlot() const { return m_webcamMenuSlot; }
-    int CategoryMenuSlot() const { return m_categoryMenuSlot; }
+    int WebcamMenuSlot() const { return webcamMenuSlot_; }
+    int CategoryMenuSlot() const { return categoryMenuSlot_; }
 
     // Opens the menu when any mouse button is released over the control; the control carries
     // its slot in the TagProperty property. The category caption gets no second context menu.
@@ -77,14 +77,14 @@ private:
     int TargetSlot(int slot) const;
     void Popup(QMenu& menu);
 
-    Settings& m_settings;
-    WebcamMenuHooks m_hooks;
-    QPointer<QMenu> m_pmWebcams;
-    QPointer<QMenu> m_pmCat;
-    QActionGroup* m_webcamGroup = nullptr;
-    QActionGroup* m_categoryGroup = nullptr;
-    int m_webcamMenuSlot = 0;
-    int m_categoryMenuSlot = 0;
+    Settings& settings_;
+    WebcamMenuHooks hooks_;
+    QPointer<QMenu> pmWebcams_;
+    QPointer<QMenu> pmCat_;
+    QActionGroup* webcamGroup_ = nullptr;
+    QActionGroup* categoryGroup_ = nullptr;
+    int webcamMenuSlot_ = 0;
+    int categoryMenuSlot_ = 0;
 };
 
 } // namespace orvenda

@@ -1,6 +1,6 @@
 #include "wallpaper/wallpaper_composer.h"
 
-#include "app/picture_cache.h"
+#include "platform/picture_cache.h"
 #include "settings/settings.h"
 #include "wallpaper/bmp_writer.h"
 #include "wallpaper/no_image_picture.h"
@@ -64,7 +64,7 @@ void WallpaperComposer::ComposeWallpaper(int layout) {
     const std::string& dataFolder = settings_.DataFolder;
     if (!AllPicturesPresent(dataFolder, layout))
         return;
-    const std::string target = dataFolder + "ready.bmp";
+    const std::string target = ReadyBitmapPath(dataFolder);
     if (CellsPerSide(layout) > 0) {
         const ScreenSize screen = screen_.PrimaryScreenSize();
         if (screen.width < 1 || screen.height < 1 || screen.width > kMaxScreenSide ||

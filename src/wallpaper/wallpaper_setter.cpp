@@ -11,24 +11,27 @@ namespace orvenda {
 namespace fs = std::filesystem;
 
 DesktopWallpaper::DesktopWallpaper(const Settings& settings,
-                                   std::unique_ptr<WallpaperSetter> desktop)
+                                   std::unique_ptr<DesktopBackend> desktop)
     : settings_(settings), desktop_(std::move(desktop)) {}
 
 bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
     const std::string& folder = settings_.DataFolder;
-    for (const char* name : {"ready.bmp", "ready-a.bmp", "ready-b.bmp"}) {
-        const std::string own = folder + name;
+    auto same = [&](const std::string& own) {
         std::error_code ec;
-        if (file == own || fs::equivalent(file, own, ec))
+        return file == own || fs::equivalent(file, own, ec);
+    };
+    if (same(ReadyFile()))
+        return true;
+    for (const char* name : kReadyAlternateNames)
+        if (same(folder + name))
             return true;
-    }
     return false;
 }
 
 std::string DesktopWallpaper::FreshCopyOfReady() {
     const std::string& folder = settings_.DataFolder;
-    const std::string a = folder + "ready-a.bmp";
-    const std::string next = lastHanded_ == a ? folder + "ready-b.bmp" : a;
+    const std::string a = folder + kReadyAlternateNames[0];
+    const std::string next = lastHanded_ == a ? folder + kReadyAlternateNames[1] : a;
     const std::string temp = next + ".part";
     std::error_code ec;
     fs::copy_file(ReadyFile(), temp, fs::copy_options::overwrite_existing, ec);
@@ -79,8 +82,8 @@ void DesktopWallpaper::KeepUserWallpaper() {
     }
     try {
         IniDocument doc = IniDocument::ReadForUpdate(SettingsFile());
-        doc.Set("main", kUserWallpaperKey, current->file);
-        doc.Set("main", kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
+        doc.Set(kSettingsSection, kUserWallpaperKey, current->file);
+        doc.Set(kSettingsSection, kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
         doc.Save(SettingsFile());
     } catch (const std::exception& e) {
         std::cerr << "User wallpaper not noted: " << e.what() << '\n';
@@ -88,10 +91,11 @@ void DesktopWallpaper::KeepUserWallpaper() {
 }
 
 void DesktopWallpaper::RestoreUserWallpaper() {
-    const std::string file = ReadIniString(SettingsFile(), "main", kUserWallpaperKey, "");
+    const std::string file = ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperKey, "");
     if (file.empty())
         return;
-    const std::string mode = ReadIniString(SettingsFile(), "main", kUserWallpaperModeKey, "");
+    const std::string mode =
+        ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperModeKey, "");
     const std::string prefix = desktop_->Id() + ":";
     std::string style = desktop_->StyleFor(true);
     if (mode.rfind(prefix, 0) == 0 && desktop_->IsStyle(mode.substr(prefix.size())))

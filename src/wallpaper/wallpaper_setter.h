@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/settings.h"
-#include "wallpaper/desktops/wallpaper_backend.h"
+#include "wallpaper/desktops/desktop_backend.h"
 #include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_error_port.h"
 
@@ -20,7 +20,7 @@ inline constexpr const char* kUserWallpaperModeKey = "UserWallpaperMode";
 class DesktopWallpaper : public SetWallpaperPort {
 public:
     // settings: the program's settings record (its DataFolder is read at each call).
-    DesktopWallpaper(const Settings& settings, std::unique_ptr<WallpaperSetter> desktop);
+    DesktopWallpaper(const Settings& settings, std::unique_ptr<DesktopBackend> desktop);
 
     // Where failures of SetWallpaper are shown; not owned. Until one is given (before the
     // options window exists) failures are only logged.
@@ -40,8 +40,8 @@ public:
     // the noted one belongs to another desktop). Nothing noted: nothing happens.
     void RestoreUserWallpaper();
 
-    std::string SettingsFile() const { return settings_.DataFolder + "settings.ini"; }
-    std::string ReadyFile() const { return settings_.DataFolder + "ready.bmp"; }
+    std::string SettingsFile() const { return SettingsFilePath(settings_.DataFolder); }
+    std::string ReadyFile() const { return ReadyBitmapPath(settings_.DataFolder); }
     bool IsOwnFile(const std::string& file) const;
 
 private:
@@ -49,7 +49,7 @@ private:
     std::string FreshCopyOfReady();
 
     const Settings& settings_;
-    std::unique_ptr<WallpaperSetter> desktop_;
+    std::unique_ptr<DesktopBackend> desktop_;
     WallpaperErrorReporter* reporter_ = nullptr;
     std::string lastHanded_; // the file last given to the desktop
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/refresh_ports.h"
+#include "engine/refresh_ports.h"
 #include "platform/tick_count.h"
 
 #include <map>

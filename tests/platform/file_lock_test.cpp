@@ -1,7 +1,7 @@
-#include "app/picture_cache.h"
 #include "fakes/test_support.h"
 #include "platform/data_folder.h"
 #include "platform/file_lock.h"
+#include "platform/picture_cache.h"
 
 #include <gtest/gtest.h>
 

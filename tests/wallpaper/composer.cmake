@@ -14,10 +14,6 @@ orvenda_add_test(composer_tests
 target_compile_definitions(composer_tests PRIVATE
     COMPOSER_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
 
-orvenda_add_test(screen_size_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/screen_size_test.cpp
-    LIBS orvenda_platform Qt6::Gui)
-
 # Every downloaded file is hostile: the composer and its tests once more under address and
 # undefined-behaviour sanitizers, as part of the ordinary test run. (A build configured with
 # ORVENDA_SANITIZE already sanitizes everything.)
@@ -38,7 +34,7 @@ if(NOT ORVENDA_SANITIZE)
     add_executable(composer_tests_sanitized
         ${_composer_sanitized_sources} ${_composer_test_sources})
     target_link_libraries(composer_tests_sanitized PRIVATE
-        orvenda_options orvenda_cache orvenda_wallpaper_ports ${_composer_test_libs}
+        orvenda_options orvenda_platform orvenda_wallpaper_ports ${_composer_test_libs}
         GTest::gtest GTest::gtest_main)
     target_include_directories(composer_tests_sanitized PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(composer_tests_sanitized PRIVATE ${_sanitize})

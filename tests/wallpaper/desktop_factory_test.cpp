@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChainCase{"nothing known", {}, {}}));
 
 // A backend that only says whether it is available and records sets.
-class StubBackend : public WallpaperSetter {
+class StubBackend : public DesktopBackend {
 public:
     StubBackend(std::string id, bool available, int* probes)
         : id_(std::move(id)), available_(available), probes_(probes) {}
@@ -101,7 +101,7 @@ private:
 
 TEST(FallbackWallpaper, UsesFirstAvailableBackendAndKeepsIt) {
     int probes = 0;
-    std::vector<std::unique_ptr<WallpaperSetter>> chain;
+    std::vector<std::unique_ptr<DesktopBackend>> chain;
     chain.push_back(std::make_unique<StubBackend>("gnome", false, &probes));
     auto x11 = std::make_unique<StubBackend>("x11", true, &probes);
     auto* x11Raw = x11.get();
@@ -118,7 +118,7 @@ TEST(FallbackWallpaper, UsesFirstAvailableBackendAndKeepsIt) {
 
 TEST(FallbackWallpaper, NothingAvailable) {
     int probes = 0;
-    std::vector<std::unique_ptr<WallpaperSetter>> chain;
+    std::vector<std::unique_ptr<DesktopBackend>> chain;
     chain.push_back(std::make_unique<StubBackend>("gnome", false, &probes));
     FallbackWallpaper fallback(std::move(chain));
     EXPECT_FALSE(fallback.Available());
@@ -132,14 +132,14 @@ TEST(MakeDesktopBackend, EveryIdOfTheChainIsBuilt) {
     const Environment env{{"HOME", "/home/u"}, {"DISPLAY", ":0"}};
     for (const char* id :
          {"gnome", "cinnamon", "mate", "plasma", "xfce", "lxqt", "lxde", "sway", "x11"}) {
-        auto backend = MakeDesktopBackend(id, env, "/data/");
+        auto backend = MakeDesktopBackend(id, env, DesktopContext{"/data/", {}});
         ASSERT_TRUE(backend) << id;
         EXPECT_EQ(backend->Id(), id);
         EXPECT_NE(backend->StyleFor(true), backend->StyleFor(false)) << id;
         EXPECT_TRUE(backend->IsStyle(backend->StyleFor(true))) << id;
         EXPECT_TRUE(backend->IsStyle(backend->StyleFor(false))) << id;
     }
-    EXPECT_FALSE(MakeDesktopBackend("windows", env, "/data/"));
+    EXPECT_FALSE(MakeDesktopBackend("windows", env, DesktopContext{"/data/", {}}));
 }
 
 } // namespace

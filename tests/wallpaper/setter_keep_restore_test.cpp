@@ -20,7 +20,7 @@ namespace orvenda {
 namespace {
 
 // A desktop held in memory.
-class FakeDesktop : public WallpaperSetter {
+class FakeDesktop : public DesktopBackend {
 public:
     struct State {
         std::optional<CurrentWallpaper> current;

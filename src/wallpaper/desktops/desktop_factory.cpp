@@ -95,8 +95,9 @@ std::vector<std::string> DesktopChain(const Environment& env) {
     return chain;
 }
 
-std::unique_ptr<WallpaperSetter> MakeDesktopBackend(const std::string& id, const Environment& env,
-                                                    const std::string& dataFolder) {
+std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const Environment& env,
+                                                   const DesktopContext& context) {
+    const std::string& dataFolder = context.dataFolder;
     if (id == "gnome")
         return std::make_unique<GSettingsWallpaper>(GnomeProfile());
     if (id == "cinnamon")
@@ -107,7 +108,11 @@ std::unique_ptr<WallpaperSetter> MakeDesktopBackend(const std::string& id, const
         return std::make_unique<PlasmaWallpaper>(ConfigHome(env) +
                                                  "/plasma-org.kde.plasma.desktop-appletsrc");
     if (id == "xfce")
-        return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(), QtScreenNames);
+        return std::make_unique<XfceWallpaper>(
+            QDBusConnection::sessionBus(),
+            context.monitorNames ? context.monitorNames : XfceWallpaper::MonitorNames([] {
+                return std::vector<std::string>{};
+            }));
     if (id == "lxqt" || id == "lxde")
         return std::make_unique<PcmanfmWallpaper>(id == "lxqt" ? PcmanfmWallpaper::Flavour::Lxqt
                                                                : PcmanfmWallpaper::Flavour::Lxde,
@@ -126,10 +131,10 @@ std::unique_ptr<WallpaperSetter> MakeDesktopBackend(const std::string& id, const
     return nullptr;
 }
 
-FallbackWallpaper::FallbackWallpaper(std::vector<std::unique_ptr<WallpaperSetter>> chain)
+FallbackWallpaper::FallbackWallpaper(std::vector<std::unique_ptr<DesktopBackend>> chain)
     : chain_(std::move(chain)) {}
 
-WallpaperSetter* FallbackWallpaper::Active() const {
+DesktopBackend* FallbackWallpaper::Active() const {
     if (!resolved_) {
         resolved_ = true;
         for (const auto& backend : chain_)
@@ -168,11 +173,11 @@ void FallbackWallpaper::Set(const std::string& file, const std::string& style) {
     active->Set(file, style);
 }
 
-std::unique_ptr<WallpaperSetter> MakeDesktopWallpaper(const Environment& env,
-                                                      const std::string& dataFolder) {
-    std::vector<std::unique_ptr<WallpaperSetter>> chain;
+std::unique_ptr<DesktopBackend> MakeDesktopWallpaper(const Environment& env,
+                                                     const DesktopContext& context) {
+    std::vector<std::unique_ptr<DesktopBackend>> chain;
     for (const auto& id : DesktopChain(env))
-        chain.push_back(MakeDesktopBackend(id, env, dataFolder));
+        chain.push_back(MakeDesktopBackend(id, env, context));
     return std::make_unique<FallbackWallpaper>(std::move(chain));
 }
 

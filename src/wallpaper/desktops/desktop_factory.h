@@ -1,8 +1,9 @@
 #pragma once
 
 #include "platform/environment.h"
-#include "wallpaper/desktops/wallpaper_backend.h"
+#include "wallpaper/desktops/desktop_backend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,16 +16,22 @@ namespace orvenda {
 // session is not a Wayland one. Ids: gnome cinnamon mate plasma xfce lxqt lxde sway x11.
 std::vector<std::string> DesktopChain(const Environment& env);
 
-// One backend by id, set up from env; dataFolder (ending in '/') holds files a backend needs
-// to keep. Returns nullptr for an unknown id.
-std::unique_ptr<WallpaperSetter> MakeDesktopBackend(const std::string& id, const Environment& env,
-                                                    const std::string& dataFolder);
+// What a backend may need to know of the session besides the environment.
+struct DesktopContext {
+    std::string dataFolder; // ends in '/'; holds files a backend needs to keep
+    // The RandR names of the screens, for desktops that set each monitor on its own.
+    std::function<std::vector<std::string>()> monitorNames;
+};
+
+// One backend by id, set up from env and context. Returns nullptr for an unknown id.
+std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const Environment& env,
+                                                   const DesktopContext& context);
 
 // Uses the first backend of a chain that is available, chosen at first use and kept. With
 // none available, reading gives nothing and setting throws.
-class FallbackWallpaper : public WallpaperSetter {
+class FallbackWallpaper : public DesktopBackend {
 public:
-    explicit FallbackWallpaper(std::vector<std::unique_ptr<WallpaperSetter>> chain);
+    explicit FallbackWallpaper(std::vector<std::unique_ptr<DesktopBackend>> chain);
 
     std::string Id() const override;
     bool Available() override { return Active() != nullptr; }
@@ -34,15 +41,15 @@ public:
     void Set(const std::string& file, const std::string& style) override;
 
 private:
-    WallpaperSetter* Active() const;
+    DesktopBackend* Active() const;
 
-    std::vector<std::unique_ptr<WallpaperSetter>> chain_;
-    mutable WallpaperSetter* active_ = nullptr;
+    std::vector<std::unique_ptr<DesktopBackend>> chain_;
+    mutable DesktopBackend* active_ = nullptr;
     mutable bool resolved_ = false;
 };
 
 // The wallpaper backend of the running desktop: DesktopChain made into a FallbackWallpaper.
-std::unique_ptr<WallpaperSetter> MakeDesktopWallpaper(const Environment& env,
-                                                      const std::string& dataFolder);
+std::unique_ptr<DesktopBackend> MakeDesktopWallpaper(const Environment& env,
+                                                     const DesktopContext& context);
 
 } // namespace orvenda

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallpaper/desktops/wallpaper_backend.h"
+#include "wallpaper/desktops/desktop_backend.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ GSettingsProfile MateProfile();
 // Background through GIO's GSettings C API. The schema is looked up before use, so a desktop
 // whose schema is not installed is merely unavailable; every write is read back after a sync,
 // because a store without a session bus accepts writes and then drops them.
-class GSettingsWallpaper : public WallpaperSetter {
+class GSettingsWallpaper : public DesktopBackend {
 public:
     // backend: a settings backend to use instead of the default one (tests); a reference is
     // taken.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "wallpaper/desktops/desktop_backend.h"
 #include "wallpaper/desktops/program_runner.h"
-#include "wallpaper/desktops/wallpaper_backend.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@ namespace orvenda {
 
 // LXQt (pcmanfm-qt) and LXDE (pcmanfm): the desktop's file manager draws the background and
 // takes a new one on its command line; its settings file tells the current one.
-class PcmanfmWallpaper : public WallpaperSetter {
+class PcmanfmWallpaper : public DesktopBackend {
 public:
     enum class Flavour { Lxqt, Lxde };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallpaper/desktops/wallpaper_backend.h"
+#include "wallpaper/desktops/desktop_backend.h"
 
 #include <functional>
 #include <string>
@@ -25,7 +25,7 @@ std::optional<CurrentWallpaper> ParsePlasmaReadReply(const std::string& reply);
 std::optional<CurrentWallpaper> ReadPlasmaAppletsrc(const std::string& file);
 
 // KDE Plasma 5 and 6: desktop scripts sent to org.kde.PlasmaShell.evaluateScript.
-class PlasmaWallpaper : public WallpaperSetter {
+class PlasmaWallpaper : public DesktopBackend {
 public:
     // Runs a script and returns what it printed; throws std::runtime_error with the shell's
     // error message.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "wallpaper/desktops/desktop_backend.h"
 #include "wallpaper/desktops/program_runner.h"
-#include "wallpaper/desktops/wallpaper_backend.h"
 
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ namespace orvenda {
 // sway splits again and shell-expands, so a path is only ever passed when it consists of
 // letters, digits and "/._-"; any other file is reached through a symbolic link of such a
 // name in linkFolder. sway has no query for the current background.
-class SwayWallpaper : public WallpaperSetter {
+class SwayWallpaper : public DesktopBackend {
 public:
     SwayWallpaper(bool swaySocket, std::string linkFolder, ProgramRunner run, ProgramFinder find);
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallpaper/desktops/wallpaper_backend.h"
+#include "wallpaper/desktops/desktop_backend.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace orvenda {
 // screen). The root shows a picture, not a file: reading the current background of another
 // program saves its pixels to savedFile (PNG) and names that file. What we set ourselves is
 // recognised by a property of our own on the root window.
-class X11RootWallpaper : public WallpaperSetter {
+class X11RootWallpaper : public DesktopBackend {
 public:
     // display: as in $DISPLAY.
     X11RootWallpaper(std::string display, std::string savedFile);

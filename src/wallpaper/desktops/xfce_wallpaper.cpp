@@ -5,8 +5,6 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusMetaType>
 #include <QtDBus/QDBusVariant>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QScreen>
 
 #include <algorithm>
 #include <stdexcept>
@@ -27,15 +25,6 @@ std::string StylePropertyOf(const std::string& imageProperty) {
 }
 
 } // namespace
-
-std::vector<std::string> QtScreenNames() {
-    std::vector<std::string> names;
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        for (const QScreen* screen : QGuiApplication::screens())
-            if (!screen->name().isEmpty())
-                names.push_back(screen->name().toStdString());
-    return names;
-}
 
 XfceWallpaper::XfceWallpaper(QDBusConnection bus, MonitorNames monitors)
     : bus_(std::move(bus)), monitors_(std::move(monitors)) {}

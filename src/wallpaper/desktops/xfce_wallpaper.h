@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallpaper/desktops/wallpaper_backend.h"
+#include "wallpaper/desktops/desktop_backend.h"
 
 #include <QtDBus/QDBusConnection>
 
@@ -13,7 +13,7 @@ namespace orvenda {
 // XFCE: the xfconf channel "xfce4-desktop" over D-Bus. Every existing ".../last-image"
 // property is set together with its "image-style"; when none exists yet, one is made for
 // workspace 0 of each monitor name given.
-class XfceWallpaper : public WallpaperSetter {
+class XfceWallpaper : public DesktopBackend {
 public:
     using MonitorNames = std::function<std::vector<std::string>()>;
 
@@ -32,8 +32,5 @@ private:
     QDBusConnection bus_;
     MonitorNames monitors_;
 };
-
-// The RandR names of the screens Qt knows (empty without a GUI application).
-std::vector<std::string> QtScreenNames();
 
 } // namespace orvenda

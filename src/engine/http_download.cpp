@@ -1,4 +1,4 @@
-#include "app/http_download.h"
+#include "engine/http_download.h"
 
 #include "platform/file_lock.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/http_download.h"
+#include "engine/http_download.h"
 
 #include <QLoggingCategory>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "app/download_worker.h"
+#include "engine/download_worker.h"
 
 #include <QMetaObject>
 

@@ -1,25 +1,11 @@
-#include "app/picture_cache.h"
+#include "platform/picture_cache.h"
 
+#include "platform/data_files.h"
 #include "platform/file_lock.h"
-#include "settings/settings.h"
 
 #include <filesystem>
 
 namespace orvenda {
-
-namespace {
-std::string SlotFile(const std::string& dataFolder, int layout, int slot, const char* ext) {
-    return dataFolder + std::to_string(layout) + "/" + std::to_string(slot) + ext;
-}
-} // namespace
-
-std::string SlotPictureFile(const std::string& dataFolder, int layout, int slot) {
-    return SlotFile(dataFolder, layout, slot, ".jpg");
-}
-
-std::string SlotTempFile(const std::string& dataFolder, int layout, int slot) {
-    return SlotFile(dataFolder, layout, slot, ".tmp");
-}
 
 std::int32_t PictureFileSize(const std::string& path) {
     const std::int64_t size = SizeIfNotHeld(path);

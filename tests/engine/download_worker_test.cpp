@@ -1,10 +1,10 @@
-#include "app/download_worker.h"
-#include "app/http_download.h"
-#include "app/picture_cache.h"
+#include "engine/download_worker.h"
+#include "engine/http_download.h"
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "platform/file_lock.h"
+#include "platform/picture_cache.h"
 
 #include <QPointer>
 #include <QThread>

@@ -13,10 +13,10 @@ struct CurrentWallpaper {
 };
 
 // One desktop's way of reading and setting the background. One implementation per desktop;
-// DesktopWallpaperFactory chooses among them.
-class WallpaperSetter {
+// MakeDesktopWallpaper chooses among them.
+class DesktopBackend {
 public:
-    virtual ~WallpaperSetter() = default;
+    virtual ~DesktopBackend() = default;
 
     // Short stable name ("gnome", "xfce", "x11", ...), stored beside a noted style so that a
     // style is only handed back to the backend that understands it.

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/data_files.h"
+
 #include <cstdint>
 #include <string>
 
 namespace orvenda {
-
-// File names of the picture cache under the data folder: slot k of layout L is "L/k.jpg",
-// and its download writes "L/k.tmp" first.
-std::string SlotPictureFile(const std::string& dataFolder, int layout, int slot);
-std::string SlotTempFile(const std::string& dataFolder, int layout, int slot);
 
 // Size of a file in bytes (low 32 bits), or -1 when it cannot be opened or a download worker
 // still holds it.

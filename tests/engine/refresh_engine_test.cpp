@@ -1,10 +1,10 @@
-#include "app/picture_cache.h"
-#include "app/refresh_engine.h"
 #include "catalogue/webcam_table.h"
+#include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
 #include "platform/data_folder.h"
 #include "platform/file_lock.h"
+#include "platform/picture_cache.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

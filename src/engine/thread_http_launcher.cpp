@@ -1,4 +1,4 @@
-#include "app/thread_http_launcher.h"
+#include "engine/thread_http_launcher.h"
 
 namespace orvenda {
 

@@ -1,4 +1,4 @@
-#include "platform/screen_size.h"
+#include "app/qt_screen_size.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,6 +18,15 @@ ScreenSize QtScreenSize::PrimaryScreenSize() const {
     const qreal ratio = screen->devicePixelRatio();
     return {static_cast<int>(std::lround(logical.width() * ratio)),
             static_cast<int>(std::lround(logical.height() * ratio))};
+}
+
+std::vector<std::string> QtScreenNames() {
+    std::vector<std::string> names;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        for (const QScreen* screen : QGuiApplication::screens())
+            if (!screen->name().isEmpty())
+                names.push_back(screen->name().toStdString());
+    return names;
 }
 
 } // namespace orvenda

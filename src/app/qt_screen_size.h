@@ -2,6 +2,9 @@
 
 #include "wallpaper/screen_size_port.h"
 
+#include <string>
+#include <vector>
+
 namespace orvenda {
 
 // The primary screen as the desktop reports it, in device pixels: Qt gives logical pixels, so
@@ -12,5 +15,8 @@ public:
     // Throws std::runtime_error when there is no screen.
     ScreenSize PrimaryScreenSize() const override;
 };
+
+// The RandR names of the screens Qt knows (empty without a GUI application).
+std::vector<std::string> QtScreenNames();
 
 } // namespace orvenda

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/download_worker.h"
-#include "app/refresh_ports.h"
+#include "engine/download_worker.h"
+#include "engine/refresh_ports.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 // The primary screen in device pixels, on Qt's offscreen platform scaled by 2 so that logical
 // and device pixels differ.
-#include "platform/screen_size.h"
+#include "app/qt_screen_size.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "app/refresh_engine.h"
+#include "engine/refresh_engine.h"
 
-#include "app/picture_cache.h"
 #include "catalogue/webcam_table.h"
+#include "platform/picture_cache.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -78,7 +78,7 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     std::error_code ec;
     if (std::filesystem::exists(job.FileName, ec) && PictureFileSize(job.FileName) > 0) {
         const std::string target =
-            std::filesystem::path(job.FileName).replace_extension(".jpg").string();
+            std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
         // rename(2) replaces the old picture in one step, so the cache never lacks it.
         if (std::rename(job.FileName.c_str(), target.c_str()) == 0) {
             if (view_.HasSlotPicture(k) && view_.IsWindowVisible() &&

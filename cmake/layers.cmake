@@ -1,0 +1,46 @@
+# The core libraries must build and test without a display. orvenda_require_no_gui fails the
+# configuration when any of the given targets links Qt Gui or Qt Widgets, directly or through
+# another library.
+
+function(_orvenda_collect_links target out)
+    set(seen ${${out}})
+    if(NOT TARGET ${target} OR ${target} IN_LIST seen)
+        return()
+    endif()
+    list(APPEND seen ${target})
+    get_target_property(type ${target} TYPE)
+    set(links)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(direct ${target} LINK_LIBRARIES)
+        if(direct)
+            list(APPEND links ${direct})
+        endif()
+    endif()
+    get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+        list(APPEND links ${iface})
+    endif()
+    foreach(link ${links})
+        # Generator expressions such as $<LINK_ONLY:x> wrap a plain target name.
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+        _orvenda_collect_links(${link} seen)
+    endforeach()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(orvenda_require_no_gui)
+    foreach(target ${ARGN})
+        if(NOT TARGET ${target})
+            message(FATAL_ERROR "Layer check: no target ${target}")
+        endif()
+        set(reached)
+        _orvenda_collect_links(${target} reached)
+        foreach(forbidden Qt6::Gui Qt6::Widgets Qt::Gui Qt::Widgets)
+            if(forbidden IN_LIST reached)
+                message(FATAL_ERROR
+                    "Layer check: core library ${target} links ${forbidden}; the core links "
+                    "Qt Core at most so that it runs without a display")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
