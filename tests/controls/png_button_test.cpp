@@ -1,5 +1,5 @@
 #include "controls/png_button.h"
-#include "controls/widget_test_app.h"
+#include "fakes/widget_test_app.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -152,7 +152,7 @@ TEST(PngButton, StartsUpAndSizedToItsPicture) {
     EXPECT_FALSE(button.MouseInside());
     // The shown pixels are the resource's, not just its name.
     EXPECT_EQ(button.Picture().toImage().convertToFormat(QImage::Format_ARGB32),
-              QImage(":/OKUP").convertToFormat(QImage::Format_ARGB32));
+              test::ShownPixels(QStringLiteral(":/OKUP")));
 }
 
 TEST(PngButton, WritingTypeButtonShowsTheUpPictureOfTheSetWithoutEvents) {

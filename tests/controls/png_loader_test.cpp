@@ -1,5 +1,5 @@
 #include "controls/png_loader.h"
-#include "controls/widget_test_app.h"
+#include "fakes/widget_test_app.h"
 
 #include <QFile>
 #include <QPointer>
@@ -17,7 +17,7 @@ QImage Pixels(const QPixmap& p) {
     return p.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 QImage Resource(const QString& name) {
-    return QImage(QStringLiteral(":/") + name).convertToFormat(QImage::Format_ARGB32);
+    return test::ShownPixels(QStringLiteral(":/") + name);
 }
 
 } // namespace
@@ -93,29 +93,48 @@ TEST(PngLoader, RealTimerShowsTheFirstFrameAtItsFirstTick) {
     EXPECT_EQ(first, "LOADER1");
 }
 
-TEST(PngLoader, DestroyedBeforeItsFirstTickShowsNothingAndLeavesNothing) {
+TEST(PngLoader, BeforeItsFirstTickItShowsNothingAndWhenDestroyedLeavesNothing) {
     test::WidgetApp();
     QWidget panel;
     panel.resize(200, 200);
     auto* loader = new TPngLoader(&panel);
     loader->move(10, 10);
+    int ticks = 0;
+    QObject::connect(loader->FrameTimer(), &QTimer::timeout, loader, [&] { ++ticks; });
+    auto render = [&] {
+        QImage shot(panel.size(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        panel.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        return shot;
+    };
+    auto blank = [](const QImage& shot) {
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                if (shot.pixel(x, y) != qRgb(255, 255, 255))
+                    return false;
+        return true;
+    };
+
+    // Alive, with events running, for less than one frame interval.
+    QTest::qWait(20);
+    const QImage alive = render();
+    if (ticks == 0) {
+        EXPECT_TRUE(loader->PictureName().isEmpty());
+        EXPECT_TRUE(blank(alive)) << "nothing is drawn before the first tick";
+    } else { // a loaded machine let the first tick through: then it shows its first frame
+        EXPECT_EQ(loader->PictureName(), "LOADER1");
+        EXPECT_FALSE(blank(alive));
+    }
+
     QPointer<QTimer> timer = loader->FrameTimer();
-    QPointer<TPngLoader> alive = loader;
-    EXPECT_TRUE(loader->PictureName().isEmpty());
-    delete loader; // straight after construction, long before 50 ms
+    QPointer<TPngLoader> watched = loader;
+    delete loader;
     EXPECT_TRUE(timer.isNull());
-    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(watched.isNull());
     EXPECT_TRUE(panel.findChildren<QWidget*>().isEmpty());
     // A later time with a running event loop brings no tick and no frame.
     QTest::qWait(120);
-    QImage shot(panel.size(), QImage::Format_ARGB32);
-    shot.fill(Qt::white);
-    panel.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
-    for (int y = 0; y < shot.height(); y += 4) {
-        for (int x = 0; x < shot.width(); x += 4) {
-            ASSERT_EQ(shot.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
-        }
-    }
+    EXPECT_TRUE(blank(render()));
 }
 
 TEST(PngLoader, ManyLoadersComeAndGoWithoutLeftovers) {

@@ -1,6 +1,6 @@
 #include "controls/png_radio.h"
 #include "controls/png_switch.h"
-#include "controls/widget_test_app.h"
+#include "fakes/widget_test_app.h"
 
 #include <QFile>
 #include <QMouseEvent>
@@ -118,7 +118,7 @@ TEST(PngToggle, WritingCheckedSwapsThePictureWithoutAnEvent) {
         EXPECT_TRUE(control->Checked());
         EXPECT_EQ(control->PictureName().toStdString(), k.on);
         EXPECT_EQ(control->Picture().toImage().convertToFormat(QImage::Format_ARGB32),
-                  QImage(QStringLiteral(":/") + k.on).convertToFormat(QImage::Format_ARGB32));
+                  test::ShownPixels(QStringLiteral(":/") + k.on));
         control->setProperty("Checked", false);
         EXPECT_EQ(control->PictureName().toStdString(), k.off);
         EXPECT_EQ(clicks, 0);

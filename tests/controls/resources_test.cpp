@@ -1,5 +1,5 @@
 #include "controls/orvenda_resources.h"
-#include "controls/widget_test_app.h"
+#include "fakes/widget_test_app.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui/webcam_menus.h"
 
 #include "catalogue/webcam_table.h"
-#include "controls/widget_test_app.h"
+#include "fakes/widget_test_app.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -244,7 +244,7 @@ TEST(PcmanfmWallpaper, CurrentWallpaperFromTheSettingsFiles) {
 }
 
 TEST(ProcessRunner, ArgumentsArriveUnchangedAndExitCodesCount) {
-    test::EnsureApplication();
+    test::CoreApp();
     const auto run = ProcessRunner();
     for (const auto& text : kHostilePaths)
         EXPECT_EQ(run("test", {text, "=", text}), 0) << text;

@@ -1,5 +1,6 @@
 #include "wallpaper/desktops/desktop_factory.h"
 
+#include "fakes/fake_desktop_backend.h"
 #include "wallpaper/desktop_test_util.h"
 
 #include <gtest/gtest.h>
@@ -77,49 +78,37 @@ INSTANTIATE_TEST_SUITE_P(
             {"gnome", "x11"}},
         ChainCase{"nothing known", {}, {}}));
 
-// A backend that only says whether it is available and records sets.
-class StubBackend : public DesktopBackend {
-public:
-    StubBackend(std::string id, bool available, int* probes)
-        : id_(std::move(id)), available_(available), probes_(probes) {}
-    std::string Id() const override { return id_; }
-    bool Available() override {
-        ++*probes_;
-        return available_;
-    }
-    std::string StyleFor(bool tile) const override { return tile ? "t" : "s"; }
-    bool IsStyle(const std::string& s) const override { return s == "t" || s == "s"; }
-    std::optional<CurrentWallpaper> ReadCurrent() override { return CurrentWallpaper{id_, "t"}; }
-    void Set(const std::string& file, const std::string&) override { lastSet = file; }
-    std::string lastSet;
+using Desk = test::FakeDesktopBackend;
 
-private:
-    std::string id_;
-    bool available_;
-    int* probes_;
-};
+Desk::State DeskState(const std::string& id, bool available) {
+    Desk::State state;
+    state.id = id;
+    state.available = available;
+    state.current = CurrentWallpaper{"/" + id + ".png", "tile"};
+    return state;
+}
 
 TEST(FallbackWallpaper, UsesFirstAvailableBackendAndKeepsIt) {
-    int probes = 0;
+    Desk::State gnome = DeskState("gnome", false), x11 = DeskState("x11", true),
+                never = DeskState("never", true);
     std::vector<std::unique_ptr<DesktopBackend>> chain;
-    chain.push_back(std::make_unique<StubBackend>("gnome", false, &probes));
-    auto x11 = std::make_unique<StubBackend>("x11", true, &probes);
-    auto* x11Raw = x11.get();
-    chain.push_back(std::move(x11));
-    chain.push_back(std::make_unique<StubBackend>("never", true, &probes));
+    for (Desk::State* state : {&gnome, &x11, &never})
+        chain.push_back(std::make_unique<Desk>(state));
     FallbackWallpaper fallback(std::move(chain));
 
     EXPECT_EQ(fallback.Id(), "x11");
-    EXPECT_EQ(fallback.ReadCurrent()->file, "x11");
-    fallback.Set("/p.bmp", "s");
-    EXPECT_EQ(x11Raw->lastSet, "/p.bmp");
-    EXPECT_EQ(probes, 2) << "the choice is made once";
+    EXPECT_EQ(fallback.ReadCurrent()->file, "/x11.png");
+    fallback.Set("/p.bmp", "stretch");
+    ASSERT_EQ(x11.sets.size(), 1u);
+    EXPECT_EQ(x11.sets[0].file, "/p.bmp");
+    EXPECT_TRUE(never.sets.empty());
+    EXPECT_EQ(gnome.probes + x11.probes + never.probes, 2) << "the choice is made once";
 }
 
 TEST(FallbackWallpaper, NothingAvailable) {
-    int probes = 0;
+    Desk::State gnome = DeskState("gnome", false);
     std::vector<std::unique_ptr<DesktopBackend>> chain;
-    chain.push_back(std::make_unique<StubBackend>("gnome", false, &probes));
+    chain.push_back(std::make_unique<Desk>(&gnome));
     FallbackWallpaper fallback(std::move(chain));
     EXPECT_FALSE(fallback.Available());
     EXPECT_EQ(fallback.Id(), "none");
@@ -128,7 +117,7 @@ TEST(FallbackWallpaper, NothingAvailable) {
 }
 
 TEST(MakeDesktopBackend, EveryIdOfTheChainIsBuilt) {
-    test::EnsureApplication();
+    test::CoreApp();
     const Environment env{{"HOME", "/home/u"}, {"DISPLAY", ":0"}};
     for (const char* id :
          {"gnome", "cinnamon", "mate", "plasma", "xfce", "lxqt", "lxde", "sway", "x11"}) {

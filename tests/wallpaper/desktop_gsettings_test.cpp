@@ -141,7 +141,7 @@ TEST(GSettingsWallpaper, NoPictureAndMissingSchema) {
 class DconfTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::EnsureApplication();
+        test::CoreApp();
         ASSERT_TRUE(test::HaveProgram("gsettings"));
         std::filesystem::create_directories(dir.path() / "config");
         std::filesystem::create_directories(dir.path() / "runtime");

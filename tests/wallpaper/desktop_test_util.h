@@ -2,6 +2,8 @@
 // environment, and starting private X and D-Bus servers.
 #pragma once
 
+#include "fakes/qt_test_app.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -100,13 +102,5 @@ private:
 };
 
 // Qt's D-Bus and process classes want an application object.
-inline void EnsureApplication() {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "setter-test";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv); // lives for the whole test program
-    }
-}
 
 } // namespace orvenda::test

@@ -90,7 +90,7 @@ int Differences(const QImage& screen, const QImage& expected) {
 class X11RootTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::EnsureApplication();
+        test::CoreApp();
         if (!test::HaveProgram("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed";
         // -displayfd 1: Xvfb picks a free display and prints its number when ready.

@@ -18,7 +18,7 @@ const std::string kMonitor = "/backdrop/screen0/monitorVirtual-1";
 class XfceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::EnsureApplication();
+        test::CoreApp();
         if (!test::HaveProgram("dbus-daemon"))
             GTEST_SKIP() << "dbus-daemon is not installed";
         if (!test::HaveProgram("xfconf-query"))
@@ -106,7 +106,7 @@ TEST_F(XfceTest, EmptyChannelGetsOneBackdropPerMonitor) {
 }
 
 TEST(XfceWallpaper, NoBusIsUnavailable) {
-    test::EnsureApplication();
+    test::CoreApp();
     XfceWallpaper xfce(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
                                                      QStringLiteral("none")),
                        [] { return std::vector<std::string>{}; });

@@ -8,7 +8,7 @@ target_link_libraries(desktop_gsettings_probe PRIVATE orvenda_setter)
 
 orvenda_add_test(desktop_factory_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_factory_test.cpp
-    LIBS orvenda_setter)
+    LIBS orvenda_setter orvenda_test_support)
 orvenda_add_test(desktop_gsettings_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_gsettings_test.cpp
     LIBS orvenda_setter orvenda_test_support PkgConfig::ORVENDA_TEST_GIO)
@@ -27,8 +27,3 @@ orvenda_add_test(desktop_commands_test
 orvenda_add_test(setter_keep_restore_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/setter_keep_restore_test.cpp
     LIBS orvenda_setter orvenda_test_support PkgConfig::ORVENDA_TEST_GIO)
-# The box alone, compiled in, so this test does not depend on the rest of the window layer.
-orvenda_add_test(setter_error_box_test
-    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/setter_error_box_test.cpp
-            ${CMAKE_SOURCE_DIR}/src/ui/wallpaper_error_box.cpp
-    LIBS Qt6::Widgets)

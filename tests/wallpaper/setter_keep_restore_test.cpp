@@ -10,6 +10,7 @@
 #include "settings/ini_file.h"
 #include "wallpaper/desktops/gsettings_wallpaper.h"
 
+#include "fakes/fake_desktop_backend.h"
 #include "fakes/test_support.h"
 
 #include <gtest/gtest.h>
@@ -18,38 +19,6 @@
 
 namespace orvenda {
 namespace {
-
-// A desktop held in memory.
-class FakeDesktop : public DesktopBackend {
-public:
-    struct State {
-        std::optional<CurrentWallpaper> current;
-        std::vector<CurrentWallpaper> sets;
-        bool failSet = false;
-        bool failRead = false;
-    };
-    explicit FakeDesktop(State* state) : s_(state) {}
-    std::string Id() const override { return "fake"; }
-    bool Available() override { return true; }
-    std::string StyleFor(bool tile) const override { return tile ? "tile" : "stretch"; }
-    bool IsStyle(const std::string& style) const override {
-        return style == "tile" || style == "stretch" || style == "zoom";
-    }
-    std::optional<CurrentWallpaper> ReadCurrent() override {
-        if (s_->failRead)
-            throw std::runtime_error("cannot read");
-        return s_->current;
-    }
-    void Set(const std::string& file, const std::string& style) override {
-        if (s_->failSet)
-            throw std::runtime_error("refused");
-        s_->current = CurrentWallpaper{file, style};
-        s_->sets.push_back(*s_->current);
-    }
-
-private:
-    State* s_;
-};
 
 class CountingReporter : public WallpaperErrorReporter {
 public:
@@ -65,7 +34,8 @@ class SetterTest : public ::testing::Test {
 protected:
     SetterTest() { settings.DataFolder = dir.str(); }
     std::unique_ptr<DesktopWallpaper> Start() {
-        auto w = std::make_unique<DesktopWallpaper>(settings, std::make_unique<FakeDesktop>(&desk));
+        auto w = std::make_unique<DesktopWallpaper>(
+            settings, std::make_unique<test::FakeDesktopBackend>(&desk));
         w->SetErrorReporter(&reporter);
         return w;
     }
@@ -76,7 +46,7 @@ protected:
 
     test::TempDir dir;
     Settings settings;
-    FakeDesktop::State desk;
+    test::FakeDesktopBackend::State desk;
     CountingReporter reporter;
 };
 
@@ -218,9 +188,11 @@ TEST_F(SetterTest, FailuresAreReportedOncePerCall) {
 }
 
 TEST_F(SetterTest, WithoutReporterFailuresAreOnlyLogged) {
-    DesktopWallpaper w(settings, std::make_unique<FakeDesktop>(&desk));
+    DesktopWallpaper w(settings, std::make_unique<test::FakeDesktopBackend>(&desk));
     desk.failSet = true;
     EXPECT_NO_THROW(w.SetWallpaper("/home/u/a.png", true));
+    EXPECT_EQ(desk.failedSets, 1) << "the set was tried";
+    EXPECT_TRUE(desk.sets.empty());
 }
 
 // The whole round trip on GNOME's real schema in a keyfile store.

@@ -3,6 +3,8 @@
 #include "controls/orvenda_resources.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPixmap>
 
 namespace orvenda::test {
 
@@ -19,6 +21,12 @@ inline QApplication& WidgetApp() {
         return created;
     }();
     return *app;
+}
+
+// The pixels of a picture file as a control shows it: through a QPixmap, whose premultiplied
+// form rounds semi-transparent pixels in ways that vary with the CPU's vector unit.
+inline QImage ShownPixels(const QString& file) {
+    return QPixmap::fromImage(QImage(file)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 } // namespace orvenda::test

@@ -1,10 +1,9 @@
 #include "app/orvenda_application.h"
+#include "fakes/program_runner.h"
 #include "fakes/test_support.h"
 #include "ui/tfrm_webcam.h"
 
 #include <QFrame>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -14,6 +13,21 @@ namespace orvenda {
 namespace {
 
 namespace fs = std::filesystem;
+
+const QString kBinary = QStringLiteral(ORVENDA_BINARY);
+
+// The program as a hidden start sees it: its own folders, no desktop, an offscreen platform.
+test::ProgramOptions Isolated(const test::TempDir& dir, QStringList args, int runMs) {
+    test::ProgramOptions options;
+    options.args = std::move(args);
+    options.home = dir.str();
+    options.extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    options.extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("none"));
+    options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY")};
+    options.runMs = runMs;
+    options.isolateNetwork = true;
+    return options;
+}
 
 OrvendaApplication& App() {
     static int argc = 1;
@@ -63,53 +77,14 @@ TEST(AppException, ExceptionsFromEventHandlersAreCaughtAndOnlyJpegError61Repaint
     app.SetExceptionHandler({});
 }
 
-// Runs the real program with its own data and config folders, in a network namespace of its
-// own so that no download leaves the machine.
-struct ProgramRun {
-    int exitCode = -1;
-    QString output;
-};
-
-ProgramRun RunProgram(const test::TempDir& dir, const QStringList& args, int runMs,
-                      const QProcessEnvironment& extra = {}) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir.str() + "data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QString::fromStdString(dir.str() + "config"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("none"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    for (const QString& key : extra.keys())
-        env.insert(key, extra.value(key));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QStringList all{QStringLiteral("--net"), QStringLiteral(ORVENDA_BINARY)};
-    all += args;
-    process.start(QStringLiteral("unshare"), all);
-    if (!process.waitForStarted(5000))
-        return {};
-    if (!process.waitForFinished(runMs)) {
-        process.terminate();
-        process.waitForFinished(5000);
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2,
-            QString::fromLocal8Bit(process.readAll())};
-}
-
-bool CanIsolateNetwork() {
-    return QProcess::execute(QStringLiteral("unshare"),
-                             {QStringLiteral("--net"), QStringLiteral("true")}) == 0;
-}
-
 TEST(Program, AFirstHiddenStartMakesTheFoldersAndStartsTheFourDownloads) {
     App();
-    if (!CanIsolateNetwork())
+    if (!test::CanIsolateNetwork())
         GTEST_SKIP() << "unshare --net is not permitted here";
     test::TempDir dir;
 
-    const ProgramRun run =
-        RunProgram(dir, {QStringLiteral("/hide"), QStringLiteral("--verbose")}, 2500);
+    const test::ProgramRun run = test::RunProgram(
+        kBinary, Isolated(dir, {QStringLiteral("/hide"), QStringLiteral("--verbose")}, 2500));
 
     const std::string data = dir.str() + "data/Orvenda/";
     for (const char* sub : {"1", "4", "9"})
@@ -128,14 +103,14 @@ TEST(Program, AFirstHiddenStartMakesTheFoldersAndStartsTheFourDownloads) {
 
 TEST(Program, WithoutAHomeFolderItReportsTheErrorAndExitsWithFailure) {
     App();
-    if (!CanIsolateNetwork())
+    if (!test::CanIsolateNetwork())
         GTEST_SKIP() << "unshare --net is not permitted here";
     test::TempDir dir;
-    QProcessEnvironment blank;
-    blank.insert(QStringLiteral("XDG_DATA_HOME"), QString());
-    blank.insert(QStringLiteral("HOME"), QStringLiteral(" "));
+    test::ProgramOptions options = Isolated(dir, {}, 5000);
+    options.extra.insert(QStringLiteral("XDG_DATA_HOME"), QString());
+    options.extra.insert(QStringLiteral("HOME"), QStringLiteral(" "));
 
-    const ProgramRun run = RunProgram(dir, {}, 5000, blank);
+    const test::ProgramRun run = test::RunProgram(kBinary, options);
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.output.contains(
@@ -145,25 +120,22 @@ TEST(Program, WithoutAHomeFolderItReportsTheErrorAndExitsWithFailure) {
 
 TEST(Program, WithoutAnyDisplayItSaysSoAndExitsWithFailure) {
     App();
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(ORVENDA_BINARY), {QStringLiteral("/hide")});
-    ASSERT_TRUE(process.waitForFinished(5000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(process.readAllStandardError().contains("no display"));
+    test::ProgramOptions options;
+    options.args = {QStringLiteral("/hide")};
+    options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                     QStringLiteral("QT_QPA_PLATFORM")};
+    const test::ProgramRun run = test::RunProgram(kBinary, options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("no display"))) << run.output.toStdString();
 }
 
 TEST(Program, HelpAndVersionAnswerWithoutStarting) {
     App();
-    QProcess process;
-    process.start(QStringLiteral(ORVENDA_BINARY), {QStringLiteral("--version")});
-    ASSERT_TRUE(process.waitForFinished(5000));
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_TRUE(process.readAllStandardOutput().startsWith("orvenda "));
+    test::ProgramOptions options;
+    options.args = {QStringLiteral("--version")};
+    const test::ProgramRun run = test::RunProgram(kBinary, options);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("orvenda "))) << run.output.toStdString();
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The wallpaper error box: caption, text, icon, single OK button, owned by the window.
 #include "ui/wallpaper_error_box.h"
 
+#include "fakes/widget_test_app.h"
+
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -12,10 +14,7 @@ namespace orvenda {
 namespace {
 
 TEST(WallpaperErrorBox, ShowsTheErrorModallyOverItsWindow) {
-    int argc = 1;
-    char name[] = "setter-error-box-test";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    test::WidgetApp();
     QWidget window;
     window.show();
 

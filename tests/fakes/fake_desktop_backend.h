@@ -1,0 +1,56 @@
+#pragma once
+
+#include "wallpaper/desktops/desktop_backend.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvenda::test {
+
+// A desktop held in memory. Its state lives outside, so a test can look at it after the
+// backend has been handed to the code under test.
+class FakeDesktopBackend : public DesktopBackend {
+public:
+    struct State {
+        std::string id = "fake";
+        bool available = true;
+        int probes = 0; // calls of Available()
+        std::optional<CurrentWallpaper> current;
+        std::vector<CurrentWallpaper> sets; // every successful Set, in order
+        int failedSets = 0;
+        bool failSet = false;
+        bool failRead = false;
+    };
+
+    explicit FakeDesktopBackend(State* state) : s_(state) {}
+
+    std::string Id() const override { return s_->id; }
+    bool Available() override {
+        ++s_->probes;
+        return s_->available;
+    }
+    std::string StyleFor(bool tile) const override { return tile ? "tile" : "stretch"; }
+    bool IsStyle(const std::string& style) const override {
+        return style == "tile" || style == "stretch" || style == "zoom";
+    }
+    std::optional<CurrentWallpaper> ReadCurrent() override {
+        if (s_->failRead)
+            throw std::runtime_error("cannot read");
+        return s_->current;
+    }
+    void Set(const std::string& file, const std::string& style) override {
+        if (s_->failSet) {
+            ++s_->failedSets;
+            throw std::runtime_error("refused");
+        }
+        s_->current = CurrentWallpaper{file, style};
+        s_->sets.push_back(*s_->current);
+    }
+
+private:
+    State* s_;
+};
+
+} // namespace orvenda::test
