@@ -42,7 +42,7 @@ std::optional<std::uint64_t> Digits(const std::string& text, std::size_t pos, in
 std::int32_t ParseIniInteger(const std::string& input, std::int32_t def) {
     std::string text = input;
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        text = "$" + text.substr(2);
+        text.replace(0, 2, 1, '$'); // "0x1F" reads as "$1F"
 
     std::size_t pos = 0;
     while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t'))
