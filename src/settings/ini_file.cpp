@@ -175,6 +175,9 @@ void IniDocument::Set(const std::string& section, const std::string& key,
                       const std::string& value) {
     CheckName(section, ']', "section");
     CheckName(key, '=', "key");
+    // "[k=v]" would read back as a section header, and a value could then open a section.
+    if (key.front() == '[')
+        throw std::invalid_argument("Invalid INI key name '" + key + "'");
     if (!IsIniValueWritable(value))
         throw std::invalid_argument("INI value of '" + key + "' holds a line break");
 

@@ -52,7 +52,8 @@ public:
     // Replaces the key's line, or appends "key=value" after the last non-blank line of the
     // section, or appends the section with the key at the end of the document. Throws
     // std::invalid_argument for a value that is not IsIniValueWritable, or a section or key name
-    // that is empty, holds a line break, ']' (section) or '=' (key), or starts/ends in a blank.
+    // that is empty, holds a line break, ']' (section) or '=' (key), starts/ends in a blank,
+    // or (a key) starts with '['.
     void Set(const std::string& section, const std::string& key, const std::string& value);
 
     std::string Text() const;

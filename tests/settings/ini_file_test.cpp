@@ -121,6 +121,8 @@ TEST(IniFile, WriteRefusesValuesAndNamesThatWouldBreakTheFile) {
     EXPECT_THROW(WriteIniString(file, "ma]in", "A", "1"), std::invalid_argument);
     EXPECT_THROW(WriteIniString(file, "main", "", "1"), std::invalid_argument);
     EXPECT_THROW(WriteIniString(file, "main", " A", "1"), std::invalid_argument);
+    // Found by fuzzing: the line "[A=x]" reads back as a section header.
+    EXPECT_THROW(WriteIniString(file, "main", "[A", "x]"), std::invalid_argument);
     EXPECT_EQ(ReadFile(file), "[main]\nA=1\n");
 }
 
