@@ -554,10 +554,23 @@ bool Save(const QDir& dir, const QString& file, const QImage& image) {
 
 } // namespace
 
+// The program's icon at the sizes of the hicolor theme, as FOLDER/hicolor/NxN/apps/orvenda.png.
+bool DrawThemeIcons(const QDir& folder) {
+    bool ok = true;
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString sub = QStringLiteral("hicolor/%1x%1/apps").arg(size);
+        ok &= folder.mkpath(sub);
+        ok &= Save(QDir(folder.filePath(sub)), QStringLiteral("orvenda.png"), DrawMark(size));
+    }
+    return ok;
+}
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--icons")
+        return DrawThemeIcons(QDir(QString::fromLocal8Bit(argv[2]))) ? 0 : 1;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER | --icons ICON_FOLDER\n", argv[0]);
         return 2;
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));
