@@ -121,6 +121,8 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    // libcurl would offer HTTP/2 over TLS; the request is HTTP/1.1 whatever the scheme.
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_PROXY, ""); // no proxy, whatever the environment says
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -130,6 +132,8 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     if (!referer.empty())
         curl_easy_setopt(c, CURLOPT_REFERER, referer.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    if (!options.caFile.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);

@@ -15,6 +15,9 @@ struct HttpOptions {
     int readTimeoutMs = 5000;
     // Longest wait for name lookup and connection set-up.
     int connectTimeoutMs = 10000;
+    // Certificate authorities (PEM file) to trust for HTTPS instead of the system's; empty:
+    // the system's. Certificates are always checked.
+    std::string caFile;
 };
 
 enum class DownloadOutcome {

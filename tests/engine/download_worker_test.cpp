@@ -2,6 +2,7 @@
 #include "engine/http_download.h"
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
+#include "fakes/test_certificates.h"
 #include "fakes/test_support.h"
 #include "platform/file_lock.h"
 #include "platform/picture_cache.h"
@@ -162,6 +163,48 @@ TEST_F(DownloadTest, ARefusedConnectionLeavesAnEmptyFile) {
     EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+// HTTPS against a loopback server whose certificate comes from an authority made for the
+// test, which the download is told to trust; certificates are checked as always.
+class TlsDownloadTest : public ::testing::Test {
+protected:
+    HttpTestServer::Tls Tls(int handshakeDelayMs = 0) const {
+        return {certs.ServerCertPem(), certs.ServerKeyPem(), handshakeDelayMs};
+    }
+    HttpOptions Trusting() const {
+        HttpOptions options;
+        options.caFile = certs.CaFile();
+        return options;
+    }
+
+    test::TempDir dir;
+    test::TestCertificates certs;
+    std::string file = (dir.path() / "2.tmp").string();
+};
+
+TEST_F(TlsDownloadTest, SpeaksHttp11ToAServerThatWouldTakeHttp2) {
+    HttpTestServer server(Tls());
+    server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, Trusting());
+
+    EXPECT_EQ(server.Protocols(), std::vector<std::string>{"http/1.1"});
+    EXPECT_EQ(result.outcome, DownloadOutcome::Complete) << result.error;
+    EXPECT_EQ(ReadFile(file), "picture");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].rfind("GET /cam.jpg HTTP/1.1\r\n", 0), 0u);
+}
+
+TEST_F(TlsDownloadTest, ACertificateFromAnAuthorityNotTrustedIsRefused) {
+    HttpTestServer server(Tls());
+    server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+    EXPECT_TRUE(server.Requests().empty()) << "nothing is sent over an unchecked connection";
+    EXPECT_EQ(ReadFile(file), "");
 }
 
 TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) {
