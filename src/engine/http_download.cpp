@@ -16,7 +16,11 @@ using Clock = std::chrono::steady_clock;
 struct Transfer {
     CURL* curl = nullptr;
     ExclusiveFile* file = nullptr;
-    Clock::time_point lastActivity = Clock::now();
+    // The read time-out runs only once the request is on its way: libcurl also calls the
+    // progress callback during name lookup, connect and the TLS handshake, which the connect
+    // time-out bounds instead.
+    bool requestSent = false;
+    Clock::time_point lastActivity;
     std::chrono::milliseconds readTimeout{5000};
     bool timedOut = false;
     bool writeFailed = false;
@@ -48,16 +52,18 @@ size_t OnHeader(char*, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// Called once the connection is up, just before the request goes out: the read time-out
-// counts from here, so a slow connect does not eat into it.
+// Called once the connection is up (TLS handshake included), just before the request goes
+// out: the read time-out counts from here, so a slow set-up does not eat into it.
 int OnRequestReady(void* user, char*, char*, int, int) {
-    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    auto* t = static_cast<Transfer*>(user);
+    t->requestSent = true;
+    t->lastActivity = Clock::now();
     return CURL_PREREQFUNC_OK;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    if (Clock::now() - t->lastActivity > t->readTimeout) {
+    if (t->requestSent && Clock::now() - t->lastActivity > t->readTimeout) {
         t->timedOut = true;
         return 1; // abort the transfer
     }
@@ -152,6 +158,9 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
         result.outcome = DownloadOutcome::TimedOut;
         result.error =
             "no data from the server for " + std::to_string(options.readTimeoutMs) + " ms";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        result.outcome = DownloadOutcome::TimedOut; // the connect time-out
+        result.error = curl_easy_strerror(code);
     } else if (code != CURLE_OK || t.writeFailed) {
         result.outcome = DownloadOutcome::Failed;
         result.error = t.writeFailed ? "cannot write " + file : curl_easy_strerror(code);

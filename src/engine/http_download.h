@@ -13,7 +13,8 @@ struct HttpOptions {
     // Longest wait for any data from the server once the request is on its way, the status
     // line included. Data already written stays in the file when it expires.
     int readTimeoutMs = 5000;
-    // Longest wait for name lookup and connection set-up.
+    // Longest wait for name lookup and connection set-up, the TLS handshake included; the
+    // read time-out does not run meanwhile.
     int connectTimeoutMs = 10000;
     // Certificate authorities (PEM file) to trust for HTTPS instead of the system's; empty:
     // the system's. Certificates are always checked.
@@ -24,7 +25,7 @@ enum class DownloadOutcome {
     Complete,       // 2xx, whole body written
     FileNotCreated, // the file could not be opened, or another worker holds it: nothing sent
     HttpStatus,     // answered with a status other than 2xx (redirects included): file empty
-    TimedOut,       // the server went quiet for longer than the read time-out
+    TimedOut,       // the connection was not set up in time, or the server went quiet
     Failed,         // any other transfer or write error
 };
 

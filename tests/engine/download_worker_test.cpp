@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QThread>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -194,6 +195,34 @@ TEST_F(TlsDownloadTest, SpeaksHttp11ToAServerThatWouldTakeHttp2) {
     EXPECT_EQ(ReadFile(file), "picture");
     ASSERT_EQ(server.Requests().size(), 1u);
     EXPECT_EQ(server.Requests()[0].rfind("GET /cam.jpg HTTP/1.1\r\n", 0), 0u);
+}
+
+// The read time-out counts from the request; a slow connection set-up is bounded by the
+// connect time-out alone.
+TEST_F(TlsDownloadTest, AHandshakeSlowerThanTheReadTimeOutStillGetsThrough) {
+    HttpTestServer server(Tls(7000));
+    server.Route("/cam.jpg", HttpTestServer::Ok("slow link"));
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, Trusting());
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::Complete) << result.error;
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(ReadFile(file), "slow link");
+}
+
+TEST_F(TlsDownloadTest, AHandshakeLongerThanTheConnectTimeOutFails) {
+    HttpTestServer server(Tls(3000));
+    server.Route("/cam.jpg", HttpTestServer::Ok("too late"));
+    HttpOptions options = Trusting();
+    options.connectTimeoutMs = 1000;
+    options.readTimeoutMs = 10000;
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, options);
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::TimedOut) << result.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(TlsDownloadTest, ACertificateFromAnAuthorityNotTrustedIsRefused) {

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
@@ -151,6 +152,12 @@ bool HttpTestServer::SleepUnlessStopped(int ms) {
 void HttpTestServer::Serve(int fd) {
     std::unique_ptr<SSL, decltype(&SSL_free)> ssl(nullptr, &SSL_free);
     if (tls_) {
+        // OpenSSL writes without MSG_NOSIGNAL: a client that has gone would raise SIGPIPE and
+        // end the test program. Blocked in this thread, it is dropped when the thread ends.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
         if (handshakeDelayMs_ > 0)
             SleepUnlessStopped(handshakeDelayMs_);
         ssl.reset(SSL_new(tls_));
