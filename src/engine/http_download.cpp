@@ -24,6 +24,9 @@ struct Transfer {
     std::chrono::milliseconds readTimeout{5000};
     bool timedOut = false;
     bool writeFailed = false;
+    bool tooLarge = false;
+    std::int64_t maxBytes = 0;
+    std::int64_t received = 0; // body bytes, also of answers that are thrown away
     std::int64_t written = 0;
 };
 
@@ -35,6 +38,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     t->lastActivity = Clock::now();
+    // Checked before writing: a body that never ends stops at the bound, not at a full disk.
+    t->received += static_cast<std::int64_t>(n);
+    if (t->received > t->maxBytes) {
+        t->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     long status = 0;
     curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
     if (!IsSuccess(status))
@@ -94,6 +103,8 @@ const char* OutcomeName(DownloadOutcome outcome) {
         return "HTTP error status";
     case DownloadOutcome::TimedOut:
         return "timed out";
+    case DownloadOutcome::TooLarge:
+        return "too large";
     case DownloadOutcome::Failed:
         return "failed";
     }
@@ -121,6 +132,7 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     t.curl = curl.get();
     t.file = out.get();
     t.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
+    t.maxBytes = options.maxBytes;
 
     std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, kAcceptHeader));
     CURL* c = curl.get();
@@ -138,6 +150,9 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     if (!referer.empty())
         curl_easy_setopt(c, CURLOPT_REFERER, referer.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
+    // Refuses at once a body announced larger than the bound; OnBody stops the others.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
     if (!options.caFile.empty())
         curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -158,8 +173,11 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
         result.outcome = DownloadOutcome::TimedOut;
         result.error =
             "no data from the server for " + std::to_string(options.readTimeoutMs) + " ms";
+    } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.outcome = DownloadOutcome::TooLarge;
+        result.error = "the body is larger than " + std::to_string(options.maxBytes) + " bytes";
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
-        result.outcome = DownloadOutcome::TimedOut; // the connect time-out
+        result.outcome = DownloadOutcome::TimedOut; // the connect or the total time-out
         result.error = curl_easy_strerror(code);
     } else if (code != CURLE_OK || t.writeFailed) {
         result.outcome = DownloadOutcome::Failed;

@@ -76,7 +76,11 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
 
     const std::string target =
         std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
-    const CacheMove move = MoveIntoCache(job.FileName, target);
+    // A download that failed part-way leaves a partial body behind; it must not replace the
+    // last good picture, so it goes as a failed check.
+    const CacheMove move = job.Outcome == DownloadOutcome::Complete
+                               ? MoveIntoCache(job.FileName, target)
+                               : CacheMove::NotReady;
     if (move == CacheMove::Moved) {
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);

@@ -118,6 +118,49 @@ TEST_F(DownloadTest, AServerSilentBeforeTheStatusLineTimesOut) {
     EXPECT_EQ(ReadFile(file), "");
 }
 
+// Every way a body can fail to arrive whole: none of them is a complete download, and the file
+// never grows past the size bound.
+TEST_F(DownloadTest, ABodyThatDoesNotArriveWholeIsNotComplete) {
+    HttpOptions quick;
+    quick.readTimeoutMs = 600;
+    quick.totalTimeoutMs = 2500;
+    quick.maxBytes = 10000;
+    const std::string part(4000, 'p');
+    const auto head = [](std::size_t length) { return HttpTestServer::Head(200, "OK", length); };
+    const std::string closeDelimited = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    HttpTestServer::Answer endless{{0, closeDelimited}};
+    for (int i = 0; i < 200; ++i)
+        endless.push_back({5, part});
+    HttpTestServer::Answer drip{{0, head(100)}};
+    for (int i = 0; i < 100; ++i)
+        drip.push_back({300, "d"}); // always within the read time-out, never done in time
+
+    const struct {
+        const char* name;
+        HttpTestServer::Answer answer;
+        DownloadOutcome outcome;
+    } cases[] = {
+        {"a stall mid-body", {{0, head(8000) + part}, {1500, part}}, DownloadOutcome::TimedOut},
+        {"a reset mid-body", {{0, head(8000) + part, true}}, DownloadOutcome::Failed},
+        {"shorter than announced", {{0, head(8000) + part}}, DownloadOutcome::Failed},
+        {"a broken chunked body",
+         {{0, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" + part}},
+         DownloadOutcome::Failed},
+        {"announced larger than the bound",
+         {{0, head(20000) + part}, {0, part}},
+         DownloadOutcome::TooLarge},
+        {"a body that never ends", endless, DownloadOutcome::TooLarge},
+        {"a drip that never meets the read time-out", drip, DownloadOutcome::TimedOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Route("/cam.jpg", c.answer);
+        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, quick);
+        EXPECT_EQ(OutcomeName(result.outcome), std::string(OutcomeName(c.outcome))) << result.error;
+        EXPECT_LE(std::filesystem::file_size(file), 10000u);
+    }
+}
+
 TEST_F(DownloadTest, ASecondWorkerOnAHeldFileNeitherTruncatesNorSends) {
     auto holder = ExclusiveFile::CreateForWriting(file);
     ASSERT_TRUE(holder);
