@@ -70,16 +70,29 @@ TEST_F(DownloadFaultsTest, AFailedDownloadLeavesTheOldPictureByteForByte) {
     for (int i = 0; i < 100; ++i)
         endless.push_back({5, part});
 
+    HttpTestServer elsewhere;
+    elsewhere.Route("/cam.jpg", HttpTestServer::Ok("moved picture"));
+
     const struct {
         const char* name;
         HttpTestServer::Answer answer;
+        bool complete = false; // ends without error, yet gives nothing to keep
     } cases[] = {
+        {"no answer after the connection", {{1500, ""}}},
+        {"headers and then silence", {{0, head(8000)}, {1500, part}}},
         {"a stall mid-body", {{0, head(8000) + part}, {1500, part}}},
         {"a reset mid-body", {{0, head(8000) + part, true}}},
         {"shorter than announced", {{0, head(8000) + part}}},
+        {"a broken chunked body",
+         {{0, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n" + part}}},
         {"larger than the bound", {{0, head(12000) + part}, {0, part}, {0, part}}},
         {"a body that never ends", endless},
-        {"an error status", HttpTestServer::Status(500, "Internal Server Error", part)},
+        {"an error status with a body", HttpTestServer::Status(500, "Internal Server Error", part)},
+        {"not modified", HttpTestServer::Status(304, "Not Modified", "")},
+        {"a redirect to another port",
+         HttpTestServer::Status(302, "Found", part,
+                                "Location: " + elsewhere.Url("/cam.jpg") + "\r\n")},
+        {"200 with nothing", HttpTestServer::Ok(""), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,12 +100,13 @@ TEST_F(DownloadFaultsTest, AFailedDownloadLeavesTheOldPictureByteForByte) {
         composer.composed.clear();
         view.shown.clear();
 
-        EXPECT_NE(DownloadSlot1(c.answer), DownloadOutcome::Complete);
+        EXPECT_EQ(DownloadSlot1(c.answer) == DownloadOutcome::Complete, c.complete);
 
         EXPECT_EQ(Picture(), old);
         EXPECT_TRUE(composer.composed.empty());
         EXPECT_EQ(view.shown.at(1), "imgWeb");
     }
+    EXPECT_TRUE(elsewhere.Requests().empty()) << "redirects are not followed";
 }
 
 TEST_F(DownloadFaultsTest, AWholeDownloadReplacesThePicture) {
