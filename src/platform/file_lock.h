@@ -16,9 +16,9 @@ class ExclusiveFile {
 public:
     // Opens or creates path, takes the exclusive lock without waiting, then truncates it to
     // zero length. Returns nullptr when the file cannot be opened or another owner holds it.
-    // The lock is only taken on the file path names once it is held (a file renamed away before the
-    // lock is let go and path opened again). afterOpen runs once, between the first open and its
-    // lock (tests act in that gap).
+    // The lock always ends up on the file that path names: one renamed away between the
+    // open and the lock is let go and path opened again. afterOpen runs once, between the
+    // first open and its lock (tests act in that gap).
     static std::unique_ptr<ExclusiveFile>
     CreateForWriting(const std::string& path, const std::function<void()>& afterOpen = {});
 
