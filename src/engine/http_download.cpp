@@ -16,10 +16,17 @@ using Clock = std::chrono::steady_clock;
 struct Transfer {
     CURL* curl = nullptr;
     ExclusiveFile* file = nullptr;
-    Clock::time_point lastActivity = Clock::now();
+    // The read time-out runs only once the request is on its way: libcurl also calls the
+    // progress callback during name lookup, connect and the TLS handshake, which the connect
+    // time-out bounds instead.
+    bool requestSent = false;
+    Clock::time_point lastActivity;
     std::chrono::milliseconds readTimeout{5000};
     bool timedOut = false;
     bool writeFailed = false;
+    bool tooLarge = false;
+    std::int64_t maxBytes = 0;
+    std::int64_t received = 0; // body bytes, also of answers that are thrown away
     std::int64_t written = 0;
 };
 
@@ -31,6 +38,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
     t->lastActivity = Clock::now();
+    // Checked before writing: a body that never ends stops at the bound, not at a full disk.
+    t->received += static_cast<std::int64_t>(n);
+    if (t->received > t->maxBytes) {
+        t->tooLarge = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
     long status = 0;
     curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
     if (!IsSuccess(status))
@@ -48,16 +61,18 @@ size_t OnHeader(char*, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-// Called once the connection is up, just before the request goes out: the read time-out
-// counts from here, so a slow connect does not eat into it.
+// Called once the connection is up (TLS handshake included), just before the request goes
+// out: the read time-out counts from here, so a slow set-up does not eat into it.
 int OnRequestReady(void* user, char*, char*, int, int) {
-    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+    auto* t = static_cast<Transfer*>(user);
+    t->requestSent = true;
+    t->lastActivity = Clock::now();
     return CURL_PREREQFUNC_OK;
 }
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
-    if (Clock::now() - t->lastActivity > t->readTimeout) {
+    if (t->requestSent && Clock::now() - t->lastActivity > t->readTimeout) {
         t->timedOut = true;
         return 1; // abort the transfer
     }
@@ -88,6 +103,8 @@ const char* OutcomeName(DownloadOutcome outcome) {
         return "HTTP error status";
     case DownloadOutcome::TimedOut:
         return "timed out";
+    case DownloadOutcome::TooLarge:
+        return "too large";
     case DownloadOutcome::Failed:
         return "failed";
     }
@@ -115,12 +132,15 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     t.curl = curl.get();
     t.file = out.get();
     t.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
+    t.maxBytes = options.maxBytes;
 
     std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, kAcceptHeader));
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    // libcurl would offer HTTP/2 over TLS; the request is HTTP/1.1 whatever the scheme.
+    curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_PROXY, ""); // no proxy, whatever the environment says
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -130,6 +150,11 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     if (!referer.empty())
         curl_easy_setopt(c, CURLOPT_REFERER, referer.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
+    // Refuses at once a body announced larger than the bound; OnBody stops the others.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    if (!options.caFile.empty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, options.caFile.c_str());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -148,6 +173,12 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
         result.outcome = DownloadOutcome::TimedOut;
         result.error =
             "no data from the server for " + std::to_string(options.readTimeoutMs) + " ms";
+    } else if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.outcome = DownloadOutcome::TooLarge;
+        result.error = "the body is larger than " + std::to_string(options.maxBytes) + " bytes";
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        result.outcome = DownloadOutcome::TimedOut; // the connect or the total time-out
+        result.error = curl_easy_strerror(code);
     } else if (code != CURLE_OK || t.writeFailed) {
         result.outcome = DownloadOutcome::Failed;
         result.error = t.writeFailed ? "cannot write " + file : curl_easy_strerror(code);

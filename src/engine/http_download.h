@@ -13,16 +13,26 @@ struct HttpOptions {
     // Longest wait for any data from the server once the request is on its way, the status
     // line included. Data already written stays in the file when it expires.
     int readTimeoutMs = 5000;
-    // Longest wait for name lookup and connection set-up.
+    // Longest wait for name lookup and connection set-up, the TLS handshake included; the
+    // read time-out does not run meanwhile.
     int connectTimeoutMs = 10000;
+    // Bounds on a whole download, however the server paces it: its time from start to end,
+    // and the bytes of the body. Past either it ends like a time-out and the file holds no
+    // more than maxBytes.
+    int totalTimeoutMs = 120000;
+    std::int64_t maxBytes = std::int64_t{64} * 1024 * 1024;
+    // Certificate authorities (PEM file) to trust for HTTPS instead of the system's; empty:
+    // the system's. Certificates are always checked.
+    std::string caFile;
 };
 
 enum class DownloadOutcome {
     Complete,       // 2xx, whole body written
     FileNotCreated, // the file could not be opened, or another worker holds it: nothing sent
     HttpStatus,     // answered with a status other than 2xx (redirects included): file empty
-    TimedOut,       // the server went quiet for longer than the read time-out
-    Failed,         // any other transfer or write error
+    TimedOut,       // the connection was not set up in time, or the server went quiet
+    TooLarge,       // the body went past the size bound
+    Failed,         // any other transfer or write error, a body cut short among them
 };
 
 struct DownloadResult {

@@ -3,7 +3,6 @@
 #include "catalogue/webcam_table.h"
 #include "platform/picture_cache.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace orvenda {
@@ -75,24 +74,27 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     }
     view_.SetSlotArrowsEnabled(k, true);
 
-    std::error_code ec;
-    if (std::filesystem::exists(job.FileName, ec) && PictureFileSize(job.FileName) > 0) {
-        const std::string target =
-            std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
-        // rename(2) replaces the old picture in one step, so the cache never lacks it.
-        if (std::rename(job.FileName.c_str(), target.c_str()) == 0) {
-            if (view_.HasSlotPicture(k) && view_.IsWindowVisible() &&
-                !view_.LoadSlotPicture(k, target))
-                view_.ShowWebPlaceholder(k);
-            if (k == 1 && layout == 1)
-                composer_.ComposeWallpaper(1);
-            if (k <= 4 && layout == 4 && finishedCount4_ >= 4)
-                composer_.ComposeWallpaper(4);
-            if (layout == 9 && finishedCount9_ >= 9)
-                composer_.ComposeWallpaper(9);
-        }
-    } else if (k == 1) {
-        view_.ShowWebPlaceholder(1);
+    const std::string target =
+        std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
+    // A download that failed part-way leaves a partial body behind; it must not replace the
+    // last good picture, so it goes as a failed check.
+    const CacheMove move = job.Outcome == DownloadOutcome::Complete
+                               ? MoveIntoCache(job.FileName, target)
+                               : CacheMove::NotReady;
+    if (move == CacheMove::Moved) {
+        if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
+            view_.ShowWebPlaceholder(k);
+        if (k == 1 && layout == 1)
+            composer_.ComposeWallpaper(1);
+        if (k <= 4 && layout == 4 && finishedCount4_ >= 4)
+            composer_.ComposeWallpaper(4);
+        if (layout == 9 && finishedCount9_ >= 9)
+            composer_.ComposeWallpaper(9);
+    } else if (move == CacheMove::NotReady) {
+        // Nothing of a failed download is kept: the cached picture stays as it was.
+        DiscardDownload(job.FileName);
+        if (k == 1)
+            view_.ShowWebPlaceholder(1);
     }
 
     view_.FreeSlotLoader(k);

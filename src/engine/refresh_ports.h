@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/http_download.h"
+
 #include <exception>
 #include <functional>
 #include <string>
@@ -29,17 +31,20 @@ public:
     virtual void ComposeWallpaper(int layout) = 0;
 };
 
-// One download as the engine asks for it.
+// One download as the engine asks for it, and as its completion receives it.
 struct DownloadJob {
     int Slot = 0;
     std::string FileName;
     std::string URL;
     std::string Referer;
     bool SingleSlot = false;
+    // How the download ended, filled in by the launcher before the completion runs. Only a
+    // complete download may replace the cached picture.
+    DownloadOutcome Outcome = DownloadOutcome::Failed;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's
-// thread, with the job it was started with.
+// thread, with the job it was started with and its outcome.
 class DownloadLauncher {
 public:
     using Completion = std::function<void(const DownloadJob&)>;

@@ -10,9 +10,12 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
     worker->SingleSlot = job.SingleSlot;
     worker->Slot = job.Slot;
     worker->Options = options_;
-    worker->OnTerminate = [job, done = std::move(done), onException = onException_](ThreadHTTP&) {
+    worker->OnTerminate = [job, done = std::move(done),
+                           onException = onException_](ThreadHTTP& finished) {
+        DownloadJob ended = job;
+        ended.Outcome = finished.Result().outcome;
         try {
-            done(job);
+            done(ended);
         } catch (const std::exception& e) {
             if (onException)
                 onException(e);

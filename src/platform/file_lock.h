@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,16 @@ class ExclusiveFile {
 public:
     // Opens or creates path, takes the exclusive lock without waiting, then truncates it to
     // zero length. Returns nullptr when the file cannot be opened or another owner holds it.
-    static std::unique_ptr<ExclusiveFile> CreateForWriting(const std::string& path);
+    // The lock always ends up on the file that path names: one renamed away between the
+    // open and the lock is let go and path opened again. afterOpen runs once, between the
+    // first open and its lock (tests act in that gap).
+    static std::unique_ptr<ExclusiveFile>
+    CreateForWriting(const std::string& path, const std::function<void()>& afterOpen = {});
+
+    // Opens an existing file for reading and takes the same lock without waiting, leaving
+    // the content alone; Write fails on it. Returns nullptr when the file is missing, cannot
+    // be opened or another owner holds it.
+    static std::unique_ptr<ExclusiveFile> HoldExisting(const std::string& path);
 
     ~ExclusiveFile();
     ExclusiveFile(const ExclusiveFile&) = delete;
@@ -23,6 +33,8 @@ public:
 
     // Writes all of data; false on an I/O error.
     bool Write(const void* data, std::size_t size);
+    // Size in bytes, or -1 when it cannot be read.
+    std::int64_t Size() const;
 
 private:
     explicit ExclusiveFile(int fd) : fd_(fd) {}

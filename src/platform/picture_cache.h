@@ -3,6 +3,7 @@
 #include "platform/data_files.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace orvenda {
@@ -14,5 +15,22 @@ std::int32_t PictureFileSize(const std::string& path);
 // True unless some cached picture of the layout is missing or empty. A picture that exists
 // but cannot be opened counts as present. Any layout other than 1, 4 or 9 gives true.
 bool AllPicturesPresent(const std::string& dataFolder, int layout);
+
+// What became of a finished download handed to MoveIntoCache.
+enum class CacheMove {
+    Moved,        // the picture now holds the download
+    NotReady,     // the temporary file is missing, empty, unreadable or held by a worker
+    RenameFailed, // the check passed but the rename did not; the temporary file stays
+};
+
+// Renames a finished download over the cached picture it belongs to, once it has passed the
+// check: it exists, can be read, no worker holds it, and it is not empty. beforeRename runs
+// between the check and the rename (tests use it to play a worker starting there).
+CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
+                        const std::function<void()>& beforeRename = {});
+
+// Removes what a failed download left in its temporary file, unless a worker holds the file
+// (a newer download of the same slot is then writing it).
+void DiscardDownload(const std::string& tempFile);
 
 } // namespace orvenda

@@ -46,12 +46,16 @@ std::string DesktopWallpaper::FreshCopyOfReady() {
     return next;
 }
 
-void DesktopWallpaper::Apply(const std::string& file, const std::string& style) {
+void DesktopWallpaper::Apply(const std::string& file, const std::string& darkFile,
+                             const std::string& style) {
     try {
         const std::string handed = file == ReadyFile() ? FreshCopyOfReady() : file;
         // Each backend hands the change to the desktop itself, which redraws: there is no
         // separate reload request to make.
-        desktop_->Set(handed, style);
+        if (darkFile.empty())
+            desktop_->Set(handed, style);
+        else
+            desktop_->SetWithDark(handed, darkFile, style);
         lastHanded_ = handed;
     } catch (const std::exception& e) {
         std::cerr << "Wallpaper not changed: " << e.what() << '\n';
@@ -61,7 +65,7 @@ void DesktopWallpaper::Apply(const std::string& file, const std::string& style) 
 }
 
 void DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
-    Apply(file, desktop_->StyleFor(tile));
+    Apply(file, {}, desktop_->StyleFor(tile));
 }
 
 void DesktopWallpaper::KeepUserWallpaper() {
@@ -83,6 +87,10 @@ void DesktopWallpaper::KeepUserWallpaper() {
     try {
         IniDocument doc = IniDocument::ReadForUpdate(SettingsFile());
         doc.Set(kSettingsSection, kUserWallpaperKey, current->file);
+        // Written with every note, empty too, so that a dark picture noted by an earlier run
+        // never pairs with another light one. One of our own files there is a leftover.
+        const bool ownDark = !current->darkFile.empty() && IsOwnFile(current->darkFile);
+        doc.Set(kSettingsSection, kUserWallpaperDarkKey, ownDark ? "" : current->darkFile);
         doc.Set(kSettingsSection, kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
         doc.Save(SettingsFile());
     } catch (const std::exception& e) {
@@ -96,11 +104,13 @@ void DesktopWallpaper::RestoreUserWallpaper() {
         return;
     const std::string mode =
         ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperModeKey, "");
+    const std::string darkFile =
+        ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperDarkKey, "");
     const std::string prefix = desktop_->Id() + ":";
     std::string style = desktop_->StyleFor(true);
     if (mode.rfind(prefix, 0) == 0 && desktop_->IsStyle(mode.substr(prefix.size())))
         style = mode.substr(prefix.size());
-    Apply(file, style);
+    Apply(file, darkFile, style);
 }
 
 } // namespace orvenda

@@ -12,6 +12,8 @@ namespace orvenda {
 
 // Keys of section "main" of settings.ini written by KeepUserWallpaper.
 inline constexpr const char* kUserWallpaperKey = "UserWallpaper";
+// The picture of the desktop's dark style, noted beside it; empty when the desktop keeps none.
+inline constexpr const char* kUserWallpaperDarkKey = "UserWallpaperDark";
 // "<backend id>:<style>", the way the noted wallpaper was laid out.
 inline constexpr const char* kUserWallpaperModeKey = "UserWallpaperMode";
 
@@ -32,12 +34,14 @@ public:
     // reported once through the reporter and not passed on.
     void SetWallpaper(const std::string& file, bool tile) override;
 
-    // Notes the desktop's current wallpaper and its layout in settings.ini, unless there is
-    // none or it is one of the program's own files. Shows nothing.
+    // Notes the desktop's current wallpaper, its dark-style picture and its layout in
+    // settings.ini, unless there is none or it is one of the program's own files. Shows
+    // nothing.
     void KeepUserWallpaper();
 
-    // Puts the noted wallpaper back with its noted layout (tiled when no layout was noted or
-    // the noted one belongs to another desktop). Nothing noted: nothing happens.
+    // Puts the noted wallpaper (and dark-style picture) back with its noted layout (tiled when
+    // no layout was noted or the noted one belongs to another desktop). Nothing noted: nothing
+    // happens.
     void RestoreUserWallpaper();
 
     std::string SettingsFile() const { return SettingsFilePath(settings_.DataFolder); }
@@ -45,7 +49,8 @@ public:
     bool IsOwnFile(const std::string& file) const;
 
 private:
-    void Apply(const std::string& file, const std::string& style);
+    // darkFile empty: file serves the dark style too.
+    void Apply(const std::string& file, const std::string& darkFile, const std::string& style);
     std::string FreshCopyOfReady();
 
     const Settings& settings_;

@@ -2,12 +2,14 @@
 #include "engine/http_download.h"
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
+#include "fakes/test_certificates.h"
 #include "fakes/test_support.h"
 #include "platform/file_lock.h"
 #include "platform/picture_cache.h"
 
 #include <QPointer>
 #include <QThread>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -116,6 +118,49 @@ TEST_F(DownloadTest, AServerSilentBeforeTheStatusLineTimesOut) {
     EXPECT_EQ(ReadFile(file), "");
 }
 
+// Every way a body can fail to arrive whole: none of them is a complete download, and the file
+// never grows past the size bound.
+TEST_F(DownloadTest, ABodyThatDoesNotArriveWholeIsNotComplete) {
+    HttpOptions quick;
+    quick.readTimeoutMs = 600;
+    quick.totalTimeoutMs = 2500;
+    quick.maxBytes = 10000;
+    const std::string part(4000, 'p');
+    const auto head = [](std::size_t length) { return HttpTestServer::Head(200, "OK", length); };
+    const std::string closeDelimited = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+    HttpTestServer::Answer endless{{0, closeDelimited}};
+    for (int i = 0; i < 200; ++i)
+        endless.push_back({5, part});
+    HttpTestServer::Answer drip{{0, head(100)}};
+    for (int i = 0; i < 100; ++i)
+        drip.push_back({300, "d"}); // always within the read time-out, never done in time
+
+    const struct {
+        const char* name;
+        HttpTestServer::Answer answer;
+        DownloadOutcome outcome;
+    } cases[] = {
+        {"a stall mid-body", {{0, head(8000) + part}, {1500, part}}, DownloadOutcome::TimedOut},
+        {"a reset mid-body", {{0, head(8000) + part, true}}, DownloadOutcome::Failed},
+        {"shorter than announced", {{0, head(8000) + part}}, DownloadOutcome::Failed},
+        {"a broken chunked body",
+         {{0, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n10\r\n" + part}},
+         DownloadOutcome::Failed},
+        {"announced larger than the bound",
+         {{0, head(20000) + part}, {0, part}},
+         DownloadOutcome::TooLarge},
+        {"a body that never ends", endless, DownloadOutcome::TooLarge},
+        {"a drip that never meets the read time-out", drip, DownloadOutcome::TimedOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Route("/cam.jpg", c.answer);
+        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, quick);
+        EXPECT_EQ(OutcomeName(result.outcome), std::string(OutcomeName(c.outcome))) << result.error;
+        EXPECT_LE(std::filesystem::file_size(file), 10000u);
+    }
+}
+
 TEST_F(DownloadTest, ASecondWorkerOnAHeldFileNeitherTruncatesNorSends) {
     auto holder = ExclusiveFile::CreateForWriting(file);
     ASSERT_TRUE(holder);
@@ -162,6 +207,76 @@ TEST_F(DownloadTest, ARefusedConnectionLeavesAnEmptyFile) {
     EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+// HTTPS against a loopback server whose certificate comes from an authority made for the
+// test, which the download is told to trust; certificates are checked as always.
+class TlsDownloadTest : public ::testing::Test {
+protected:
+    HttpTestServer::Tls Tls(int handshakeDelayMs = 0) const {
+        return {certs.ServerCertPem(), certs.ServerKeyPem(), handshakeDelayMs};
+    }
+    HttpOptions Trusting() const {
+        HttpOptions options;
+        options.caFile = certs.CaFile();
+        return options;
+    }
+
+    test::TempDir dir;
+    test::TestCertificates certs;
+    std::string file = (dir.path() / "2.tmp").string();
+};
+
+TEST_F(TlsDownloadTest, SpeaksHttp11ToAServerThatWouldTakeHttp2) {
+    HttpTestServer server(Tls());
+    server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, Trusting());
+
+    EXPECT_EQ(server.Protocols(), std::vector<std::string>{"http/1.1"});
+    EXPECT_EQ(result.outcome, DownloadOutcome::Complete) << result.error;
+    EXPECT_EQ(ReadFile(file), "picture");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].rfind("GET /cam.jpg HTTP/1.1\r\n", 0), 0u);
+}
+
+// The read time-out counts from the request; a slow connection set-up is bounded by the
+// connect time-out alone.
+TEST_F(TlsDownloadTest, AHandshakeSlowerThanTheReadTimeOutStillGetsThrough) {
+    HttpTestServer server(Tls(7000));
+    server.Route("/cam.jpg", HttpTestServer::Ok("slow link"));
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, Trusting());
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::Complete) << result.error;
+    EXPECT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(ReadFile(file), "slow link");
+}
+
+TEST_F(TlsDownloadTest, AHandshakeLongerThanTheConnectTimeOutFails) {
+    HttpTestServer server(Tls(3000));
+    server.Route("/cam.jpg", HttpTestServer::Ok("too late"));
+    HttpOptions options = Trusting();
+    options.connectTimeoutMs = 1000;
+    options.readTimeoutMs = 10000;
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, options);
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::TimedOut) << result.error;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
+    EXPECT_TRUE(server.Requests().empty());
+}
+
+TEST_F(TlsDownloadTest, ACertificateFromAnAuthorityNotTrustedIsRefused) {
+    HttpTestServer server(Tls());
+    server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
+
+    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+
+    EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+    EXPECT_TRUE(server.Requests().empty()) << "nothing is sent over an unchecked connection";
+    EXPECT_EQ(ReadFile(file), "");
 }
 
 TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) {

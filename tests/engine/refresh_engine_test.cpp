@@ -24,15 +24,21 @@ protected:
         PrepareDataFolder(settings.DataFolder);
     }
 
-    // Plays the worker: writes what the server sent into the job's file, then completes.
-    void Finish(std::size_t index, const std::string& body) {
+    // Plays the worker: writes what the server sent into the job's file, then completes with
+    // the outcome.
+    void Finish(std::size_t index, const std::string& body,
+                DownloadOutcome outcome = DownloadOutcome::Complete) {
         auto& s = launcher.started.at(index);
         WriteFile(s.job.FileName, body);
-        s.done(s.job);
+        Complete(s, outcome);
     }
     void FinishWithoutFile(std::size_t index) {
-        auto& s = launcher.started.at(index);
-        s.done(s.job);
+        Complete(launcher.started.at(index), DownloadOutcome::FileNotCreated);
+    }
+    static void Complete(test::FakeLauncher::Started& s, DownloadOutcome outcome) {
+        DownloadJob ended = s.job;
+        ended.Outcome = outcome;
+        s.done(ended);
     }
     void Cache(int layout, int slot, const std::string& content) {
         WriteFile(SlotPictureFile(settings.DataFolder, layout, slot), content);
@@ -169,12 +175,41 @@ TEST_F(RefreshEngineTest, OnlySlot1ShowsImgWebWhenItsDownloadFails) {
 
 TEST_F(RefreshEngineTest, ATempFileStillHeldByAWriterFailsTheCheckButCounts) {
     engine.StartRefreshRound();
-    WriteFile(launcher.started[0].job.FileName, "bytes");
+    // A newer worker of the slot has taken the file and is writing it.
     auto holder = ExclusiveFile::CreateForWriting(launcher.started[0].job.FileName);
     ASSERT_TRUE(holder);
-    FinishWithoutFile(0);
+    ASSERT_TRUE(holder->Write("bytes", 5));
+    Complete(launcher.started[0], DownloadOutcome::Complete);
     EXPECT_EQ(engine.FinishedCount4(), 1);
     EXPECT_FALSE(fs::exists(SlotPictureFile(settings.DataFolder, 4, 1)));
+}
+
+// A download that ended in error leaves whatever arrived in its temporary file; that must
+// never replace the last good picture. It counts and composes as a failed check.
+TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) {
+    const std::string old("old\xff\xd8 picture\0bytes", 20);
+    for (const DownloadOutcome outcome :
+         {DownloadOutcome::TimedOut, DownloadOutcome::TooLarge, DownloadOutcome::Failed}) {
+        SCOPED_TRACE(OutcomeName(outcome));
+        for (int slot = 1; slot <= 4; ++slot)
+            Cache(4, slot, old);
+        launcher.started.clear();
+        composer.composed.clear();
+        view.visible = true;
+        view.pictures = {1, 2, 3, 4};
+        view.shown.clear();
+        engine.StartRefreshRound();
+        Finish(1, "b");
+        Finish(2, "c");
+        Finish(3, "d");
+        Finish(0, "partial body", outcome); // the last to finish
+
+        EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), old);
+        EXPECT_EQ(engine.FinishedCount4(), 4) << "a failed download counts";
+        EXPECT_TRUE(composer.composed.empty()) << "the last completion failed its check";
+        EXPECT_EQ(view.shown.at(1), "imgWeb");
+        EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 2)), "b");
+    }
 }
 
 TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {

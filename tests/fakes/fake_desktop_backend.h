@@ -48,6 +48,11 @@ public:
         s_->current = CurrentWallpaper{file, style};
         s_->sets.push_back(*s_->current);
     }
+    void SetWithDark(const std::string& file, const std::string& darkFile,
+                     const std::string& style) override {
+        Set(file, style);
+        s_->current->darkFile = s_->sets.back().darkFile = darkFile;
+    }
 
 private:
     State* s_;

@@ -2,12 +2,62 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <csignal>
+#include <functional>
+#include <memory>
 #include <netinet/in.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace orvenda::test {
+namespace {
+
+// Prefers HTTP/2 like most servers, so that a client offering it would get it.
+int SelectProtocol(SSL*, const unsigned char** out, unsigned char* outLength,
+                   const unsigned char* offered, unsigned int offeredLength, void*) {
+    static const unsigned char preferred[] = "\x02h2\x08http/1.1";
+    unsigned char* chosen = nullptr;
+    if (SSL_select_next_proto(&chosen, outLength, preferred, sizeof preferred - 1, offered,
+                              offeredLength) != OPENSSL_NPN_NEGOTIATED)
+        return SSL_TLSEXT_ERR_NOACK;
+    *out = chosen;
+    return SSL_TLSEXT_ERR_OK;
+}
+
+SSL_CTX* NewServerContext(const HttpTestServer::Tls& tls) {
+    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
+    auto load = [&](const std::string& pem, bool isKey) {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+            BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
+        if (isKey) {
+            EVP_PKEY* key = PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr);
+            const bool ok = key && SSL_CTX_use_PrivateKey(ctx, key) == 1;
+            EVP_PKEY_free(key);
+            return ok;
+        }
+        X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr);
+        const bool ok = cert && SSL_CTX_use_certificate(ctx, cert) == 1;
+        X509_free(cert);
+        return ok;
+    };
+    if (!ctx || !load(tls.certPem, false) || !load(tls.keyPem, true)) {
+        SSL_CTX_free(ctx);
+        throw std::runtime_error("TLS set-up of the test server failed");
+    }
+    SSL_CTX_set_alpn_select_cb(ctx, &SelectProtocol, nullptr);
+    return ctx;
+}
+
+} // namespace
+
+HttpTestServer::HttpTestServer(const Tls& tls) : HttpTestServer() {
+    tls_ = NewServerContext(tls);
+    handshakeDelayMs_ = tls.handshakeDelayMs;
+}
 
 HttpTestServer::HttpTestServer() {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -35,8 +85,9 @@ HttpTestServer::~HttpTestServer() {
     ::shutdown(listenFd_, SHUT_RDWR);
     ::close(listenFd_);
     acceptor_.join();
-    for (auto& t : connections_)
-        t.join();
+    for (auto& c : connections_)
+        c.thread.join();
+    SSL_CTX_free(tls_);
 }
 
 void HttpTestServer::Route(const std::string& path, Answer answer) {
@@ -45,12 +96,17 @@ void HttpTestServer::Route(const std::string& path, Answer answer) {
 }
 
 std::string HttpTestServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return (tls_ ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(port_) + path;
 }
 
 std::vector<std::string> HttpTestServer::Requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+std::vector<std::string> HttpTestServer::Protocols() const {
+    std::lock_guard lock(mutex_);
+    return protocols_;
 }
 
 std::string HttpTestServer::Head(int status, const std::string& reason, std::size_t contentLength,
@@ -83,7 +139,19 @@ void HttpTestServer::AcceptLoop() {
             ::close(fd);
             return;
         }
-        connections_.emplace_back([this, fd] { Serve(fd); });
+        for (auto it = connections_.begin(); it != connections_.end();) {
+            if (it->done) {
+                it->thread.join();
+                it = connections_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        Connection& c = connections_.emplace_back();
+        c.thread = std::thread([this, fd, &c] {
+            Serve(fd);
+            c.done = true;
+        });
     }
 }
 
@@ -94,10 +162,42 @@ bool HttpTestServer::SleepUnlessStopped(int ms) {
 }
 
 void HttpTestServer::Serve(int fd) {
+    std::unique_ptr<SSL, decltype(&SSL_free)> ssl(nullptr, &SSL_free);
+    if (tls_) {
+        // OpenSSL writes without MSG_NOSIGNAL: a client that has gone would raise SIGPIPE and
+        // end the test program. Blocked in this thread, it is dropped when the thread ends.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        if (handshakeDelayMs_ > 0)
+            SleepUnlessStopped(handshakeDelayMs_);
+        ssl.reset(SSL_new(tls_));
+        SSL_set_fd(ssl.get(), fd);
+        if (SSL_accept(ssl.get()) != 1) {
+            ::close(fd);
+            return;
+        }
+        const unsigned char* protocol = nullptr;
+        unsigned int length = 0;
+        SSL_get0_alpn_selected(ssl.get(), &protocol, &length);
+        std::lock_guard lock(mutex_);
+        protocols_.emplace_back(reinterpret_cast<const char*>(protocol), length);
+    }
+    auto receive = [&](char* buf, int size) -> long {
+        return ssl ? SSL_read(ssl.get(), buf, size) : ::recv(fd, buf, size, 0);
+    };
+    auto send = [&](const std::string& bytes) {
+        if (bytes.empty())
+            return true;
+        return ssl ? SSL_write(ssl.get(), bytes.data(), static_cast<int>(bytes.size())) > 0
+                   : ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) >= 0;
+    };
+
     std::string head;
     char buf[4096];
     while (head.find("\r\n\r\n") == std::string::npos && head.size() < 65536) {
-        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        const long n = receive(buf, sizeof buf);
         if (n <= 0)
             break;
         head.append(buf, static_cast<std::size_t>(n));
@@ -116,9 +216,18 @@ void HttpTestServer::Serve(int fd) {
     for (const Step& step : answer) {
         if (step.delayMs > 0 && !SleepUnlessStopped(step.delayMs))
             break;
-        if (::send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) < 0)
+        if (!send(step.bytes))
             break;
+        if (step.reset) {
+            // No lingering: close sends a reset instead of the orderly end.
+            const linger abort{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            ::close(fd);
+            return;
+        }
     }
+    if (ssl)
+        SSL_shutdown(ssl.get());
     ::shutdown(fd, SHUT_WR);
     ::close(fd);
 }

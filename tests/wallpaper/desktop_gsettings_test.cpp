@@ -82,9 +82,27 @@ TEST(GSettingsWallpaper, GnomeWritesBothUrisAndOptions) {
             const auto current = gnome.ReadCurrent();
             ASSERT_TRUE(current);
             EXPECT_EQ(current->file, c.path);
+            EXPECT_EQ(current->darkFile, c.path);
             EXPECT_EQ(current->style, tile ? "wallpaper" : "stretched");
         }
     }
+}
+
+TEST(GSettingsWallpaper, GnomeKeepsADarkPictureApart) {
+    RequireTools();
+    KeyfileStore store;
+    GSettingsWallpaper gnome(GnomeProfile(), store.backend);
+    const std::string schema = "org.gnome.desktop.background";
+    gnome.SetWithDark(kOddPaths[0].path, kOddPaths[1].path, "zoom");
+    EXPECT_EQ(store.Get(schema, "picture-uri"), kOddPaths[0].uri);
+    EXPECT_EQ(store.Get(schema, "picture-uri-dark"), kOddPaths[1].uri);
+    const auto current = gnome.ReadCurrent();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->file, kOddPaths[0].path);
+    EXPECT_EQ(current->darkFile, kOddPaths[1].path);
+
+    gnome.SetWithDark(kOddPaths[2].path, "", "zoom");
+    EXPECT_EQ(store.Get(schema, "picture-uri-dark"), kOddPaths[2].uri) << "no dark: the same";
 }
 
 TEST(GSettingsWallpaper, CinnamonUsesItsOwnSchema) {
@@ -96,6 +114,10 @@ TEST(GSettingsWallpaper, CinnamonUsesItsOwnSchema) {
     cinnamon.Set(kOddPaths[1].path, cinnamon.StyleFor(true));
     EXPECT_EQ(store.Get("org.cinnamon.desktop.background", "picture-uri"), kOddPaths[1].uri);
     EXPECT_EQ(store.Get("org.cinnamon.desktop.background", "picture-options"), "wallpaper");
+    cinnamon.SetWithDark(kOddPaths[0].path, kOddPaths[1].path, "zoom");
+    EXPECT_EQ(store.Get("org.cinnamon.desktop.background", "picture-uri"), kOddPaths[0].uri)
+        << "a desktop without a dark picture shows the light one";
+    EXPECT_EQ(cinnamon.ReadCurrent()->darkFile, "");
     EXPECT_EQ(store.Get("org.gnome.desktop.background", "picture-uri"), gnomeBefore)
         << "GNOME's keys are not touched";
 }
@@ -130,7 +152,7 @@ TEST(GSettingsWallpaper, NoPictureAndMissingSchema) {
     gnome.Set("/tmp/a.png", "none");
     EXPECT_FALSE(gnome.ReadCurrent()) << "'none' shows a colour, not the file";
 
-    GSettingsWallpaper missing({"x", "org.example.not.installed", {"picture-uri"}, {}},
+    GSettingsWallpaper missing({"x", "org.example.not.installed", "picture-uri", {}, {}},
                                store.backend);
     EXPECT_FALSE(missing.Available());
     EXPECT_THROW(missing.Set("/tmp/a.png", "zoom"), std::runtime_error);

@@ -91,6 +91,33 @@ TEST_F(SetterTest, KeepAndRestoreGiveBackFileAndLayout) {
     EXPECT_EQ(reporter.count, 0);
 }
 
+TEST_F(SetterTest, TheDarkPictureIsNotedWithEveryNote) {
+    struct Case {
+        const char* name;
+        std::string noted; // what the previous run noted as the dark picture
+        std::string dark;  // the desktop's dark picture now
+        std::string expected;
+    } cases[] = {
+        {"a dark picture of its own", "", "/home/u/night.jpg", "/home/u/night.jpg"},
+        {"none replaces an earlier one", "/home/u/old-night.jpg", "", ""},
+        {"our own leftover is not noted", "/home/u/old-night.jpg", "ready-b.bmp", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile(dir.path() / "settings.ini", "[main]\nUserWallpaperDark=" + c.noted + "\n");
+        const std::string dark = c.dark.rfind("ready", 0) == 0 ? dir.str() + c.dark : c.dark;
+        desk.current = CurrentWallpaper{"/home/u/day.jpg", "zoom", dark};
+        desk.sets.clear();
+        auto w = Start();
+        w->KeepUserWallpaper();
+        EXPECT_EQ(Ini("UserWallpaperDark"), c.expected);
+        w->RestoreUserWallpaper();
+        ASSERT_EQ(desk.sets.size(), 1u);
+        EXPECT_EQ(desk.sets[0].file, "/home/u/day.jpg");
+        EXPECT_EQ(desk.sets[0].darkFile, c.expected);
+    }
+}
+
 TEST_F(SetterTest, KilledWithOwnWallpaperShownAndStartedAgain) {
     desk.current = CurrentWallpaper{"/home/u/sea.jpg", "zoom"};
     {
@@ -225,6 +252,58 @@ TEST_F(SetterTest, GnomeRoundTripOnARealStore) {
     EXPECT_EQ(back->style, "zoom");
     EXPECT_EQ(Ini("UserWallpaperMode"), "gnome:zoom");
     EXPECT_EQ(reporter.count, 0);
+    g_object_unref(backend);
+}
+
+// GNOME keeps a second picture for its dark style; the composed wallpaper takes both keys, so
+// the user's two pictures are noted apart and both come back.
+TEST_F(SetterTest, GnomeDarkPictureIsNotedAndRestoredOnARealStore) {
+    const auto folder = dir.path() / "store";
+    std::filesystem::create_directories(folder);
+    GSettingsBackend* backend =
+        g_keyfile_settings_backend_new((folder / "keyfile").c_str(), "/", nullptr);
+    GSettingsSchema* schema = g_settings_schema_source_lookup(
+        g_settings_schema_source_get_default(), "org.gnome.desktop.background", TRUE);
+    ASSERT_TRUE(schema) << "gsettings-desktop-schemas is needed";
+    GSettings* store = g_settings_new_full(schema, backend, nullptr);
+    auto get = [&](const char* key) {
+        gchar* value = g_settings_get_string(store, key);
+        std::string s = value;
+        g_free(value);
+        return s;
+    };
+    const std::string day = "file:///home/u/Pictures/day%201.jpg";
+    const std::string night = "file:///home/u/Pictures/night.jpg";
+    const struct {
+        const char* name;
+        std::string light, dark;
+    } cases[] = {
+        {"different pictures", day, night},
+        {"the same picture", day, day},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(g_settings_set_string(store, "picture-uri", c.light.c_str()));
+        ASSERT_TRUE(g_settings_set_string(store, "picture-uri-dark", c.dark.c_str()));
+        ASSERT_TRUE(g_settings_set_string(store, "picture-options", "zoom"));
+        g_settings_sync();
+
+        DesktopWallpaper w(settings, std::make_unique<GSettingsWallpaper>(GnomeProfile(), backend));
+        w.SetErrorReporter(&reporter);
+        w.KeepUserWallpaper();
+        Compose("composed");
+        w.SetWallpaper(dir.str() + "ready.bmp", false);
+        ASSERT_EQ(get("picture-uri-dark"), get("picture-uri"))
+            << "both styles show the composition";
+        w.RestoreUserWallpaper();
+
+        EXPECT_EQ(get("picture-uri"), c.light);
+        EXPECT_EQ(get("picture-uri-dark"), c.dark);
+        EXPECT_EQ(get("picture-options"), "zoom");
+        EXPECT_EQ(reporter.count, 0);
+    }
+    g_object_unref(store);
+    g_settings_schema_unref(schema);
     g_object_unref(backend);
 }
 

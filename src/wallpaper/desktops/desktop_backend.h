@@ -10,6 +10,9 @@ namespace orvenda {
 struct CurrentWallpaper {
     std::string file;
     std::string style;
+    // The picture of the desktop's dark style where it keeps one apart from file (GNOME);
+    // empty otherwise.
+    std::string darkFile = {};
 };
 
 // One desktop's way of reading and setting the background. One implementation per desktop;
@@ -38,6 +41,14 @@ public:
     // Makes file (absolute path) the background with the given native style. Throws
     // std::runtime_error when the change was refused or did not take.
     virtual void Set(const std::string& file, const std::string& style) = 0;
+
+    // As Set, with a picture of its own for the desktop's dark style. A desktop that keeps no
+    // such picture shows file.
+    virtual void SetWithDark(const std::string& file, const std::string& darkFile,
+                             const std::string& style) {
+        (void)darkFile;
+        Set(file, style);
+    }
 };
 
 } // namespace orvenda

@@ -166,11 +166,20 @@ std::optional<CurrentWallpaper> FallbackWallpaper::ReadCurrent() {
     return active ? active->ReadCurrent() : std::nullopt;
 }
 
-void FallbackWallpaper::Set(const std::string& file, const std::string& style) {
+DesktopBackend& FallbackWallpaper::ActiveOrThrow() const {
     auto* active = Active();
     if (!active)
         throw std::runtime_error("No way to set the wallpaper was found on this desktop");
-    active->Set(file, style);
+    return *active;
+}
+
+void FallbackWallpaper::Set(const std::string& file, const std::string& style) {
+    ActiveOrThrow().Set(file, style);
+}
+
+void FallbackWallpaper::SetWithDark(const std::string& file, const std::string& darkFile,
+                                    const std::string& style) {
+    ActiveOrThrow().SetWithDark(file, darkFile, style);
 }
 
 std::unique_ptr<DesktopBackend> MakeDesktopWallpaper(const Environment& env,

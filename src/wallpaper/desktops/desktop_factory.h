@@ -39,9 +39,12 @@ public:
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;
+    void SetWithDark(const std::string& file, const std::string& darkFile,
+                     const std::string& style) override;
 
 private:
     DesktopBackend* Active() const;
+    DesktopBackend& ActiveOrThrow() const;
 
     std::vector<std::unique_ptr<DesktopBackend>> chain_;
     mutable DesktopBackend* active_ = nullptr;

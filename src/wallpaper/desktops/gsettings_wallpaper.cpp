@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace orvenda {
 namespace {
@@ -48,13 +50,13 @@ bool HasStringKey(GSettingsSchema* schema, const std::string& key) {
 } // namespace
 
 GSettingsProfile GnomeProfile() {
-    return {"gnome", "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, {}};
+    return {"gnome", "org.gnome.desktop.background", "picture-uri", "picture-uri-dark", {}};
 }
 GSettingsProfile CinnamonProfile() {
-    return {"cinnamon", "org.cinnamon.desktop.background", {"picture-uri"}, {}};
+    return {"cinnamon", "org.cinnamon.desktop.background", "picture-uri", {}, {}};
 }
 GSettingsProfile MateProfile() {
-    return {"mate", "org.mate.background", {}, "picture-filename"};
+    return {"mate", "org.mate.background", {}, {}, "picture-filename"};
 }
 
 std::string FileUriOf(const std::string& path) {
@@ -88,7 +90,7 @@ bool GSettingsWallpaper::Available() {
     SchemaPtr schema = LookupSchema(profile_.schema);
     return schema && HasStringKey(schema.get(), profile_.optionsKey) &&
            (HasStringKey(schema.get(), profile_.pathKey) ||
-            (!profile_.uriKeys.empty() && HasStringKey(schema.get(), profile_.uriKeys.front())));
+            HasStringKey(schema.get(), profile_.uriKey));
 }
 
 bool GSettingsWallpaper::IsStyle(const std::string& style) const {
@@ -116,14 +118,21 @@ std::optional<CurrentWallpaper> GSettingsWallpaper::ReadCurrent() {
     if (HasStringKey(schema.get(), profile_.pathKey)) {
         current.file = GetString(settings.get(), profile_.pathKey);
     } else {
-        current.file = PathOfFileUri(GetString(settings.get(), profile_.uriKeys.front()));
+        current.file = PathOfFileUri(GetString(settings.get(), profile_.uriKey));
     }
+    if (HasStringKey(schema.get(), profile_.darkUriKey))
+        current.darkFile = PathOfFileUri(GetString(settings.get(), profile_.darkUriKey));
     if (current.file.empty())
         return std::nullopt;
     return current;
 }
 
 void GSettingsWallpaper::Set(const std::string& file, const std::string& style) {
+    SetWithDark(file, file, style);
+}
+
+void GSettingsWallpaper::SetWithDark(const std::string& file, const std::string& darkFile,
+                                     const std::string& style) {
     SchemaPtr schema = LookupSchema(profile_.schema);
     if (!schema)
         throw std::runtime_error("GSettings schema " + profile_.schema + " is not installed");
@@ -138,9 +147,10 @@ void GSettingsWallpaper::Set(const std::string& file, const std::string& style) 
             throw std::runtime_error("Not an absolute path: \"" + file + "\"");
         writes.emplace_back(profile_.pathKey, file);
     }
-    for (const auto& key : profile_.uriKeys)
-        if (HasStringKey(schema.get(), key))
-            writes.emplace_back(key, FileUriOf(file));
+    if (HasStringKey(schema.get(), profile_.uriKey))
+        writes.emplace_back(profile_.uriKey, FileUriOf(file));
+    if (HasStringKey(schema.get(), profile_.darkUriKey))
+        writes.emplace_back(profile_.darkUriKey, FileUriOf(darkFile.empty() ? file : darkFile));
     writes.emplace_back(profile_.optionsKey, style);
 
     SettingsPtr settings(g_settings_new_full(schema.get(), backend_, nullptr));

@@ -3,7 +3,6 @@
 #include "wallpaper/desktops/desktop_backend.h"
 
 #include <string>
-#include <vector>
 
 // Same typedef as GIO's, so this header needs no GIO include (GIO must come before Qt headers).
 typedef struct _GSettingsBackend GSettingsBackend;
@@ -12,10 +11,11 @@ namespace orvenda {
 
 // Where one GSettings-based desktop keeps its background.
 struct GSettingsProfile {
-    std::string id;                   // backend id, e.g. "gnome"
-    std::string schema;               // e.g. "org.gnome.desktop.background"
-    std::vector<std::string> uriKeys; // keys holding a file:// URI; missing ones are skipped
-    std::string pathKey;              // key holding a plain path (MATE), or empty
+    std::string id;         // backend id, e.g. "gnome"
+    std::string schema;     // e.g. "org.gnome.desktop.background"
+    std::string uriKey;     // key holding a file:// URI, or empty
+    std::string darkUriKey; // the same for the dark style, or empty; skipped where missing
+    std::string pathKey;    // key holding a plain path (MATE), or empty
     std::string optionsKey = "picture-options";
 };
 
@@ -41,6 +41,8 @@ public:
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;
+    void SetWithDark(const std::string& file, const std::string& darkFile,
+                     const std::string& style) override;
 
 private:
     GSettingsProfile profile_;
