@@ -1,5 +1,6 @@
 #include "wallpaper/wallpaper_composer.h"
 
+#include "platform/file_io.h"
 #include "platform/picture_cache.h"
 #include "settings/settings.h"
 #include "wallpaper/bmp_writer.h"
@@ -7,14 +8,12 @@
 #include "wallpaper/set_wallpaper_port.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvenda {
 
@@ -35,12 +34,6 @@ int CellsPerSide(int layout) {
         return 0;
     }
 }
-
-// Closes a file descriptor when leaving scope.
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-};
 
 } // namespace
 
@@ -121,12 +114,9 @@ void WallpaperComposer::DrawSlot(const std::string& file, ScaleKernel kernel,
 
 bool WallpaperComposer::ReadWhole(const std::string& file) {
     fileSize_ = 0;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    FileCloser closer{fd};
+    const FileDescriptor fd = FileDescriptor::Open(file, O_RDONLY);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+    if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
         info.st_size > kMaxPictureFileSize)
         return false;
     const auto size = static_cast<std::size_t>(info.st_size);
@@ -136,17 +126,12 @@ bool WallpaperComposer::ReadWhole(const std::string& file) {
         fileData_.reset(new std::uint8_t[size]);
         fileCapacity_ = size;
     }
-    while (fileSize_ < size) {
-        const ssize_t got = ::read(fd, fileData_.get() + fileSize_, size - fileSize_);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break; // the file became shorter; decode what there is
-        fileSize_ += static_cast<std::size_t>(got);
-    }
-    return fileSize_ > 0;
+    // A file that became shorter meanwhile is decoded as far as it goes.
+    const std::int64_t got = ReadAll(fd.Get(), fileData_.get(), size);
+    if (got <= 0)
+        return false;
+    fileSize_ = static_cast<std::size_t>(got);
+    return true;
 }
 
 } // namespace orvenda

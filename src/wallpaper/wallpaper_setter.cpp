@@ -1,14 +1,40 @@
 #include "wallpaper/wallpaper_setter.h"
 
+#include "platform/file_io.h"
 #include "settings/ini_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
 
 namespace orvenda {
 namespace fs = std::filesystem;
+
+namespace {
+
+// Copies source over target in one step (ReplaceFile). Throws std::system_error.
+void CopyReplacing(const std::string& source, const std::string& target) {
+    const FileDescriptor in = FileDescriptor::Open(source, O_RDONLY);
+    if (!in)
+        throw std::system_error(errno, std::generic_category(), "Cannot open " + source);
+    ReplaceFile(target, [&in](int out) {
+        std::vector<char> buffer(std::size_t(1) << 20);
+        for (;;) {
+            const std::int64_t got = ReadAll(in.Get(), buffer.data(), buffer.size());
+            if (got <= 0)
+                return got == 0;
+            if (!WriteAll(out, buffer.data(), std::size_t(got)))
+                return false;
+        }
+    });
+}
+
+} // namespace
 
 DesktopWallpaper::DesktopWallpaper(const Settings& settings,
                                    std::unique_ptr<DesktopBackend> desktop)
@@ -32,17 +58,7 @@ std::string DesktopWallpaper::FreshCopyOfReady() {
     const std::string& folder = settings_.DataFolder;
     const std::string a = folder + kReadyAlternateNames[0];
     const std::string next = lastHanded_ == a ? folder + kReadyAlternateNames[1] : a;
-    const std::string temp = next + ".part";
-    std::error_code ec;
-    fs::copy_file(ReadyFile(), temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temp, next, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw std::runtime_error("Cannot copy " + ReadyFile() + " to " + next + ": " +
-                                 ec.message());
-    }
+    CopyReplacing(ReadyFile(), next);
     return next;
 }
 
