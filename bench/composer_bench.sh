@@ -1,14 +1,24 @@
 #!/usr/bin/env bash
 # Measures our wallpaper composer against ImageMagick, Pillow and the djpeg decoding floor on
-# the shared photos: layouts 1, 4 and 9 at 1920x1080 and 3840x2160.
+# the test photos in tests/data/photos: layouts 1, 4 and 9 at 1920x1080 and 3840x2160.
 #   cold: one process per wallpaper, timed by hyperfine;
 #   warm: our median per composition repeated in one process, as the tray program runs.
 # Prints every time, every ratio to ours (above 1 means ours is faster) and our peak memory.
 # Installs its own tools from Debian (imagemagick, python3-pil, hyperfine, libjpeg-turbo-progs).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-photos=${ORVENDA_SHARED_DIR:-$top/../shared}/photos
+photos=$top/tests/data/photos
 runs=${BENCH_RUNS:-10}
+
+# Webcam-like stills of several sizes, including progressive, restart-marker and 4K ones.
+layout1=(cam_1920x1080_bythewater)
+layout4=(cam_1920x1080_bythewater cam_1280x720_kite cam_1920x1080_prog_picos cam_800x600_sunset)
+layout9=(cam_1023x767_422_dragonfly crop_1001x703_icc_444_Path cam_1280x720_kite
+    cam_1920x1080_bythewater cam_1920x1080_prog_picos cam_1920x1080_rst_aitzgorri
+    cam_640x480_boats cam_800x600_sunset cam_3840x2160_seeding)
+for name in "${layout1[@]}" "${layout4[@]}" "${layout9[@]}"; do
+    [ -s "$photos/$name.jpg" ] || { echo "composer_bench: missing $photos/$name.jpg" >&2; exit 1; }
+done
 
 need=(imagemagick python3-pil hyperfine libjpeg-turbo-progs)
 missing=()
@@ -31,13 +41,6 @@ ours_bin=$build/bench/orvenda_compose_bench
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# Webcam-like stills of several sizes, including progressive, restart-marker and 4K ones.
-layout1=(cam_1920x1080_bythewater)
-layout4=(cam_1920x1080_bythewater cam_1280x720_forest cam_1920x1080_prog_picos cam_800x600_sunset)
-layout9=(cam_1023x767_422_dragonfly cam_1280x720_forest cam_1280x720_kite
-    cam_1920x1080_bythewater cam_1920x1080_prog_picos cam_1920x1080_rst_aitzgorri
-    cam_640x480_boats cam_800x600_sunset cam_3840x2160_seeding)
 
 printf '%-10s %-3s | %-29s | %-29s | %-18s | %-22s | %s\n' screen L \
     "cold ms: ours  magick  pillow" "ratios: magick pillow djpeg" "floor: djpeg ms" \

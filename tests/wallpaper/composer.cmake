@@ -42,7 +42,7 @@ if(NOT ORVENDA_SANITIZE)
     target_compile_options(composer_tests_sanitized PRIVATE ${_sanitize})
     target_link_options(composer_tests_sanitized PRIVATE ${_sanitize})
     target_compile_definitions(composer_tests_sanitized PRIVATE
-        ORVENDA_SHARED_DIR="${ORVENDA_SHARED_DIR}"
+        ORVENDA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
         COMPOSER_TEST_DATA="${CMAKE_CURRENT_LIST_DIR}/data")
     gtest_discover_tests(composer_tests_sanitized
         TEST_PREFIX "sanitized."

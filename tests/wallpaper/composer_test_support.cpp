@@ -62,11 +62,14 @@ std::string SolidJpeg(int width, int height, Pixel colour) {
     return EncodeJpeg(p, 100);
 }
 
+std::string TestDataPath(const std::string& relative) {
+    return std::string(ORVENDA_TEST_DATA_DIR) + "/" + relative;
+}
 std::string PhotoPath(const std::string& name) {
-    return std::string(ORVENDA_SHARED_DIR) + "/photos/" + name;
+    return TestDataPath("photos/" + name);
 }
 std::string BadPath(const std::string& name) {
-    return std::string(ORVENDA_SHARED_DIR) + "/bad/" + name;
+    return TestDataPath("bad/" + name);
 }
 
 static std::vector<std::string> JpegNames(const std::string& folder) {
@@ -79,10 +82,10 @@ static std::vector<std::string> JpegNames(const std::string& folder) {
 }
 
 std::vector<std::string> PhotoNames() {
-    return JpegNames(std::string(ORVENDA_SHARED_DIR) + "/photos");
+    return JpegNames(TestDataPath("photos"));
 }
 std::vector<std::string> BadNames() {
-    return JpegNames(std::string(ORVENDA_SHARED_DIR) + "/bad");
+    return JpegNames(TestDataPath("bad"));
 }
 
 TestPicture DecodeWholeOrFail(const std::string& jpeg) {

@@ -25,10 +25,12 @@ std::string EncodeJpeg(const TestPicture& picture, int quality = 95, bool greysc
 // A JPEG of one colour, 4:4:4 at the highest quality.
 std::string SolidJpeg(int width, int height, Pixel colour);
 
-std::string PhotoPath(const std::string& name); // ../shared/photos/name
-std::string BadPath(const std::string& name);   // ../shared/bad/name
-std::vector<std::string> PhotoNames();          // every photo, sorted
-std::vector<std::string> BadNames();            // every damaged file, sorted
+// The fixtures in tests/data, each folder with a MANIFEST.txt naming source and licence.
+std::string TestDataPath(const std::string& relative); // tests/data/relative
+std::string PhotoPath(const std::string& name);        // tests/data/photos/name
+std::string BadPath(const std::string& name);          // tests/data/bad/name
+std::vector<std::string> PhotoNames();                 // every photo, sorted
+std::vector<std::string> BadNames();                   // every damaged file, sorted
 
 // The whole picture decoded the plain way, row after row with no skipping; fails the test
 // when it cannot be decoded.

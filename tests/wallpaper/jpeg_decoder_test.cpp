@@ -10,6 +10,9 @@
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 
 namespace orvenda {
@@ -34,6 +37,32 @@ Streamed DecodeScaled(JpegDecoder& decoder, const std::string& jpeg, int w, int 
     return s;
 }
 
+// Every fixture carries its source and licence: each file in a fixture folder has a MANIFEST
+// line whose size matches (so a file replaced without its line fails), and every line names a
+// file that is there.
+TEST(TestDataTest, EveryFixtureHasAManifestLineWithItsSize) {
+    for (const std::string& dir : {test::TestDataPath("photos"), test::TestDataPath("bad"),
+                                   std::string(COMPOSER_TEST_DATA)}) {
+        std::map<std::string, std::uintmax_t> present;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename() != "MANIFEST.txt")
+                present[entry.path().filename().string()] = entry.file_size();
+        ASSERT_FALSE(present.empty()) << dir;
+        std::map<std::string, std::uintmax_t> listed;
+        std::istringstream manifest(test::ReadFile(dir + "/MANIFEST.txt"));
+        for (std::string line; std::getline(manifest, line);) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line); // file | bytes | ...
+            std::string name, bar;
+            std::uintmax_t bytes = 0;
+            ASSERT_TRUE(fields >> name >> bar >> bytes && bar == "|") << dir << ": " << line;
+            EXPECT_TRUE(listed.emplace(name, bytes).second) << dir << ": twice: " << name;
+        }
+        EXPECT_EQ(listed, present) << dir;
+    }
+}
+
 // Skipping rows and scaling rows as they stream out must give exactly what decoding the whole
 // picture and scaling it gives, for every kind of photo (subsampling, progressive, restart
 // markers, greyscale, EXIF/ICC) and for cells smaller and larger than the picture.
@@ -49,8 +78,10 @@ TEST(JpegDecoderTest, StreamingEqualsWholePictureScaling) {
         {1920, 1080, ScaleKernel::Bilinear}, {1366, 768, ScaleKernel::Bilinear},
         {331, 1200, ScaleKernel::Bilinear},
     };
+    const std::vector<std::string> names = test::PhotoNames();
+    ASSERT_FALSE(names.empty());
     JpegDecoder decoder;
-    for (const std::string& name : test::PhotoNames()) {
+    for (const std::string& name : names) {
         const std::string jpeg = test::ReadFile(test::PhotoPath(name));
         const TestPicture whole = test::DecodeWholeOrFail(jpeg);
         for (const Target& t : targets) {
@@ -68,7 +99,9 @@ TEST(JpegDecoderTest, RefusesEveryDamagedFileAndStaysUsable) {
     JpegDecoder decoder;
     const std::string good = test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"));
     const TestPicture reference = test::Stretched(test::DecodeWholeOrFail(good), 64, 48, false);
-    for (const std::string& name : test::BadNames()) {
+    const std::vector<std::string> names = test::BadNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
         if (name == "cmyk_640x480.jpg")
             continue; // converted, see below
         const std::string bad = test::ReadFile(test::BadPath(name));
@@ -120,7 +153,7 @@ TEST(JpegDecoderTest, TruncatedBelowTheLastSampledRowStillFails) {
 }
 
 TEST(JpegDecoderTest, GreyscaleGivesGreyPixels) {
-    for (const char* name : {"cam_640x480_grey_pier.jpg", "orig_2560x1600_grey_Grey.jpg"}) {
+    for (const char* name : {"cam_640x480_grey_pier.jpg", "crop_1279x799_grey_Grey.jpg"}) {
         const TestPicture p = test::DecodeWholeOrFail(test::ReadFile(test::PhotoPath(name)));
         ASSERT_GT(p.pixels.size(), 0u);
         bool anyNonBlack = false;

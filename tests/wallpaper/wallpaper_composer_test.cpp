@@ -183,6 +183,7 @@ TEST_F(ComposerTest, LayoutOneStretchesA640x480PictureOverTheWholeScreen) {
 TEST_F(ComposerTest, RealPhotosInLayoutsFourAndNine) {
     screen.size = {1280, 1024};
     const auto names = test::PhotoNames();
+    ASSERT_FALSE(names.empty());
     for (int layout : {4, 9}) {
         std::vector<std::string> jpegs;
         for (int k = 1; k <= layout; ++k) {
@@ -204,7 +205,9 @@ TEST_F(ComposerTest, EveryDamagedFileGetsThePlaceholderInItsCellAlone) {
                                              "cam_1023x767_422_dragonfly.jpg"};
     for (int k : {1, 2, 4})
         PutPhoto(4, k, photos[k - 1]);
-    for (const std::string& name : test::BadNames()) {
+    const std::vector<std::string> names = test::BadNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
         if (fs::file_size(test::BadPath(name)) == 0)
             continue; // an empty picture counts as missing: see below
         const std::string bad = test::ReadFile(test::BadPath(name));
