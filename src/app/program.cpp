@@ -21,7 +21,9 @@ namespace orvenda {
 class Program::ComposerLink final : public ComposerPort {
 public:
     explicit ComposerLink(WallpaperComposer& composer) : composer_(composer) {}
-    void ComposeWallpaper(int layout) override { composer_.ComposeWallpaper(layout); }
+    void ComposeWallpaper(int layout, bool always) override {
+        composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
+    }
 
 private:
     WallpaperComposer& composer_;

@@ -3,7 +3,6 @@
 #include "catalogue/webcam_table.h"
 #include "platform/picture_cache.h"
 
-#include <cstdio>
 #include <filesystem>
 
 namespace orvenda {
@@ -79,17 +78,18 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     if (std::filesystem::exists(job.FileName, ec) && PictureFileSize(job.FileName) > 0) {
         const std::string target =
             std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
-        // rename(2) replaces the old picture in one step, so the cache never lacks it.
-        if (std::rename(job.FileName.c_str(), target.c_str()) == 0) {
+        // rename(2) replaces the old picture in one step, so the cache never lacks it. A picture
+        // that did not change stays as it is, so the composer sees the very same file.
+        if (KeepOrReplaceCachedPicture(job.FileName, target)) {
             if (view_.HasSlotPicture(k) && view_.IsWindowVisible() &&
                 !view_.LoadSlotPicture(k, target))
                 view_.ShowWebPlaceholder(k);
             if (k == 1 && layout == 1)
-                composer_.ComposeWallpaper(1);
+                composer_.ComposeWallpaper(1, job.SingleSlot);
             if (k <= 4 && layout == 4 && finishedCount4_ >= 4)
-                composer_.ComposeWallpaper(4);
+                composer_.ComposeWallpaper(4, false);
             if (layout == 9 && finishedCount9_ >= 9)
-                composer_.ComposeWallpaper(9);
+                composer_.ComposeWallpaper(9, false);
         }
     } else if (k == 1) {
         view_.ShowWebPlaceholder(1);
@@ -97,8 +97,9 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
 
     view_.FreeSlotLoader(k);
 
+    // The user picked this webcam: its picture is shown even when the bytes are the same.
     if (job.SingleSlot && (k != 1 || layout != 1))
-        composer_.ComposeWallpaper(layout);
+        composer_.ComposeWallpaper(layout, true);
 }
 
 } // namespace orvenda

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace orvenda {
 namespace fs = std::filesystem;
@@ -54,30 +55,49 @@ bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
     return false;
 }
 
-std::string DesktopWallpaper::FreshCopyOfReady() {
+std::string DesktopWallpaper::FreshNameForReady() {
     const std::string& folder = settings_.DataFolder;
     const std::string a = folder + kReadyAlternateNames[0];
     const std::string next = lastHanded_ == a ? folder + kReadyAlternateNames[1] : a;
-    CopyReplacing(ReadyFile(), next);
+    // The desktop does not show next: it may be replaced in two steps. A second name for the
+    // same blocks costs nothing; only a file system without hard links gets a copy.
+    ::unlink(next.c_str());
+    if (::link(ReadyFile().c_str(), next.c_str()) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            throw std::system_error(error, std::generic_category(), "Cannot open " + ReadyFile());
+        CopyReplacing(ReadyFile(), next);
+    }
     return next;
 }
 
-void DesktopWallpaper::Apply(const std::string& file, const std::string& style) {
+void DesktopWallpaper::RemoveNamesNotShown() {
+    for (const char* name : kReadyAlternateNames) {
+        const std::string file = settings_.DataFolder + name;
+        if (file != lastHanded_)
+            ::unlink(file.c_str());
+    }
+}
+
+bool DesktopWallpaper::Apply(const std::string& file, const std::string& style) {
     try {
-        const std::string handed = file == ReadyFile() ? FreshCopyOfReady() : file;
+        const std::string handed = file == ReadyFile() ? FreshNameForReady() : file;
         // Each backend hands the change to the desktop itself, which redraws: there is no
         // separate reload request to make.
         desktop_->Set(handed, style);
         lastHanded_ = handed;
+        RemoveNamesNotShown();
+        return true;
     } catch (const std::exception& e) {
         std::cerr << "Wallpaper not changed: " << e.what() << '\n';
         if (reporter_)
             reporter_->ReportWallpaperError(e.what());
+        return false;
     }
 }
 
-void DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
-    Apply(file, desktop_->StyleFor(tile));
+bool DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
+    return Apply(file, desktop_->StyleFor(tile));
 }
 
 void DesktopWallpaper::KeepUserWallpaper() {
