@@ -8,8 +8,10 @@
 namespace orvenda {
 
 RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
-                             DownloadLauncher& launcher, TickSource& ticks)
-    : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks) {}
+                             DownloadLauncher& launcher, TickSource& ticks,
+                             const WebcamAddresses& addresses)
+    : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks),
+      addresses_(addresses) {}
 
 void RefreshEngine::TimerWallpaperTimer() {
     if (view_.IsWindowVisible())
@@ -51,8 +53,8 @@ void RefreshEngine::DownloadSlot(int slot, int webcam) {
 
 void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& file,
                                       bool singleSlot) {
-    // Indices from the settings file are checked when read; this guards the table anyway.
-    const WebcamRecord& row = WebcamTable()[(webcam >= 0 && webcam < WebcamCount) ? webcam : 0];
+    // Indices from the settings file are checked when read; Of guards the table anyway.
+    const WebcamAddress& row = addresses_.Of(webcam);
     DownloadJob job;
     job.Slot = slot;
     job.FileName = file;

@@ -208,6 +208,21 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
     }
 }
 
+TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
+    WebcamAddresses addresses;
+    ASSERT_TRUE(addresses.Apply("[88]\nPictureUrl=http://127.0.0.1:9/88.jpg\nReferer=\n").empty());
+    RefreshEngine mended(settings, view, composer, launcher, ticks, addresses);
+    settings.Frames = 1;
+    mended.DownloadSlot(1, 88);
+    settings.SlotWebcam[SlotElement(1, 1)] = 0;
+    mended.StartRefreshRound();
+    ASSERT_EQ(launcher.started.size(), 2u);
+    EXPECT_EQ(launcher.started[0].job.URL, "http://127.0.0.1:9/88.jpg");
+    EXPECT_EQ(launcher.started[0].job.Referer, "");
+    EXPECT_EQ(launcher.started[1].job.URL, WebcamTable()[0].PictureUrl) << "rows not mended";
+    EXPECT_EQ(launcher.started[1].job.Referer, WebcamTable()[0].RefererUrl);
+}
+
 TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
     struct Case {
         int layout;

@@ -103,13 +103,15 @@ TEST_F(SetterTest, EveryCompositionReachesTheDesktopUnderAFreshNameSharingItsBlo
     for (const char* content : {"one", "two", "three", "four"}) {
         SCOPED_TRACE(content);
         Compose(content);
-        if (desk.current)
+        if (desk.current) {
             EXPECT_EQ(test::ReadFile(desk.current->file), shownContent)
                 << "the shown file is untouched by the next composition";
+        }
         EXPECT_TRUE(w->SetWallpaper(dir.str() + "ready.bmp", false));
         ASSERT_TRUE(desk.current);
-        if (!handed.empty())
+        if (!handed.empty()) {
             EXPECT_NE(desk.current->file, handed.back()) << "a name the desktop did not get last";
+        }
         handed.push_back(desk.current->file);
         shownContent = content;
         EXPECT_EQ(test::ReadFile(desk.current->file), content);
