@@ -40,7 +40,7 @@ private:
 
 class NoSetter final : public SetWallpaperPort {
 public:
-    void SetWallpaper(const std::string&, bool) override {}
+    bool SetWallpaper(const std::string&, bool) override { return true; }
 };
 
 struct Options {
@@ -122,7 +122,7 @@ int main(int argc, char** argv) try {
                     throw std::runtime_error("a picture does not decode");
             }
         } else {
-            composer.ComposeWallpaper(o.layout);
+            composer.ComposeWallpaper(o.layout, Recompose::Always);
         }
         times.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)

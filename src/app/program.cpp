@@ -21,7 +21,9 @@ namespace orvenda {
 class Program::ComposerLink final : public ComposerPort {
 public:
     explicit ComposerLink(WallpaperComposer& composer) : composer_(composer) {}
-    void ComposeWallpaper(int layout) override { composer_.ComposeWallpaper(layout); }
+    void ComposeWallpaper(int layout, bool always) override {
+        composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
+    }
 
 private:
     WallpaperComposer& composer_;
@@ -49,13 +51,16 @@ bool Program::Start() {
         ShowStartupError(e.what());
         return false;
     }
+    const std::string webcamsFile = settings_.DataFolder + kWebcamsFileName;
+    for (const std::string& warning : addresses_.ApplyFile(webcamsFile))
+        std::cerr << "orvenda: " << webcamsFile << ": " << warning << std::endl;
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
     composerLink_ = std::make_unique<ComposerLink>(*composer_);
     frmWebcam_ = std::make_unique<TfrmWebcam>();
     FormCreate();
-    engine_ =
-        std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_, *launcher_, ticks_);
+    engine_ = std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_, *launcher_,
+                                              ticks_, addresses_);
     frmWebcam_->SetTimerHandler([this] { engine_->TimerWallpaperTimer(); });
     WebcamMenuHooks hooks;
     hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };

@@ -2,6 +2,7 @@
 
 #include "app/command_line.h"
 #include "app/qt_screen_size.h"
+#include "catalogue/webcam_addresses.h"
 #include "engine/refresh_engine.h"
 #include "engine/thread_http_launcher.h"
 #include "platform/tick_count.h"
@@ -38,6 +39,7 @@ private:
     OrvendaApplication& app_;
     CommandLine commandLine_;
     Settings settings_;
+    WebcamAddresses addresses_;
     MonotonicTickSource ticks_;
     QtScreenSize screen_;
     std::unique_ptr<DesktopWallpaper> wallpaper_;

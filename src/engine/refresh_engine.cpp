@@ -8,8 +8,10 @@
 namespace orvenda {
 
 RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
-                             DownloadLauncher& launcher, TickSource& ticks)
-    : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks) {}
+                             DownloadLauncher& launcher, TickSource& ticks,
+                             const WebcamAddresses& addresses)
+    : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks),
+      addresses_(addresses) {}
 
 void RefreshEngine::TimerWallpaperTimer() {
     if (view_.IsWindowVisible())
@@ -51,8 +53,8 @@ void RefreshEngine::DownloadSlot(int slot, int webcam) {
 
 void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& file,
                                       bool singleSlot) {
-    // Indices from the settings file are checked when read; this guards the table anyway.
-    const WebcamRecord& row = WebcamTable()[(webcam >= 0 && webcam < WebcamCount) ? webcam : 0];
+    // Indices from the settings file are checked when read; Of guards the table anyway.
+    const WebcamAddress& row = addresses_.Of(webcam);
     DownloadJob job;
     job.Slot = slot;
     job.FileName = file;
@@ -81,15 +83,17 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     const CacheMove move = job.Outcome == DownloadOutcome::Complete
                                ? MoveIntoCache(job.FileName, target)
                                : CacheMove::NotReady;
-    if (move == CacheMove::Moved) {
+    if (move == CacheMove::Moved || move == CacheMove::Unchanged) {
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
+        // A picture that did not change leaves the file as it was, so the composer finds the
+        // same inputs and has nothing to do; a webcam the user just picked is always shown.
         if (k == 1 && layout == 1)
-            composer_.ComposeWallpaper(1);
+            composer_.ComposeWallpaper(1, job.SingleSlot);
         if (k <= 4 && layout == 4 && finishedCount4_ >= 4)
-            composer_.ComposeWallpaper(4);
+            composer_.ComposeWallpaper(4, false);
         if (layout == 9 && finishedCount9_ >= 9)
-            composer_.ComposeWallpaper(9);
+            composer_.ComposeWallpaper(9, false);
     } else if (move == CacheMove::NotReady) {
         // Nothing of a failed download is kept: the cached picture stays as it was.
         DiscardDownload(job.FileName);
@@ -99,8 +103,9 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
 
     view_.FreeSlotLoader(k);
 
+    // The user picked this webcam: its picture is shown even when the bytes are the same.
     if (job.SingleSlot && (k != 1 || layout != 1))
-        composer_.ComposeWallpaper(layout);
+        composer_.ComposeWallpaper(layout, true);
 }
 
 } // namespace orvenda

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/webcam_addresses.h"
 #include "engine/refresh_ports.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
@@ -12,8 +13,10 @@ namespace orvenda {
 // download, and what happens when each download ends. Runs on the user-interface thread only.
 class RefreshEngine {
 public:
+    // addresses: where each webcam's picture is fetched from; must outlive the engine.
     RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
-                  DownloadLauncher& launcher, TickSource& ticks);
+                  DownloadLauncher& launcher, TickSource& ticks,
+                  const WebcamAddresses& addresses = TableWebcamAddresses());
 
     // Every second: while the window is hidden, start a round once the interval has passed.
     void TimerWallpaperTimer();
@@ -36,6 +39,7 @@ private:
     ComposerPort& composer_;
     DownloadLauncher& launcher_;
     TickSource& ticks_;
+    const WebcamAddresses& addresses_;
     std::int32_t finishedCount4_ = 0;
     std::int32_t finishedCount9_ = 0;
     std::uint32_t lastRefreshTick_ = 0;

@@ -24,11 +24,12 @@ public:
     virtual void ShowWebPlaceholder(int slot) = 0;
 };
 
-// Composes the cached pictures of a layout into the wallpaper and applies it.
+// Composes the cached pictures of a layout into the wallpaper and applies it. Unless always is
+// true, a composition from the very inputs of the wallpaper already set does nothing.
 class ComposerPort {
 public:
     virtual ~ComposerPort() = default;
-    virtual void ComposeWallpaper(int layout) = 0;
+    virtual void ComposeWallpaper(int layout, bool always) = 0;
 };
 
 // One download as the engine asks for it, and as its completion receives it.

@@ -13,6 +13,9 @@ inline constexpr const char* kSettingsSection = "main";
 inline constexpr const char* kReadyBitmapName = "ready.bmp";
 inline constexpr const char* kReadyAlternateNames[] = {"ready-a.bmp", "ready-b.bmp"};
 
+// The user's corrections of webcam addresses, read at start-up.
+inline constexpr const char* kWebcamsFileName = "webcams.ini";
+
 // The picture cache: slot k of layout L is "L/k.jpg"; its download writes "L/k.tmp" first.
 inline constexpr const char* kPictureExtension = ".jpg";
 inline constexpr const char* kDownloadExtension = ".tmp";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/file_io.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,18 +29,14 @@ public:
     // be opened or another owner holds it.
     static std::unique_ptr<ExclusiveFile> HoldExisting(const std::string& path);
 
-    ~ExclusiveFile();
-    ExclusiveFile(const ExclusiveFile&) = delete;
-    ExclusiveFile& operator=(const ExclusiveFile&) = delete;
-
     // Writes all of data; false on an I/O error.
     bool Write(const void* data, std::size_t size);
     // Size in bytes, or -1 when it cannot be read.
     std::int64_t Size() const;
 
 private:
-    explicit ExclusiveFile(int fd) : fd_(fd) {}
-    int fd_;
+    explicit ExclusiveFile(FileDescriptor fd) : fd_(std::move(fd)) {}
+    FileDescriptor fd_; // closing it also releases the lock
 };
 
 // Size in bytes of a file that can be opened for reading and is not held by a writer, or

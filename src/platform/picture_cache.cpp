@@ -1,11 +1,16 @@
 #include "platform/picture_cache.h"
 
 #include "platform/data_files.h"
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace orvenda {
@@ -15,6 +20,27 @@ namespace {
 // The low 32 bits of a size, as the picture checks count it; -1 stays -1.
 std::int32_t LowSize(std::int64_t size) {
     return size < 0 ? -1 : static_cast<std::int32_t>(static_cast<std::uint32_t>(size));
+}
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool SameBytes(const std::string& a, const std::string& b) {
+    const FileDescriptor fa = FileDescriptor::Open(a, O_RDONLY);
+    const FileDescriptor fb = FileDescriptor::Open(b, O_RDONLY);
+    struct stat sa {};
+    struct stat sb {};
+    if (!fa || !fb || ::fstat(fa.Get(), &sa) != 0 || ::fstat(fb.Get(), &sb) != 0 ||
+        sa.st_size != sb.st_size)
+        return false;
+    constexpr std::size_t kChunk = 64 * 1024;
+    std::vector<char> ba(kChunk), bb(kChunk);
+    for (;;) {
+        const std::int64_t na = ReadAll(fa.Get(), ba.data(), kChunk);
+        const std::int64_t nb = ReadAll(fb.Get(), bb.data(), kChunk);
+        if (na < 0 || na != nb || std::memcmp(ba.data(), bb.data(), std::size_t(na)) != 0)
+            return false;
+        if (na == 0)
+            return true;
+    }
 }
 
 } // namespace
@@ -45,6 +71,10 @@ CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
         return CacheMove::NotReady;
     if (beforeRename)
         beforeRename();
+    // A picture that did not change stays as it is (its inode and times too), so the composer
+    // sees the very same file and has nothing to do.
+    if (SameBytes(tempFile, picture))
+        return ::unlink(tempFile.c_str()) == 0 ? CacheMove::Unchanged : CacheMove::RenameFailed;
     // rename(2) replaces the old picture in one step, so the cache never lacks it.
     return std::rename(tempFile.c_str(), picture.c_str()) == 0 ? CacheMove::Moved
                                                                : CacheMove::RenameFailed;

@@ -19,6 +19,7 @@ bool AllPicturesPresent(const std::string& dataFolder, int layout);
 // What became of a finished download handed to MoveIntoCache.
 enum class CacheMove {
     Moved,        // the picture now holds the download
+    Unchanged,    // the download held the picture's own bytes and was removed
     NotReady,     // the temporary file is missing, empty, unreadable or held by a worker
     RenameFailed, // the check passed but the rename did not; the temporary file stays
 };

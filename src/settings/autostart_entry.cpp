@@ -1,10 +1,11 @@
 #include "settings/autostart_entry.h"
 
-#include "settings/atomic_file.h"
+#include "platform/file_io.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
+#include <system_error>
 #include <unistd.h>
 
 namespace orvenda {
@@ -147,8 +148,11 @@ void UpdateAutostartEntry(const AutostartEntry& entry, bool startUp) {
     fs::create_directories(folder, ec);
     if (!fs::is_directory(folder, ec))
         return;
-    if (!ReplaceFileAtomically(entry.Path, text))
+    try {
+        ReplaceFile(entry.Path, text);
+    } catch (const std::system_error&) {
         throw std::runtime_error(kAutostartWriteError);
+    }
 }
 
 } // namespace orvenda

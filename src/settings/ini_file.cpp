@@ -1,12 +1,13 @@
 #include "settings/ini_file.h"
 
-#include "settings/atomic_file.h"
+#include "platform/file_io.h"
 
 #include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace orvenda {
 
@@ -210,8 +211,11 @@ std::string IniDocument::Text() const {
 }
 
 void IniDocument::Save(const std::string& file) const {
-    if (!ReplaceFileAtomically(file, Text()))
+    try {
+        ReplaceFile(file, Text());
+    } catch (const std::system_error&) {
         throw std::runtime_error(UnableToWrite(file));
+    }
 }
 
 std::string ReadIniString(const std::string& file, const std::string& section,

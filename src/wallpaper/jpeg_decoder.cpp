@@ -87,8 +87,7 @@ struct JpegDecoder::Impl final : RowSource {
     int Width() const override { return width; }
     int Height() const override { return height; }
 
-    // Reads the header, refuses what we do not take, and starts decoding. Must run under the
-    // caller's setjmp.
+    // Reads the header, refuses what we do not take, and starts decoding. Runs under Guarded.
     bool Start(const std::uint8_t* data, std::size_t size) {
         if (size == 0 || size > static_cast<std::size_t>(~0UL))
             return false;
@@ -168,6 +167,28 @@ struct JpegDecoder::Impl final : RowSource {
         }
     }
 
+    // Starts a picture and runs decode on it under the error handler: damaged data comes back
+    // here by longjmp and gives false, as does a refused header. decode must keep no objects
+    // with destructors on the stack across its libjpeg calls. Other exceptions pass on; the
+    // decompressor is reset in every case, ready for the next picture.
+    template <typename Decode>
+    bool Guarded(const std::uint8_t* data, std::size_t size, Decode&& decode) {
+        if (setjmp(errors.jump)) {
+            jpeg_abort_decompress(&cinfo);
+            return false;
+        }
+        try {
+            const bool ok = Start(data, size);
+            if (ok)
+                decode();
+            jpeg_abort_decompress(&cinfo);
+            return ok;
+        } catch (...) {
+            jpeg_abort_decompress(&cinfo);
+            throw;
+        }
+    }
+
     // Decodes the last row too, so that damage below the last sampled row still counts.
     void DecodeToEnd() {
         if (static_cast<int>(cinfo.output_scanline) >= height)
@@ -182,54 +203,31 @@ JpegDecoder::~JpegDecoder() = default;
 bool JpegDecoder::DecodeScaled(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
                                Resampler& resampler, const ImageView& destination) {
     Impl& d = *impl_;
-    // Nothing between here and the libjpeg calls below keeps objects with destructors on the
-    // stack: a damaged picture leaves through longjmp.
-    if (setjmp(d.errors.jump)) {
-        jpeg_abort_decompress(&d.cinfo);
-        return false;
-    }
-    try {
-        bool ok = d.Start(data, size);
-        if (ok) {
-            if (kernel == ScaleKernel::Nearest)
-                resampler.Nearest(d, destination);
-            else
-                resampler.Bilinear(d, destination);
-            d.DecodeToEnd();
-        }
-        jpeg_abort_decompress(&d.cinfo);
-        return ok;
-    } catch (...) {
-        jpeg_abort_decompress(&d.cinfo);
-        throw;
-    }
+    return d.Guarded(data, size, [&] {
+        if (kernel == ScaleKernel::Nearest)
+            resampler.Nearest(d, destination);
+        else
+            resampler.Bilinear(d, destination);
+        d.DecodeToEnd();
+    });
 }
 
 bool JpegDecoder::DecodeWhole(const std::uint8_t* data, std::size_t size,
                               std::vector<Pixel>& pixels, int& width, int& height) {
     Impl& d = *impl_;
     width = height = 0;
-    if (setjmp(d.errors.jump)) {
-        jpeg_abort_decompress(&d.cinfo);
-        return false;
-    }
-    try {
-        bool ok = d.Start(data, size);
-        if (ok) {
-            pixels.resize(static_cast<std::size_t>(d.width) * d.height);
-            for (int r = d.height - 1; r >= 0; --r) {
-                const Pixel* row = d.Row(r);
-                std::copy(row, row + d.width, pixels.begin() + std::ptrdiff_t(r) * d.width);
-            }
-            width = d.width;
-            height = d.height;
+    const bool ok = d.Guarded(data, size, [&] {
+        pixels.resize(static_cast<std::size_t>(d.width) * d.height);
+        for (int r = d.height - 1; r >= 0; --r) {
+            const Pixel* row = d.Row(r);
+            std::copy(row, row + d.width, pixels.begin() + std::ptrdiff_t(r) * d.width);
         }
-        jpeg_abort_decompress(&d.cinfo);
-        return ok;
-    } catch (...) {
-        jpeg_abort_decompress(&d.cinfo);
-        throw;
+    });
+    if (ok) {
+        width = d.width;
+        height = d.height;
     }
+    return ok;
 }
 
 } // namespace orvenda

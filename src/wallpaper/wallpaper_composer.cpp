@@ -1,5 +1,6 @@
 #include "wallpaper/wallpaper_composer.h"
 
+#include "platform/file_io.h"
 #include "platform/picture_cache.h"
 #include "settings/settings.h"
 #include "wallpaper/bmp_writer.h"
@@ -7,14 +8,13 @@
 #include "wallpaper/set_wallpaper_port.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace orvenda {
 
@@ -36,12 +36,6 @@ int CellsPerSide(int layout) {
     }
 }
 
-// Closes a file descriptor when leaving scope.
-struct FileCloser {
-    int fd;
-    ~FileCloser() { ::close(fd); }
-};
-
 } // namespace
 
 Cell WallpaperCell(int layout, int slot, ScreenSize screen) {
@@ -56,31 +50,93 @@ Cell WallpaperCell(int layout, int slot, ScreenSize screen) {
     return cell;
 }
 
+bool CompositionInputs::SameAs(const CompositionInputs& o) const {
+    if (layout != o.layout || screen.width != o.screen.width || screen.height != o.screen.height ||
+        slots.size() != o.slots.size())
+        return false;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (!slots[i].SameBytesAs(o.slots[i]))
+            return false;
+    return true;
+}
+
+std::uint64_t DigestOf(const std::uint8_t* data, std::size_t size) {
+    // Eight bytes at a time through a multiply-xorshift mix; the length goes in last.
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = 0x243F6A8885A308D3ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        h = (h ^ word) * kMul;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, data + i, size - i);
+    h = (h ^ tail ^ (std::uint64_t(size) << 56)) * kMul;
+    h ^= h >> 32;
+    h = (h ^ size) * kMul;
+    return h ^ (h >> 29);
+}
+
 WallpaperComposer::WallpaperComposer(const Settings& settings, const ScreenSizePort& screen,
                                      SetWallpaperPort& setter)
     : settings_(settings), screen_(screen), setter_(setter) {}
 
-void WallpaperComposer::ComposeWallpaper(int layout) {
+void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
     const std::string& dataFolder = settings_.DataFolder;
     if (!AllPicturesPresent(dataFolder, layout))
         return;
     const std::string target = ReadyBitmapPath(dataFolder);
-    if (CellsPerSide(layout) > 0) {
-        const ScreenSize screen = screen_.PrimaryScreenSize();
-        if (screen.width < 1 || screen.height < 1 || screen.width > kMaxScreenSide ||
-            screen.height > kMaxScreenSide)
-            throw std::runtime_error("Unusable screen size " + std::to_string(screen.width) +
-                                     " x " + std::to_string(screen.height));
-        ComposeBitmap(layout, screen);
-        WriteBmpReplacing(target, screen.width, screen.height, bits_);
-    } else {
+    if (CellsPerSide(layout) == 0) {
         // Only a wallpaper made before can be applied again; pointing the desktop at a
         // missing file would blank it.
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(target, ec))
-            return;
+        if (std::filesystem::is_regular_file(target, ec))
+            setter_.SetWallpaper(target, false);
+        return;
     }
-    setter_.SetWallpaper(target, false);
+    const ScreenSize screen = screen_.PrimaryScreenSize();
+    if (screen.width < 1 || screen.height < 1 || screen.width > kMaxScreenSide ||
+        screen.height > kMaxScreenSide)
+        throw std::runtime_error("Unusable screen size " + std::to_string(screen.width) + " x " +
+                                 std::to_string(screen.height));
+    CompositionInputs inputs = InputsOf(layout, screen);
+    if (when == Recompose::IfInputsChanged && shown_ && shown_->SameAs(inputs)) {
+        shown_ = std::move(inputs); // the same bytes, perhaps under a new inode
+        return;
+    }
+    shown_.reset(); // until the new wallpaper is on the desktop
+    ComposeBitmap(layout, screen);
+    WriteBmpReplacing(target, screen.width, screen.height, bits_);
+    if (setter_.SetWallpaper(target, false))
+        shown_ = std::move(inputs);
+}
+
+CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen) {
+    CompositionInputs inputs;
+    inputs.layout = layout;
+    inputs.screen = screen;
+    const int n = CellsPerSide(layout);
+    for (int slot = 1; slot <= n * n; ++slot) {
+        const std::string file = SlotPictureFile(settings_.DataFolder, layout, slot);
+        CompositionInputs::Slot s;
+        struct stat info {};
+        if (::stat(file.c_str(), &info) == 0) {
+            s.device = info.st_dev;
+            s.inode = info.st_ino;
+            s.size = info.st_size;
+            s.modified = std::int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+            s.changed = std::int64_t(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+        }
+        const std::size_t i = std::size_t(slot - 1);
+        if (shown_ && i < shown_->slots.size() && shown_->slots[i].SameFileAs(s) && s.size >= 0)
+            s.digest = shown_->slots[i].digest;
+        else
+            s.digest = ReadWhole(file) ? DigestOf(fileData_.get(), fileSize_) : 0;
+        inputs.slots.push_back(s);
+    }
+    return inputs;
 }
 
 void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen) {
@@ -121,12 +177,9 @@ void WallpaperComposer::DrawSlot(const std::string& file, ScaleKernel kernel,
 
 bool WallpaperComposer::ReadWhole(const std::string& file) {
     fileSize_ = 0;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    FileCloser closer{fd};
+    const FileDescriptor fd = FileDescriptor::Open(file, O_RDONLY);
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
+    if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
         info.st_size > kMaxPictureFileSize)
         return false;
     const auto size = static_cast<std::size_t>(info.st_size);
@@ -136,17 +189,12 @@ bool WallpaperComposer::ReadWhole(const std::string& file) {
         fileData_.reset(new std::uint8_t[size]);
         fileCapacity_ = size;
     }
-    while (fileSize_ < size) {
-        const ssize_t got = ::read(fd, fileData_.get() + fileSize_, size - fileSize_);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            break; // the file became shorter; decode what there is
-        fileSize_ += static_cast<std::size_t>(got);
-    }
-    return fileSize_ > 0;
+    // A file that became shorter meanwhile is decoded as far as it goes.
+    const std::int64_t got = ReadAll(fd.Get(), fileData_.get(), size);
+    if (got <= 0)
+        return false;
+    fileSize_ = static_cast<std::size_t>(got);
+    return true;
 }
 
 } // namespace orvenda

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,45 @@ Cell WallpaperCell(int layout, int slot, ScreenSize screen);
 // The largest screen we compose for; the bitmap must stay below 4 GB.
 inline constexpr int kMaxScreenSide = 16384;
 
+// Whether a composition may be skipped when its inputs are those of the wallpaper last set.
+enum class Recompose {
+    IfInputsChanged, // the timer's rounds: an unchanged picture is not written or set again
+    Always,          // the user asked for this picture (a one-slot download)
+};
+
+// What a composition is made from: the layout, the screen size and the bytes of every slot
+// picture (a 64-bit digest and the size of each). Equal inputs make the same wallpaper, the
+// placeholder standing in for the same slots.
+struct CompositionInputs {
+    struct Slot {
+        // The file as last seen: while these stay the same the digest is not taken again.
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = -1, modified = 0, changed = 0; // ns since the epoch
+        std::uint64_t digest = 0;
+        bool SameFileAs(const Slot& o) const {
+            return device == o.device && inode == o.inode && size == o.size &&
+                   modified == o.modified && changed == o.changed;
+        }
+        bool SameBytesAs(const Slot& o) const { return size == o.size && digest == o.digest; }
+    };
+    int layout = 0;
+    ScreenSize screen;
+    std::vector<Slot> slots;
+    bool SameAs(const CompositionInputs& o) const;
+};
+
+// A fast 64-bit digest of bytes, to tell pictures apart (not a defence against forgery).
+std::uint64_t DigestOf(const std::uint8_t* data, std::size_t size);
+
 // Makes the wallpaper from the cached pictures of a layout: every slot picture stretched into
 // its cell of a white bitmap of the screen's size, written to DataFolder + "ready.bmp" and
 // handed to the wallpaper setter. Owned by the application and used on the main thread.
 //
-// Every call rebuilds the whole wallpaper from the picture files. The composer keeps only its
-// working memory between calls (the decoder, row buffers, column tables, the bitmap), because
-// fresh memory is slow to touch; every pixel of it is written anew by each composition.
+// Every composition rebuilds the whole wallpaper from the picture files. Besides its working
+// memory (the decoder, row buffers, column tables, the bitmap: fresh memory is slow to touch,
+// and every pixel of it is written anew by each composition) the composer keeps only the
+// inputs of the wallpaper it last had set, so that a round of downloads that changed nothing
+// costs no decoding, no 33 MB write and no desktop reload.
 class WallpaperComposer {
 public:
     WallpaperComposer(const Settings& settings, const ScreenSizePort& screen,
@@ -46,10 +79,13 @@ public:
     // cannot be read or decoded gets the built-in "no image" picture in its cell. For a
     // layout other than 1, 4 or 9 the existing "ready.bmp" is applied again. Throws when the
     // bitmap cannot be made or written; the old "ready.bmp" then stays and the setter is not
-    // called.
-    void ComposeWallpaper(int layout);
+    // called. With IfInputsChanged, nothing at all is done when the inputs are those of the
+    // wallpaper last set (the first composition, another layout or another screen size always
+    // compose).
+    void ComposeWallpaper(int layout, Recompose when = Recompose::IfInputsChanged);
 
 private:
+    CompositionInputs InputsOf(int layout, ScreenSize screen);
     void ComposeBitmap(int layout, ScreenSize screen);
     void DrawSlot(const std::string& file, ScaleKernel kernel, const ImageView& cell);
     bool ReadWhole(const std::string& file);
@@ -65,6 +101,8 @@ private:
     std::size_t fileSize_ = 0;
     PixelBuffer bitmap_;
     Pixel* bits_ = nullptr; // the bitmap of the composition under way
+    // Inputs of the wallpaper last set; empty before the first and after a failure.
+    std::optional<CompositionInputs> shown_;
 };
 
 } // namespace orvenda

@@ -1,14 +1,41 @@
 #include "wallpaper/wallpaper_setter.h"
 
+#include "platform/file_io.h"
 #include "settings/ini_file.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvenda {
 namespace fs = std::filesystem;
+
+namespace {
+
+// Copies source over target in one step (ReplaceFile). Throws std::system_error.
+void CopyReplacing(const std::string& source, const std::string& target) {
+    const FileDescriptor in = FileDescriptor::Open(source, O_RDONLY);
+    if (!in)
+        throw std::system_error(errno, std::generic_category(), "Cannot open " + source);
+    ReplaceFile(target, [&in](int out) {
+        std::vector<char> buffer(std::size_t(1) << 20);
+        for (;;) {
+            const std::int64_t got = ReadAll(in.Get(), buffer.data(), buffer.size());
+            if (got <= 0)
+                return got == 0;
+            if (!WriteAll(out, buffer.data(), std::size_t(got)))
+                return false;
+        }
+    });
+}
+
+} // namespace
 
 DesktopWallpaper::DesktopWallpaper(const Settings& settings,
                                    std::unique_ptr<DesktopBackend> desktop)
@@ -28,28 +55,34 @@ bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
     return false;
 }
 
-std::string DesktopWallpaper::FreshCopyOfReady() {
+std::string DesktopWallpaper::FreshNameForReady() {
     const std::string& folder = settings_.DataFolder;
     const std::string a = folder + kReadyAlternateNames[0];
     const std::string next = lastHanded_ == a ? folder + kReadyAlternateNames[1] : a;
-    const std::string temp = next + ".part";
-    std::error_code ec;
-    fs::copy_file(ReadyFile(), temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temp, next, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        throw std::runtime_error("Cannot copy " + ReadyFile() + " to " + next + ": " +
-                                 ec.message());
+    // The desktop does not show next: it may be replaced in two steps. A second name for the
+    // same blocks costs nothing; only a file system without hard links gets a copy.
+    ::unlink(next.c_str());
+    if (::link(ReadyFile().c_str(), next.c_str()) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            throw std::system_error(error, std::generic_category(), "Cannot open " + ReadyFile());
+        CopyReplacing(ReadyFile(), next);
     }
     return next;
 }
 
-void DesktopWallpaper::Apply(const std::string& file, const std::string& darkFile,
+void DesktopWallpaper::RemoveNamesNotShown() {
+    for (const char* name : kReadyAlternateNames) {
+        const std::string file = settings_.DataFolder + name;
+        if (file != lastHanded_)
+            ::unlink(file.c_str());
+    }
+}
+
+bool DesktopWallpaper::Apply(const std::string& file, const std::string& darkFile,
                              const std::string& style) {
     try {
-        const std::string handed = file == ReadyFile() ? FreshCopyOfReady() : file;
+        const std::string handed = file == ReadyFile() ? FreshNameForReady() : file;
         // Each backend hands the change to the desktop itself, which redraws: there is no
         // separate reload request to make.
         if (darkFile.empty())
@@ -57,15 +90,18 @@ void DesktopWallpaper::Apply(const std::string& file, const std::string& darkFil
         else
             desktop_->SetWithDark(handed, darkFile, style);
         lastHanded_ = handed;
+        RemoveNamesNotShown();
+        return true;
     } catch (const std::exception& e) {
         std::cerr << "Wallpaper not changed: " << e.what() << '\n';
         if (reporter_)
             reporter_->ReportWallpaperError(e.what());
+        return false;
     }
 }
 
-void DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
-    Apply(file, {}, desktop_->StyleFor(tile));
+bool DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
+    return Apply(file, {}, desktop_->StyleFor(tile));
 }
 
 void DesktopWallpaper::KeepUserWallpaper() {

@@ -29,10 +29,12 @@ public:
     void SetErrorReporter(WallpaperErrorReporter* reporter) { reporter_ = reporter; }
 
     // Makes file the wallpaper, tiled or stretched. DataFolder + "ready.bmp" is handed to the
-    // desktop as a fresh copy ("ready-a.bmp" and "ready-b.bmp" in turn), since desktops keep
-    // showing a cached picture for a file rewritten under the same name. A failure is
-    // reported once through the reporter and not passed on.
-    void SetWallpaper(const std::string& file, bool tile) override;
+    // desktop under a fresh name ("ready-a.bmp" and "ready-b.bmp" in turn), since desktops
+    // keep showing a cached picture for a file rewritten under the same name; the name is a
+    // hard link to it (a copy only where links are impossible), and the name shown before is
+    // removed once the desktop has taken the new one. A failure is reported once through the
+    // reporter and not passed on. True when the desktop took the file.
+    bool SetWallpaper(const std::string& file, bool tile) override;
 
     // Notes the desktop's current wallpaper, its dark-style picture and its layout in
     // settings.ini, unless there is none or it is one of the program's own files. Shows
@@ -49,9 +51,10 @@ public:
     bool IsOwnFile(const std::string& file) const;
 
 private:
-    // darkFile empty: file serves the dark style too.
-    void Apply(const std::string& file, const std::string& darkFile, const std::string& style);
-    std::string FreshCopyOfReady();
+    // darkFile empty: file serves the dark style too. False when the desktop did not take it.
+    bool Apply(const std::string& file, const std::string& darkFile, const std::string& style);
+    std::string FreshNameForReady();
+    void RemoveNamesNotShown();
 
     const Settings& settings_;
     std::unique_ptr<DesktopBackend> desktop_;

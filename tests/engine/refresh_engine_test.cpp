@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace orvenda {
 namespace {
 
@@ -212,6 +214,50 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
     }
 }
 
+// An unchanged picture is not replaced, so the composer finds the very file it composed from.
+TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
+    settings.Frames = 1;
+    const std::string cached = SlotPictureFile(settings.DataFolder, 1, 1);
+    Cache(1, 1, "the picture");
+    struct stat before {};
+    ::stat(cached.c_str(), &before);
+    const struct {
+        const char* body;
+        bool replaced;
+    } rounds[] = {{"the picture", false}, {"the pictureX", true}, {"the pictureX", false}};
+    for (const auto& r : rounds) {
+        SCOPED_TRACE(r.body);
+        launcher.started.clear();
+        composer.composed.clear();
+        composer.always.clear();
+        engine.StartRefreshRound();
+        Finish(0, r.body);
+        struct stat after {};
+        ::stat(cached.c_str(), &after);
+        EXPECT_EQ(after.st_ino != before.st_ino, r.replaced);
+        EXPECT_EQ(ReadFile(cached), r.body);
+        EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 1, 1)));
+        EXPECT_EQ(composer.composed, std::vector<int>{1}) << "the composer decides";
+        EXPECT_EQ(composer.always, std::vector<bool>{false});
+        before = after;
+    }
+}
+
+TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
+    WebcamAddresses addresses;
+    ASSERT_TRUE(addresses.Apply("[88]\nPictureUrl=http://127.0.0.1:9/88.jpg\nReferer=\n").empty());
+    RefreshEngine mended(settings, view, composer, launcher, ticks, addresses);
+    settings.Frames = 1;
+    mended.DownloadSlot(1, 88);
+    settings.SlotWebcam[SlotElement(1, 1)] = 0;
+    mended.StartRefreshRound();
+    ASSERT_EQ(launcher.started.size(), 2u);
+    EXPECT_EQ(launcher.started[0].job.URL, "http://127.0.0.1:9/88.jpg");
+    EXPECT_EQ(launcher.started[0].job.Referer, "");
+    EXPECT_EQ(launcher.started[1].job.URL, WebcamTable()[0].PictureUrl) << "rows not mended";
+    EXPECT_EQ(launcher.started[1].job.Referer, WebcamTable()[0].RefererUrl);
+}
+
 TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
     struct Case {
         int layout;
@@ -227,6 +273,7 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         SCOPED_TRACE(c.layout);
         SCOPED_TRACE(c.body);
         composer.composed.clear();
+        composer.always.clear();
         launcher.started.clear();
         view.loaders.clear();
         view.arrowsEnabled.clear();
@@ -243,6 +290,8 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         EXPECT_EQ(job.FileName, SlotTempFile(settings.DataFolder, c.layout, slot));
         Finish(0, c.body);
         EXPECT_EQ(composer.composed, c.composed);
+        EXPECT_EQ(composer.always, std::vector<bool>(c.composed.size(), true))
+            << "the user asked for this picture: composed even when unchanged";
         EXPECT_TRUE(view.loaders.empty());
         EXPECT_EQ(engine.FinishedCount4(), 0);
         EXPECT_EQ(engine.FinishedCount9(), 0);

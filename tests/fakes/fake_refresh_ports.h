@@ -36,7 +36,11 @@ public:
 class FakeComposer : public ComposerPort {
 public:
     std::vector<int> composed;
-    void ComposeWallpaper(int layout) override { composed.push_back(layout); }
+    std::vector<bool> always; // the flag of each composition
+    void ComposeWallpaper(int layout, bool alwaysCompose) override {
+        composed.push_back(layout);
+        always.push_back(alwaysCompose);
+    }
 };
 
 // Keeps started jobs; the test finishes them when it likes.

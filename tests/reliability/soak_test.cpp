@@ -60,7 +60,10 @@ private:
 
 class CountingSetter : public SetWallpaperPort {
 public:
-    void SetWallpaper(const std::string&, bool) override { ++sets; }
+    bool SetWallpaper(const std::string&, bool) override {
+        ++sets;
+        return true;
+    }
     int sets = 0;
 };
 
@@ -120,7 +123,9 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     WallpaperComposer composer(settings, screen, setter);
     struct ComposerLink : ComposerPort {
         explicit ComposerLink(WallpaperComposer& c) : c_(c) {}
-        void ComposeWallpaper(int layout) override { c_.ComposeWallpaper(layout); }
+        void ComposeWallpaper(int layout, bool always) override {
+            c_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
+        }
         WallpaperComposer& c_;
     } link(composer);
     HttpOptions options;

@@ -1,7 +1,7 @@
 #include "settings/ini_file.h"
 
+#include "fakes/file_size_limit.h"
 #include "fakes/test_support.h"
-#include "file_size_limit.h"
 
 #include <gtest/gtest.h>
 

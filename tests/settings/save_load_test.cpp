@@ -1,8 +1,8 @@
 #include "settings/save_load.h"
 
 #include "catalogue/webcam_table.h"
+#include "fakes/file_size_limit.h"
 #include "fakes/test_support.h"
-#include "file_size_limit.h"
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,8 @@
-# Composer tests: scaling by hand-worked pixels, the streaming decoder against whole-picture
+# Composer tests: reading bitmaps, scaling by hand-worked pixels, the streaming decoder against whole-picture
 # decoding and damaged files, and the composer end to end.
 set(_composer_test_sources
+    ${CMAKE_CURRENT_LIST_DIR}/bmp_file_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/hand_made_bmp.h
     ${CMAKE_CURRENT_LIST_DIR}/composer_test_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/composer_test_support.h
     ${CMAKE_CURRENT_LIST_DIR}/resample_test.cpp

@@ -57,10 +57,12 @@ public:
 
 class RecordingSetter final : public SetWallpaperPort {
 public:
-    void SetWallpaper(const std::string& file, bool tile) override {
+    bool SetWallpaper(const std::string& file, bool tile) override {
         calls.push_back(file);
         tiles.push_back(tile);
+        return accepts;
     }
+    bool accepts = true; // what the desktop answers
     std::vector<std::string> calls;
     std::vector<bool> tiles;
 };

@@ -3,7 +3,9 @@
 #include "wallpaper/desktops/x11_root_wallpaper.h"
 
 #include "fakes/test_support.h"
+#include "wallpaper/bmp_reader.h"
 #include "wallpaper/desktop_test_util.h"
+#include "wallpaper/hand_made_bmp.h"
 
 #include <QtGui/QImage>
 
@@ -103,9 +105,14 @@ protected:
         display = ":" + xvfb->line();
     }
 
-    std::string Save(const QImage& image, const std::string& name) {
+    // The picture as a BMP file of the given shape.
+    std::string Save(const QImage& image, const std::string& name, test::BmpShape shape = {32}) {
+        std::vector<Pixel> topFirst;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                topFirst.push_back(image.pixel(x, y));
         const std::string file = dir.str() + name;
-        EXPECT_TRUE(image.save(QString::fromStdString(file), "PNG"));
+        test::WriteFile(file, test::HandMadeBmp(image.width(), image.height(), topFirst, shape));
         return file;
     }
 
@@ -115,11 +122,11 @@ protected:
 };
 
 TEST_F(X11RootTest, StretchedPictureFillsTheScreenAndOutlivesTheConnection) {
-    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.bmp");
     ASSERT_TRUE(root.Available());
     EXPECT_FALSE(root.ReadCurrent()) << "a fresh server has no root picture";
 
-    const std::string file = Save(Quadrants(kWidth / 4, kHeight / 4), "small quadrants.png");
+    const std::string file = Save(Quadrants(kWidth / 4, kHeight / 4), "small quadrants.bmp");
     root.Set(file, root.StyleFor(false));
 
     RootReader reader(display);
@@ -142,23 +149,23 @@ TEST_F(X11RootTest, StretchedPictureFillsTheScreenAndOutlivesTheConnection) {
 }
 
 TEST_F(X11RootTest, ScreenSizedPictureIsShownPixelForPixel) {
-    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.bmp");
     QImage picture(kWidth, kHeight, QImage::Format_RGB32);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
             picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xff));
-    root.Set(Save(picture, "gradient.png"), "stretch");
+    root.Set(Save(picture, "gradient.bmp", {24}), "stretch");
     RootReader reader(display);
     EXPECT_EQ(Differences(reader.Screen(), picture), 0);
 }
 
 TEST_F(X11RootTest, TiledPictureRepeats) {
-    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.bmp");
     QImage tile(3, 2, QImage::Format_RGB32);
     const QRgb colours[] = {0xff102030, 0xff405060, 0xff708090, 0xffa0b0c0, 0xffd0e0f0, 0xff010203};
     for (int i = 0; i < 6; ++i)
         tile.setPixel(i % 3, i / 3, colours[i]);
-    root.Set(Save(tile, "tile.png"), root.StyleFor(true));
+    root.Set(Save(tile, "tile.bmp", {24, true}), root.StyleFor(true)); // rows padded
     QImage expected(kWidth, kHeight, QImage::Format_RGB32);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
@@ -175,8 +182,8 @@ TEST_F(X11RootTest, AnotherSettersPictureIsSavedReplacedAndPutBack) {
         for (int x = 0; x < kWidth; ++x)
             theirs.setPixel(x, y, qRgb(255 - x, y * 3, 77));
     {
-        X11RootWallpaper other(display, dir.str() + "unused.png");
-        other.Set(Save(theirs, "theirs.png"), "stretch");
+        X11RootWallpaper other(display, dir.str() + "unused.bmp");
+        other.Set(Save(theirs, "theirs.bmp"), "stretch");
     }
     // Forget that it was ours: remove our marker the way a foreign setter would not have it.
     {
@@ -192,16 +199,22 @@ TEST_F(X11RootTest, AnotherSettersPictureIsSavedReplacedAndPutBack) {
     }
     const std::uint32_t theirPixmap = RootReader(display).Pixmap("_XROOTPMAP_ID");
 
-    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.bmp");
     const auto noted = root.ReadCurrent();
     ASSERT_TRUE(noted);
-    EXPECT_EQ(noted->file, dir.str() + "root-wallpaper.png");
+    EXPECT_EQ(noted->file, dir.str() + "root-wallpaper.bmp");
     EXPECT_EQ(noted->style, "stretch") << "a screen-sized pixmap";
-    QImage saved(QString::fromStdString(noted->file));
-    ASSERT_FALSE(saved.isNull());
-    EXPECT_EQ(Differences(saved.convertToFormat(QImage::Format_RGB32), theirs), 0);
+    BmpFile saved(noted->file);
+    ASSERT_EQ(saved.Width(), kWidth);
+    ASSERT_EQ(saved.Height(), kHeight);
+    int savedDifferences = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            savedDifferences +=
+                (saved.Row(kHeight - 1 - y)[x] & 0xffffff) != (theirs.pixel(x, y) & 0xffffff);
+    EXPECT_EQ(savedDifferences, 0);
 
-    root.Set(Save(Quadrants(kWidth, kHeight), "ready-a.bmp.png"), "stretch");
+    root.Set(Save(Quadrants(kWidth, kHeight), "ready-a.bmp"), "stretch");
     {
         RootReader reader(display);
         EXPECT_NE(reader.Pixmap("_XROOTPMAP_ID"), theirPixmap);
@@ -218,11 +231,20 @@ TEST_F(X11RootTest, AnotherSettersPictureIsSavedReplacedAndPutBack) {
 }
 
 TEST_F(X11RootTest, Failures) {
-    X11RootWallpaper root(display, dir.str() + "root-wallpaper.png");
-    EXPECT_THROW(root.Set(dir.str() + "missing.png", "stretch"), std::runtime_error);
-    test::WriteFile(dir.path() / "junk.png", "not a picture");
-    EXPECT_THROW(root.Set(dir.str() + "junk.png", "stretch"), std::runtime_error);
-    EXPECT_THROW(root.Set(Save(Quadrants(4, 4), "q.png"), "zoom"), std::runtime_error);
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.bmp");
+    EXPECT_THROW(root.Set(dir.str() + "missing.bmp", "stretch"), std::runtime_error);
+    test::WriteFile(dir.path() / "junk.bmp", "not a picture");
+    EXPECT_THROW(root.Set(dir.str() + "junk.bmp", "stretch"), std::runtime_error);
+    // Other kinds of pictures are refused by name, not shown wrong.
+    const std::string png = dir.str() + "picture.png";
+    ASSERT_TRUE(Quadrants(4, 4).save(QString::fromStdString(png), "PNG"));
+    try {
+        root.Set(png, "stretch");
+        ADD_FAILURE() << "a PNG was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(png), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(root.Set(Save(Quadrants(4, 4), "q.bmp"), "zoom"), std::runtime_error);
     EXPECT_FALSE(X11RootWallpaper(":999999", "").Available());
     EXPECT_FALSE(X11RootWallpaper("", "").Available());
 }

@@ -7,6 +7,7 @@
 
 #include "wallpaper/wallpaper_setter.h"
 
+#include "platform/file_io.h"
 #include "settings/ini_file.h"
 #include "wallpaper/desktops/gsettings_wallpaper.h"
 
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+
+#include <sys/stat.h>
 
 namespace orvenda {
 namespace {
@@ -42,7 +46,19 @@ protected:
     std::string Ini(const std::string& key) {
         return ReadIniString(dir.str() + "settings.ini", "main", key, "<absent>");
     }
-    void Compose(const std::string& content) { test::WriteFile(dir.path() / "ready.bmp", content); }
+    // Replaces "ready.bmp" the way the composer does: a new file renamed over the old one.
+    void Compose(const std::string& content) { ReplaceFile(dir.str() + "ready.bmp", content); }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            if (e.path().filename() != "settings.ini")
+                names.insert(e.path().filename());
+        return names;
+    }
+    static ino_t InodeOf(const std::string& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    }
 
     test::TempDir dir;
     Settings settings;
@@ -50,26 +66,40 @@ protected:
     CountingReporter reporter;
 };
 
-TEST_F(SetterTest, EveryCompositionReachesTheDesktopUnderAFreshName) {
+TEST_F(SetterTest, EveryCompositionReachesTheDesktopUnderAFreshNameSharingItsBlocks) {
     auto w = Start();
     std::vector<std::string> handed;
-    for (const char* content : {"one", "two", "three"}) {
+    std::string shownContent;
+    for (const char* content : {"one", "two", "three", "four"}) {
+        SCOPED_TRACE(content);
         Compose(content);
-        w->SetWallpaper(dir.str() + "ready.bmp", false);
+        if (desk.current) {
+            EXPECT_EQ(test::ReadFile(desk.current->file), shownContent)
+                << "the shown file is untouched by the next composition";
+        }
+        EXPECT_TRUE(w->SetWallpaper(dir.str() + "ready.bmp", false));
         ASSERT_TRUE(desk.current);
+        if (!handed.empty()) {
+            EXPECT_NE(desk.current->file, handed.back()) << "a name the desktop did not get last";
+        }
         handed.push_back(desk.current->file);
+        shownContent = content;
         EXPECT_EQ(test::ReadFile(desk.current->file), content);
         EXPECT_EQ(desk.current->style, "stretch");
+        // One bitmap's worth of blocks: "ready.bmp" and the name shown, one file.
+        const std::string shownName = std::filesystem::path(desk.current->file).filename();
+        EXPECT_EQ(Names(), (std::set<std::string>{"ready.bmp", shownName}));
+        EXPECT_EQ(InodeOf(desk.current->file), InodeOf(dir.str() + "ready.bmp"));
     }
     EXPECT_EQ(handed,
               (std::vector<std::string>{dir.str() + "ready-a.bmp", dir.str() + "ready-b.bmp",
-                                        dir.str() + "ready-a.bmp"}));
-    EXPECT_EQ(test::ReadFile(dir.path() / "ready-b.bmp"), "two") << "the shown file is untouched";
+                                        dir.str() + "ready-a.bmp", dir.str() + "ready-b.bmp"}));
     EXPECT_EQ(reporter.count, 0);
 
-    w->SetWallpaper("/home/u/other.png", true);
+    EXPECT_TRUE(w->SetWallpaper("/home/u/other.png", true));
     EXPECT_EQ(desk.current->file, "/home/u/other.png") << "other files are handed as they are";
     EXPECT_EQ(desk.current->style, "tile");
+    EXPECT_EQ(Names(), std::set<std::string>{"ready.bmp"}) << "no name left that is not shown";
 }
 
 TEST_F(SetterTest, KeepAndRestoreGiveBackFileAndLayout) {
@@ -210,7 +240,7 @@ TEST_F(SetterTest, FailuresAreReportedOncePerCall) {
     desk.failSet = false;
     std::filesystem::remove(dir.path() / "ready.bmp");
     w->SetWallpaper(dir.str() + "ready.bmp", false);
-    EXPECT_EQ(reporter.count, 4) << "no composition to copy";
+    EXPECT_EQ(reporter.count, 4) << "no composition to hand over";
     EXPECT_TRUE(desk.sets.empty());
 }
 

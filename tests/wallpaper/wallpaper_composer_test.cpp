@@ -2,6 +2,7 @@
 // setter out, the bitmap read back by Qt's BMP decoder.
 #include "composer_test_support.h"
 
+#include "fakes/file_size_limit.h"
 #include "fakes/test_support.h"
 #include "settings/settings.h"
 #include "wallpaper/bmp_writer.h"
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
+
+#include <sys/stat.h>
 
 namespace orvenda {
 namespace {
@@ -38,6 +43,11 @@ protected:
                       fs::copy_options::overwrite_existing);
     }
     std::string ReadyBmp() const { return dir.str() + "ready.bmp"; }
+    ino_t Inode() const {
+        struct stat st {};
+        ::stat(ReadyBmp().c_str(), &st);
+        return st.st_ino;
+    }
     TestPicture Wallpaper() const { return test::ReadBmpWithQt(ReadyBmp()); }
 
     // The wallpaper the rules ask for: white, each slot picture decoded whole and stretched
@@ -219,9 +229,9 @@ TEST_F(ComposerTest, EveryDamagedFileGetsThePlaceholderInItsCellAlone) {
                                            test::ReadFile(test::PhotoPath(photos[1])), shown,
                                            test::ReadFile(test::PhotoPath(photos[3]))});
         // Twice in a row: the second composition shows the placeholder again.
-        for (int round = 0; round < 2; ++round) {
+        for (const Recompose when : {Recompose::IfInputsChanged, Recompose::Always}) {
             setter.calls.clear();
-            composer.ComposeWallpaper(4);
+            composer.ComposeWallpaper(4, when);
             test::ExpectSamePixels(Wallpaper(), want, name);
             EXPECT_EQ(setter.calls.size(), 1u) << name;
         }
@@ -291,26 +301,87 @@ TEST_F(ComposerTest, OtherLayoutValueAppliesTheExistingWallpaperAgain) {
 
 TEST_F(ComposerTest, FailedWriteKeepsTheOldWallpaperAndDoesNotCallTheSetter) {
     PutPhoto(1, 1, "cam_640x480_boats.jpg");
-    test::WriteFile(ReadyBmp(), "old wallpaper");
-    // The new bitmap cannot be created: a folder is in the way.
-    fs::create_directory(ReadyBmp() + ".tmp");
+    // The new bitmap cannot take its place: a folder is in the way.
+    fs::create_directory(ReadyBmp());
     EXPECT_THROW(composer.ComposeWallpaper(1), std::system_error);
-    fs::remove(ReadyBmp() + ".tmp");
-    // The disk fills up while writing.
-    fs::create_symlink("/dev/full", ReadyBmp() + ".tmp");
-    try {
-        composer.ComposeWallpaper(1);
-        ADD_FAILURE() << "no error on a full disk";
-    } catch (const std::system_error& e) {
-        EXPECT_EQ(e.code(), std::errc::no_space_on_device);
+    fs::remove(ReadyBmp());
+    test::WriteFile(ReadyBmp(), "old wallpaper");
+    {
+        // The disk fills up while writing.
+        test::FileSizeLimit limit(100000);
+        try {
+            composer.ComposeWallpaper(1);
+            ADD_FAILURE() << "no error on a full disk";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::errc::file_too_large);
+        }
     }
     EXPECT_EQ(test::ReadFile(ReadyBmp()), "old wallpaper");
     EXPECT_TRUE(setter.calls.empty());
-    EXPECT_FALSE(fs::exists(fs::symlink_status(ReadyBmp() + ".tmp")));
-    // Once the way is clear the next composition succeeds.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"1", "4", "9", "ready.bmp"}))
+        << "no half-written bitmap left behind";
+    // Once the way is clear the next composition succeeds, though its inputs are the same.
     composer.ComposeWallpaper(1);
     EXPECT_EQ(setter.calls.size(), 1u);
     EXPECT_EQ(Wallpaper().width, 1920);
+}
+
+// A round of downloads that changed nothing costs nothing; anything that makes another picture
+// composes once.
+TEST_F(ComposerTest, UnchangedInputsComposeNothing) {
+    screen.size = {320, 240};
+    const Pixel colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+    for (int k = 1; k <= 4; ++k)
+        PutSlot(4, k, test::SolidJpeg(64, 48, colours[k - 1]));
+    PutSlot(1, 1, test::SolidJpeg(64, 48, colours[0]));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int layout;
+        Recompose when;
+        std::size_t sets;
+    } steps[] = {
+        {"the first composition", [] {}, 4, Recompose::IfInputsChanged, 1},
+        {"nothing changed", [] {}, 4, Recompose::IfInputsChanged, 0},
+        {"the same bytes in a new file",
+         [&] {
+             const std::string bytes = test::ReadFile(Slot(4, 2));
+             fs::remove(Slot(4, 2));
+             PutSlot(4, 2, bytes);
+         },
+         4, Recompose::IfInputsChanged, 0},
+        {"one byte changed",
+         [&] {
+             std::string bytes = test::ReadFile(Slot(4, 3));
+             bytes[bytes.size() / 2] ^= 1;
+             PutSlot(4, 3, bytes);
+         },
+         4, Recompose::IfInputsChanged, 1},
+        {"another screen size",
+         [&] {
+             screen.size = {330, 240};
+         },
+         4, Recompose::IfInputsChanged, 1},
+        {"another layout", [] {}, 1, Recompose::IfInputsChanged, 1},
+        {"back to the first layout", [] {}, 4, Recompose::IfInputsChanged, 1},
+        {"asked for", [] {}, 4, Recompose::Always, 1},
+        {"the desktop refused it", [&] { setter.accepts = false; }, 4, Recompose::Always, 1},
+        {"after a refusal", [&] { setter.accepts = true; }, 4, Recompose::IfInputsChanged, 1},
+        {"and then nothing changed", [] {}, 4, Recompose::IfInputsChanged, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        setter.calls.clear();
+        const ino_t before = Inode();
+        composer.ComposeWallpaper(step.layout, step.when);
+        EXPECT_EQ(setter.calls.size(), step.sets);
+        EXPECT_EQ(Inode() != before, step.sets > 0) << "ready.bmp written only with a set";
+    }
 }
 
 TEST_F(ComposerTest, UnusableScreenSizeIsAnError) {

@@ -127,7 +127,7 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const 
     }
     if (id == "x11")
         return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
-                                                  dataFolder + "root-wallpaper.png");
+                                                  dataFolder + "root-wallpaper.bmp");
     return nullptr;
 }
 

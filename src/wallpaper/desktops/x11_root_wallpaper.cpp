@@ -1,8 +1,9 @@
 #include "wallpaper/desktops/x11_root_wallpaper.h"
 
-#include <QtCore/QFile>
-#include <QtCore/QSaveFile>
-#include <QtGui/QImage>
+#include "wallpaper/bmp_reader.h"
+#include "wallpaper/bmp_writer.h"
+#include "wallpaper/pixel_image.h"
+#include "wallpaper/resample.h"
 
 #include <xcb/xcb.h>
 
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -143,44 +145,52 @@ std::size_t StrideOf(const PixelFormat& f, int width) {
     return (bits + pad - 1) / pad * pad / 8;
 }
 
-// The rows [y0, y1) of image as X pixel data.
-std::vector<std::uint8_t> ToX(const QImage& image, int y0, int y1, const PixelFormat& f) {
-    const std::size_t stride = StrideOf(f, image.width());
-    std::vector<std::uint8_t> out(stride * std::size_t(y1 - y0));
+// Pixel data goes to and comes from the server in bands of whole rows of at most this size (or
+// the server's request limit, if smaller), so no second full copy of a picture is ever held.
+constexpr std::size_t kBandBytes = std::size_t(1) << 20;
+
+int RowsPerBand(std::size_t stride, std::size_t maxBytes) {
+    return int(std::max<std::size_t>(1, std::min(maxBytes, kBandBytes) / stride));
+}
+
+// Rows [y0, y1) of source, counted from the top, as X pixel data in out.
+void ToX(RowSource& source, int y0, int y1, const PixelFormat& f, std::vector<std::uint8_t>& out) {
+    const int width = source.Width();
+    const std::size_t stride = StrideOf(f, width);
+    out.assign(stride * std::size_t(y1 - y0), 0);
     const int bytes = f.bitsPerPixel / 8;
     for (int y = y0; y < y1; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const Pixel* line = source.Row(source.Height() - 1 - y);
         std::uint8_t* dst = out.data() + stride * std::size_t(y - y0);
-        for (int x = 0; x < image.width(); ++x, dst += bytes) {
-            const std::uint32_t v = Pack(qRed(line[x]), f.masks[0]) |
-                                    Pack(qGreen(line[x]), f.masks[1]) |
-                                    Pack(qBlue(line[x]), f.masks[2]);
+        for (int x = 0; x < width; ++x, dst += bytes) {
+            const std::uint32_t v = Pack(RedOf(line[x]), f.masks[0]) |
+                                    Pack(GreenOf(line[x]), f.masks[1]) |
+                                    Pack(BlueOf(line[x]), f.masks[2]);
             for (int b = 0; b < bytes; ++b)
                 dst[f.msbFirst ? bytes - 1 - b : b] = std::uint8_t(v >> (8 * b));
         }
     }
-    return out;
 }
 
-QImage FromX(const std::uint8_t* data, std::size_t size, int width, int height,
-             const PixelFormat& f) {
-    const std::size_t stride = StrideOf(f, width);
-    if (size < stride * std::size_t(height))
-        return {};
-    QImage image(width, height, QImage::Format_RGB32);
+// X pixel data of rows [y0, y0 + rows), counted from the top, into the bottom-up picture.
+bool FromX(const std::uint8_t* data, std::size_t size, int y0, int rows, const PixelFormat& f,
+           const ImageView& picture) {
+    const std::size_t stride = StrideOf(f, picture.width);
+    if (size < stride * std::size_t(rows))
+        return false;
     const int bytes = f.bitsPerPixel / 8;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = data + stride * std::size_t(y);
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < width; ++x, src += bytes) {
+    for (int y = y0; y < y0 + rows; ++y) {
+        const std::uint8_t* src = data + stride * std::size_t(y - y0);
+        Pixel* line = picture.Row(picture.height - 1 - y);
+        for (int x = 0; x < picture.width; ++x, src += bytes) {
             std::uint32_t v = 0;
             for (int b = 0; b < bytes; ++b)
                 v |= std::uint32_t(src[f.msbFirst ? bytes - 1 - b : b]) << (8 * b);
-            line[x] = qRgb(int(Unpack(v, f.masks[0])), int(Unpack(v, f.masks[1])),
-                           int(Unpack(v, f.masks[2])));
+            line[x] =
+                MakePixel(Unpack(v, f.masks[0]), Unpack(v, f.masks[1]), Unpack(v, f.masks[2]));
         }
     }
-    return image;
+    return true;
 }
 
 // Our marker: "<pixmap id>\n<style>\n<file>".
@@ -224,21 +234,22 @@ std::optional<CurrentWallpaper> X11RootWallpaper::ReadCurrent() {
     if (!geo || geo->depth != d.screen()->root_depth || !geo->width || !geo->height)
         return std::nullopt;
     const PixelFormat f = d.Format();
-    Reply<xcb_get_image_reply_t> img(
-        xcb_get_image_reply(d.conn(),
-                            xcb_get_image(d.conn(), XCB_IMAGE_FORMAT_Z_PIXMAP, *current, 0, 0,
-                                          geo->width, geo->height, ~0u),
-                            nullptr));
-    if (!img)
-        return std::nullopt;
-    const QImage picture =
-        FromX(xcb_get_image_data(img.get()), std::size_t(xcb_get_image_data_length(img.get())),
-              geo->width, geo->height, f);
-    if (picture.isNull())
-        return std::nullopt;
-    QSaveFile out(QFile::decodeName(savedFile_.c_str()));
-    if (!out.open(QIODevice::WriteOnly) || !picture.save(&out, "PNG") || !out.commit())
-        throw std::runtime_error("Cannot save the root window picture to " + savedFile_);
+    const int width = geo->width, height = geo->height;
+    std::vector<Pixel> pixels(std::size_t(width) * std::size_t(height));
+    const ImageView picture{pixels.data(), width, height, width};
+    const int rowsPerBand = RowsPerBand(StrideOf(f, width), ~std::size_t(0));
+    for (int y = 0; y < height; y += rowsPerBand) {
+        const int rows = std::min(height - y, rowsPerBand);
+        Reply<xcb_get_image_reply_t> img(xcb_get_image_reply(
+            d.conn(),
+            xcb_get_image(d.conn(), XCB_IMAGE_FORMAT_Z_PIXMAP, *current, 0, std::int16_t(y),
+                          geo->width, std::uint16_t(rows), ~0u),
+            nullptr));
+        if (!img || !FromX(xcb_get_image_data(img.get()),
+                           std::size_t(xcb_get_image_data_length(img.get())), y, rows, f, picture))
+            return std::nullopt;
+    }
+    WriteBmpReplacing(savedFile_, width, height, pixels.data());
     const bool screenSized =
         geo->width == d.screen()->width_in_pixels && geo->height == d.screen()->height_in_pixels;
     return CurrentWallpaper{savedFile_, screenSized ? "stretch" : "tile"};
@@ -247,36 +258,40 @@ std::optional<CurrentWallpaper> X11RootWallpaper::ReadCurrent() {
 void X11RootWallpaper::Set(const std::string& file, const std::string& style) {
     if (!IsStyle(style))
         throw std::runtime_error("\"" + style + "\" is not a root window style");
-    QImage image(QFile::decodeName(file.c_str()));
-    if (image.isNull())
-        throw std::runtime_error("Cannot read the picture " + file);
+    BmpFile picture(file);
 
     Display d(display_);
     const PixelFormat f = d.Format();
     const int sw = d.screen()->width_in_pixels, sh = d.screen()->height_in_pixels;
-    if (style == "stretch" && image.size() != QSize(sw, sh))
-        image = image.scaled(sw, sh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image = image.convertToFormat(QImage::Format_RGB32);
-    if (image.width() > 32767 || image.height() > 32767)
-        throw std::runtime_error("The picture is too large for the X server");
+    // A picture of the screen's size streams from the file to the server; only another size
+    // to stretch is scaled in memory first.
+    std::vector<Pixel> scaled;
+    std::optional<BufferRowSource> scaledSource;
+    RowSource* source = &picture;
+    if (style == "stretch" && (picture.Width() != sw || picture.Height() != sh)) {
+        scaled.resize(std::size_t(sw) * std::size_t(sh));
+        const ImageView view{scaled.data(), sw, sh, sw};
+        Resampler().Bilinear(picture, view);
+        source = &scaledSource.emplace(view);
+    }
+    const int width = source->Width(), height = source->Height();
 
     xcb_connection_t* c = d.conn();
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
-    d.Check(xcb_create_pixmap_checked(c, f.depth, pixmap, d.root(), std::uint16_t(image.width()),
-                                      std::uint16_t(image.height())),
+    d.Check(xcb_create_pixmap_checked(c, f.depth, pixmap, d.root(), std::uint16_t(width),
+                                      std::uint16_t(height)),
             "CreatePixmap");
     const xcb_gcontext_t gc = xcb_generate_id(c);
     d.Check(xcb_create_gc_checked(c, gc, pixmap, 0, nullptr), "CreateGC");
 
-    // Bands of whole rows, each within the server's request size.
     const std::size_t maxBytes = std::size_t(xcb_get_maximum_request_length(c)) * 4 - 64;
-    const std::size_t stride = StrideOf(f, image.width());
-    const int rowsPerBand = int(std::max<std::size_t>(1, maxBytes / stride));
-    for (int y = 0; y < image.height(); y += rowsPerBand) {
-        const int y1 = std::min(image.height(), y + rowsPerBand);
-        const auto band = ToX(image, y, y1, f);
+    const int rowsPerBand = RowsPerBand(StrideOf(f, width), maxBytes);
+    std::vector<std::uint8_t> band;
+    for (int y = 0; y < height; y += rowsPerBand) {
+        const int y1 = std::min(height, y + rowsPerBand);
+        ToX(*source, y, y1, f, band);
         d.Check(xcb_put_image_checked(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
-                                      std::uint16_t(image.width()), std::uint16_t(y1 - y), 0,
+                                      std::uint16_t(width), std::uint16_t(y1 - y), 0,
                                       std::int16_t(y), 0, f.depth, std::uint32_t(band.size()),
                                       band.data()),
                 "PutImage");

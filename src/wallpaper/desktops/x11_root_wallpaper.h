@@ -9,9 +9,10 @@ namespace orvenda {
 // Plain X11 window managers: the root window's background pixmap, announced through
 // _XROOTPMAP_ID and ESETROOT_PMAP_ID and kept after we disconnect, the way common root setters
 // do it. Styles "tile" (the picture at its own size, repeated) and "stretch" (scaled to the
-// screen). The root shows a picture, not a file: reading the current background of another
-// program saves its pixels to savedFile (PNG) and names that file. What we set ourselves is
-// recognised by a property of our own on the root window.
+// screen). Pictures are BMP files (BmpFile). The root shows a picture, not a file: reading
+// the current background of another program saves its pixels to savedFile (a 32-bit BMP) and
+// names that file. What we set ourselves is recognised by a property of our own on the root
+// window.
 class X11RootWallpaper : public DesktopBackend {
 public:
     // display: as in $DISPLAY.

@@ -1,0 +1,125 @@
+#include "catalogue/webcam_addresses.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace orvenda {
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// "http://" or "https://" (any letter case) followed by a host.
+bool IsWebAddress(const std::string& url) {
+    const std::string lower = Lower(url);
+    for (const char* scheme : {"http://", "https://"}) {
+        const std::size_t n = std::strlen(scheme);
+        if (lower.rfind(scheme, 0) == 0 && lower.size() > n && lower[n] != '/' &&
+            url.find_first_of(" \t") == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The row of a section name, or -1.
+int RowOf(const std::string& name) {
+    if (name.empty() || name.size() > 3 ||
+        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return -1;
+    const int index = std::stoi(name);
+    return index < WebcamCount ? index : -1;
+}
+
+} // namespace
+
+const WebcamAddresses& TableWebcamAddresses() {
+    static const WebcamAddresses addresses;
+    return addresses;
+}
+
+WebcamAddresses::WebcamAddresses() {
+    for (int i = 0; i < WebcamCount; ++i)
+        rows_[std::size_t(i)] = {WebcamTable()[i].PictureUrl, WebcamTable()[i].RefererUrl};
+}
+
+const WebcamAddress& WebcamAddresses::Of(int index) const {
+    return rows_[std::size_t(index >= 0 && index < WebcamCount ? index : 0)];
+}
+
+std::vector<std::string> WebcamAddresses::Apply(const std::string& iniText) {
+    std::vector<std::string> warnings;
+    std::istringstream in(iniText);
+    std::string raw;
+    int lineNumber = 0;
+    int row = -1;
+    bool inBadSection = false;
+    auto warn = [&](const std::string& why) {
+        warnings.push_back("line " + std::to_string(lineNumber) + " skipped: " + why);
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        const std::string line = Trimmed(raw);
+        if (line.empty() || line[0] == ';' || line[0] == '#')
+            continue;
+        if (line.front() == '[') {
+            const std::string name =
+                line.back() == ']' ? Trimmed(line.substr(1, line.size() - 2)) : std::string();
+            row = RowOf(name);
+            inBadSection = row < 0;
+            if (inBadSection)
+                warn("\"" + line + "\" is not a webcam index from 0 to " +
+                     std::to_string(WebcamCount - 1));
+            continue;
+        }
+        if (inBadSection)
+            continue; // its header was reported already
+        const auto equals = line.find('=');
+        if (row < 0 || equals == std::string::npos) {
+            warn("\"" + line + "\" is not \"PictureUrl=\" or \"Referer=\" in a [<index>] section");
+            continue;
+        }
+        const std::string key = Lower(Trimmed(line.substr(0, equals)));
+        const std::string value = Trimmed(line.substr(equals + 1));
+        if (key != "pictureurl" && key != "referer") {
+            warn("unknown key \"" + Trimmed(line.substr(0, equals)) + "\"");
+            continue;
+        }
+        const bool noReferer = key == "referer" && value.empty();
+        if (!noReferer && !IsWebAddress(value)) {
+            warn("\"" + value + "\" is not an http or https address");
+            continue;
+        }
+        WebcamAddress& address = rows_[std::size_t(row)];
+        (key == "pictureurl" ? address.PictureUrl : address.RefererUrl) = value;
+    }
+    return warnings;
+}
+
+std::vector<std::string> WebcamAddresses::ApplyFile(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return {};
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {"the file cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Apply(text.str());
+}
+
+} // namespace orvenda

@@ -1,0 +1,108 @@
+// The refresh engine with the real composer: a round of downloads that brought the pictures
+// already on the desktop writes and sets nothing; a changed byte or the user's own choice of a
+// webcam composes once.
+#include "engine/refresh_engine.h"
+#include "fakes/fake_refresh_ports.h"
+#include "fakes/test_support.h"
+#include "platform/data_folder.h"
+#include "wallpaper/set_wallpaper_port.h"
+#include "wallpaper/wallpaper_composer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace orvenda {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SmallScreen final : public ScreenSizePort {
+public:
+    ScreenSize PrimaryScreenSize() const override { return {320, 180}; }
+};
+
+class CountingSetter final : public SetWallpaperPort {
+public:
+    bool SetWallpaper(const std::string&, bool) override {
+        ++sets;
+        return true;
+    }
+    int sets = 0;
+};
+
+// The engine's port, as the program wires it.
+class ComposerLink final : public ComposerPort {
+public:
+    explicit ComposerLink(WallpaperComposer& composer) : composer_(composer) {}
+    void ComposeWallpaper(int layout, bool always) override {
+        composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
+    }
+
+private:
+    WallpaperComposer& composer_;
+};
+
+std::string Photo(int slot) {
+    static const char* const names[] = {"cam_640x480_boats.jpg", "cam_800x600_sunset.jpg",
+                                        "cam_640x480_grey_pier.jpg", "cam_1280x720_kite.jpg"};
+    return test::ReadFile(std::string(ORVENDA_TEST_DATA_DIR) + "/photos/" + names[slot - 1]);
+}
+
+TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
+    for (const int layout : {1, 4}) {
+        SCOPED_TRACE(layout);
+        test::TempDir dir;
+        Settings settings = FirstRunDefaults();
+        settings.DataFolder = dir.str();
+        settings.Frames = layout;
+        PrepareDataFolder(settings.DataFolder);
+        for (int k = 1; k <= layout; ++k) {
+            ASSERT_FALSE(Photo(k).empty());
+            test::WriteFile(SlotPictureFile(dir.str(), layout, k), Photo(k));
+        }
+        SmallScreen screen;
+        CountingSetter setter;
+        WallpaperComposer composer(settings, screen, setter);
+        ComposerLink link(composer);
+        test::FakeRefreshView view;
+        test::FakeLauncher launcher;
+        test::ManualTicks ticks;
+        RefreshEngine engine(settings, view, link, launcher, ticks);
+
+        composer.ComposeWallpaper(layout); // at start-up
+        ASSERT_EQ(setter.sets, 1);
+        const std::string ready = ReadyBitmapPath(dir.str());
+        const auto written = fs::last_write_time(ready);
+
+        // Every download of a round brings the picture that is cached, then slot 1 changes.
+        for (const bool change : {false, false, true}) {
+            launcher.started.clear();
+            engine.StartRefreshRound();
+            ASSERT_EQ(launcher.started.size(), std::size_t(layout));
+            for (auto& s : launcher.started) {
+                std::string body = Photo(s.job.Slot);
+                if (change && s.job.Slot == 1)
+                    body[body.size() / 2] ^= 0x10;
+                test::WriteFile(s.job.FileName, body);
+                s.job.Outcome = DownloadOutcome::Complete;
+                s.done(s.job);
+            }
+        }
+        EXPECT_EQ(setter.sets, 2) << "two unchanged rounds set nothing, the changed one once";
+        EXPECT_NE(fs::last_write_time(ready), written);
+
+        // The user picks a webcam whose picture is the one already shown.
+        launcher.started.clear();
+        engine.DownloadSlot(1, 5);
+        ASSERT_EQ(launcher.started.size(), 1u);
+        test::WriteFile(launcher.started[0].job.FileName,
+                        test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
+        launcher.started[0].job.Outcome = DownloadOutcome::Complete;
+        launcher.started[0].done(launcher.started[0].job);
+        EXPECT_EQ(setter.sets, 3);
+    }
+}
+
+} // namespace
+} // namespace orvenda
