@@ -52,14 +52,27 @@ bool Program::Start() {
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
     composerLink_ = std::make_unique<ComposerLink>(*composer_);
-    frmWebcam_ = std::make_unique<TfrmWebcam>();
+    frmWebcam_ = std::make_unique<TfrmWebcam>(settings_);
     FormCreate();
     engine_ =
         std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_, *launcher_, ticks_);
     frmWebcam_->SetTimerHandler([this] { engine_->TimerWallpaperTimer(); });
     WebcamMenuHooks hooks;
     hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
+    hooks.SetWebcamCaption = [window = frmWebcam_.get()](int slot, const QString& caption) {
+        window->SetWebcamCaption(slot, caption);
+    };
+    hooks.SetCategoryCaption = [window = frmWebcam_.get()](int slot, const QString& caption) {
+        window->SetCategoryCaption(slot, caption);
+    };
     menus_ = std::make_unique<WebcamMenus>(settings_, hooks, frmWebcam_.get());
+    frmWebcam_->SetMenus(menus_.get());
+    WindowHooks windowHooks;
+    windowHooks.StartRefreshRound = [this] { engine_->StartRefreshRound(); };
+    windowHooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
+    windowHooks.ComposeWallpaper = [this](int layout) { composer_->ComposeWallpaper(layout); };
+    windowHooks.StatusOf = [this](int layout, int slot) { return engine_->StatusOf(layout, slot); };
+    frmWebcam_->SetHooks(std::move(windowHooks));
 
     AfterFormCreated();
     if (frmWebcam_->ShowMainForm())
@@ -79,6 +92,7 @@ void Program::FormCreate() {
 
 void Program::AfterFormCreated() {
     menus_->BuildWebcamMenu();
+    frmWebcam_->ApplySettingsToWindow();
     if (AllPicturesPresent(settings_.DataFolder, settings_.Frames)) {
         try {
             composer_->ComposeWallpaper(settings_.Frames);

@@ -60,6 +60,7 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& f
     job.URL = row.PictureUrl;
     job.Referer = row.RefererUrl;
     job.SingleSlot = singleSlot;
+    pendingElement_[file] = SlotElement(settings_.Frames, slot);
     launcher_.Start(job, [this](const DownloadJob& done) { DownloadDone(done); });
 }
 
@@ -76,11 +77,13 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     view_.SetSlotArrowsEnabled(k, true);
 
     std::error_code ec;
+    bool stored = false;
     if (std::filesystem::exists(job.FileName, ec) && PictureFileSize(job.FileName) > 0) {
         const std::string target =
             std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
         // rename(2) replaces the old picture in one step, so the cache never lacks it.
-        if (std::rename(job.FileName.c_str(), target.c_str()) == 0) {
+        stored = std::rename(job.FileName.c_str(), target.c_str()) == 0;
+        if (stored) {
             if (view_.HasSlotPicture(k) && view_.IsWindowVisible() &&
                 !view_.LoadSlotPicture(k, target))
                 view_.ShowWebPlaceholder(k);
@@ -95,10 +98,36 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
         view_.ShowWebPlaceholder(1);
     }
 
+    NoteOutcome(job, stored);
     view_.FreeSlotLoader(k);
 
     if (job.SingleSlot && (k != 1 || layout != 1))
         composer_.ComposeWallpaper(layout);
+}
+
+void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
+    const auto pending = pendingElement_.find(job.FileName);
+    if (pending == pendingElement_.end())
+        return;
+    const int element = pending->second;
+    pendingElement_.erase(pending);
+    if (element < 0)
+        return;
+    SlotStatus& status = status_[element];
+    status.LastFailed = !stored;
+    if (stored) {
+        status.Failure.clear();
+    } else {
+        // The job carries only its file, so the reason is what the file shows. Once the
+        // completion carries the worker's outcome (HTTP status, time-out, not a picture, no
+        // connection), its text belongs here.
+        status.Failure = "no picture received";
+    }
+}
+
+const SlotStatus* RefreshEngine::StatusOf(int layout, int slot) const {
+    const int element = SlotElement(layout, slot);
+    return element < 0 ? nullptr : &status_[element];
 }
 
 } // namespace orvenda

@@ -1,5 +1,6 @@
 #include "app/orvenda_application.h"
 #include "fakes/test_support.h"
+#include "settings/settings.h"
 #include "ui/tfrm_webcam.h"
 
 #include <QFrame>
@@ -37,7 +38,8 @@ public:
 
 TEST(AppException, ExceptionsFromEventHandlersAreCaughtAndOnlyJpegError61Repaints) {
     OrvendaApplication& app = App();
-    TfrmWebcam window;
+    Settings settings;
+    TfrmWebcam window(settings);
     window.show();
     PaintCounter counter;
     window.pnWallpaper()->installEventFilter(&counter);
