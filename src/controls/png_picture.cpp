@@ -1,6 +1,7 @@
 #include "controls/png_picture.h"
 
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtDebug>
 
@@ -50,6 +51,17 @@ void PngPicture::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+    if (hasFocus()) {
+        // The artwork has no focused look; a dotted outline shows where the keyboard is.
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+bool PngPicture::IsActivationKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return !event->isAutoRepeat() &&
+           (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
 }
 
 } // namespace orvenda

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QImageReader;
+class QKeyEvent;
 
 namespace orvenda {
 
@@ -37,6 +38,8 @@ protected:
     bool TryShowPicture(const QString& name);
 
     void paintEvent(QPaintEvent* event) override;
+    // The keys that work a focused control as a click does: Space, Enter and Return.
+    static bool IsActivationKey(const QKeyEvent* event);
 
 private:
     QString pictureRoot_;
