@@ -33,7 +33,7 @@ QString TPngButton::PressPicture(TTypeButton type) {
 TPngButton::TPngButton(QWidget* parent, QString pictureRoot)
     : PngPicture(parent, std::move(pictureRoot)) {
     setMouseTracking(true); // to follow the pointer out and back in while a button is held
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     ShowPicture(UpPicture(typeButton_));
 }
 

@@ -51,11 +51,26 @@ void PngPicture::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
-    if (hasFocus()) {
+    if (focusShown_ && hasFocus()) {
         // The artwork has no focused look; a dotted outline shows where the keyboard is.
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(1, 1, -2, -2));
     }
+}
+
+void PngPicture::focusInEvent(QFocusEvent* event) {
+    // Outlined only when the keyboard brought the focus; a window's first focus is not shown.
+    const Qt::FocusReason reason = event->reason();
+    focusShown_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                  reason == Qt::ShortcutFocusReason;
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PngPicture::focusOutEvent(QFocusEvent* event) {
+    focusShown_ = false;
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 bool PngPicture::IsActivationKey(const QKeyEvent* event) {

@@ -38,6 +38,8 @@ protected:
     bool TryShowPicture(const QString& name);
 
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     // The keys that work a focused control as a click does: Space, Enter and Return.
     static bool IsActivationKey(const QKeyEvent* event);
 
@@ -45,6 +47,7 @@ private:
     QString pictureRoot_;
     QString pictureName_;
     QPixmap picture_;
+    bool focusShown_ = false; // focus came from the keyboard
 };
 
 } // namespace orvenda

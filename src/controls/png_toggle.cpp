@@ -12,7 +12,7 @@ PngToggle::PngToggle(QWidget* parent, QString pictureRoot, QString checkedPictur
                      QString uncheckedPicture)
     : PngPicture(parent, std::move(pictureRoot)), checkedPicture_(std::move(checkedPicture)),
       uncheckedPicture_(std::move(uncheckedPicture)) {
-    setFocusPolicy(Qt::StrongFocus);
+    setFocusPolicy(Qt::TabFocus);
     ShowPicture(uncheckedPicture_);
 }
 

@@ -118,8 +118,11 @@ TEST(PngToggle, WritingCheckedSwapsThePictureWithoutAnEvent) {
         control->SetChecked(true); // the value it already holds
         EXPECT_TRUE(control->Checked());
         EXPECT_EQ(control->PictureName().toStdString(), k.on);
-        EXPECT_EQ(control->Picture().toImage().convertToFormat(QImage::Format_ARGB32),
-                  QImage(QStringLiteral(":/") + k.on).convertToFormat(QImage::Format_ARGB32));
+        // Compared premultiplied, as the pixmap holds it: straight alpha does not survive
+        // that round trip exactly in semi-transparent pixels.
+        EXPECT_EQ(control->Picture().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  QImage(QStringLiteral(":/") + k.on)
+                      .convertToFormat(QImage::Format_ARGB32_Premultiplied));
         control->setProperty("Checked", false);
         EXPECT_EQ(control->PictureName().toStdString(), k.off);
         EXPECT_EQ(clicks, 0);
