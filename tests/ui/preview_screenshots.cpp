@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (const int layout : {1, 4, 9}) {
         settings.Frames = layout;
+        // A reserved example address, only so that the Like badge shows as a packaged build has it.
         TfrmWebcam window(settings, nullptr, WebLinks{{}, QStringLiteral("https://example.org")});
         window.ApplySettingsToWindow();
         window.show();
