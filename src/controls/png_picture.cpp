@@ -1,5 +1,6 @@
 #include "controls/png_picture.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,9 +22,19 @@ void PngPicture::ShowPicture(const QString& name) {
     ShowPicture(name, decoder);
 }
 
+QString PngPicture::DensityVariant(const QString& path, qreal devicePixelRatio) {
+    const QString twice = path + QStringLiteral("@2x");
+    return devicePixelRatio > 1 && QFile::exists(twice) ? twice : path;
+}
+
 void PngPicture::ShowPicture(const QString& name, QImageReader& decoder) {
-    decoder.setFileName(pictureRoot_ + name);
-    const QImage image = decoder.read();
+    const QString path = pictureRoot_ + name;
+    const QString chosen = DensityVariant(path, devicePixelRatioF());
+    decoder.setFileName(chosen);
+    QImage image = decoder.read();
+    if (chosen != path) {
+        image.setDevicePixelRatio(2);
+    }
     if (image.isNull()) {
         throw std::runtime_error("picture \"" + name.toStdString() +
                                  "\" cannot be loaded: " + decoder.errorString().toStdString());

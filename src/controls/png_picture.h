@@ -27,6 +27,10 @@ public:
     const QPixmap& Picture() const { return picture_; }
     const QString& PictureRoot() const { return pictureRoot_; }
 
+    // The picture to load for `path` at a device pixel ratio: its "@2x" variant, drawn at twice
+    // the density, above a ratio of 1 when there is one; otherwise `path` itself.
+    static QString DensityVariant(const QString& path, qreal devicePixelRatio);
+
 protected:
     // Decodes the named picture with a fresh decoder and shows it. Throws std::runtime_error
     // when it cannot be decoded; the previous picture then stays.

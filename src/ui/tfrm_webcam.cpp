@@ -49,11 +49,16 @@ const QColor kLineColour(0x62, 0x62, 0x62);
 constexpr int kLayouts[3] = {1, 4, 9};
 constexpr int kRefreshTimes[4] = {1, 3, 10, 30};
 
-// An embedded picture; a missing one would be a build fault, so it fails loudly.
-QPixmap Resource(const char* name) {
-    QPixmap pixmap(QStringLiteral(":/") + QLatin1String(name));
+// An embedded picture at the density of the screen (its "@2x" variant above a ratio of 1); a
+// missing one would be a build fault, so it is reported.
+QPixmap Resource(const char* name, qreal devicePixelRatio) {
+    const QString path = QStringLiteral(":/") + QLatin1String(name);
+    const QString chosen = PngPicture::DensityVariant(path, devicePixelRatio);
+    QPixmap pixmap(chosen);
     if (pixmap.isNull())
         qWarning("embedded picture %s is missing", name);
+    else if (chosen != path)
+        pixmap.setDevicePixelRatio(2);
     return pixmap;
 }
 
@@ -146,12 +151,12 @@ TfrmWebcam::TfrmWebcam(Settings& settings, QWidget* parent, WebLinks links)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         move(396, 256);
 
-    imgFrame1_ = Resource("FRAME1");
-    imgFrame4_ = Resource("FRAME4");
-    imgFrame9_ = Resource("FRAME9");
-    imgWeb_ = Resource("WEB");
-    imgLeft_ = Resource("ARROWLEFT");
-    imgRight_ = Resource("ARROWRIGHT");
+    imgFrame1_ = Resource("FRAME1", devicePixelRatioF());
+    imgFrame4_ = Resource("FRAME4", devicePixelRatioF());
+    imgFrame9_ = Resource("FRAME9", devicePixelRatioF());
+    imgWeb_ = Resource("WEB", devicePixelRatioF());
+    imgLeft_ = Resource("ARROWLEFT", devicePixelRatioF());
+    imgRight_ = Resource("ARROWRIGHT", devicePixelRatioF());
 
     BuildLeftPanel();
     BuildBottomBar();
@@ -160,7 +165,8 @@ TfrmWebcam::TfrmWebcam(Settings& settings, QWidget* parent, WebLinks links)
     pnWallpaper_->setObjectName(QStringLiteral("pnWallpaper"));
     pnWallpaper_->setGeometry(161, 0, 623, 456);
     // Background 630 wide on a 623-wide panel: its right edge is cut, never stretched.
-    image2_ = AddPicture(pnWallpaper_, "Image2", {0, 0}, Resource("BACKGROUND"));
+    image2_ =
+        AddPicture(pnWallpaper_, "Image2", {0, 0}, Resource("BACKGROUND", devicePixelRatioF()));
 
     timerWallpaper_.setInterval(1000);
     connect(&timerWallpaper_, &QTimer::timeout, this, &TfrmWebcam::TimerWallpaperTimer);
@@ -175,7 +181,7 @@ void TfrmWebcam::BuildLeftPanel() {
     pnLeft_->setGeometry(0, 0, 161, 456);
     SetBackground(pnLeft_, kPanelColour);
 
-    AddPicture(pnLeft_, "Image1", {0, 0}, Resource("HEADER"));
+    AddPicture(pnLeft_, "Image1", {0, 0}, Resource("HEADER", devicePixelRatioF()));
     const QColor white(Qt::white);
     AddLabel(pnLeft_, "lbOptions2", {9, 7}, QStringLiteral("Options"), UiFont(15, true),
              &kShadowColour);
@@ -252,7 +258,7 @@ void TfrmWebcam::BuildBottomBar() {
 
     imgHomePage_ = new LinkPicture(pnBottom_);
     imgHomePage_->setObjectName(QStringLiteral("imgHomePage"));
-    imgHomePage_->setPixmap(Resource("HOMEPAGE"));
+    imgHomePage_->setPixmap(Resource("HOMEPAGE", devicePixelRatioF()));
     imgHomePage_->setGeometry(8, 16, 178, 31);
     imgHomePage_->setCursor(Qt::PointingHandCursor);
     imgHomePage_->setToolTip(links_.HomePageAddress.isEmpty() ? QStringLiteral("About Orvenda")
@@ -261,7 +267,7 @@ void TfrmWebcam::BuildBottomBar() {
 
     imgLike_ = new LinkPicture(pnBottom_);
     imgLike_->setObjectName(QStringLiteral("imgLike"));
-    imgLike_->setPixmap(Resource("LIKE"));
+    imgLike_->setPixmap(Resource("LIKE", devicePixelRatioF()));
     imgLike_->setGeometry(195, 20, 44, 20);
     imgLike_->setCursor(Qt::PointingHandCursor);
     imgLike_->setToolTip(links_.LikePageAddress);

@@ -13,11 +13,13 @@ using namespace orvenda;
 
 namespace {
 
+// Both compared premultiplied, as a pixmap holds them: straight alpha does not survive that
+// round trip exactly in semi-transparent pixels.
 QImage Pixels(const QPixmap& p) {
-    return p.toImage().convertToFormat(QImage::Format_ARGB32);
+    return p.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 QImage Resource(const QString& name) {
-    return QImage(QStringLiteral(":/") + name).convertToFormat(QImage::Format_ARGB32);
+    return QImage(QStringLiteral(":/") + name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace

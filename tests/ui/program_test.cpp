@@ -1,4 +1,5 @@
 #include "app/orvenda_application.h"
+#include "controls/orvenda_resources.h"
 #include "fakes/test_support.h"
 #include "settings/settings.h"
 #include "ui/tfrm_webcam.h"
@@ -21,7 +22,11 @@ OrvendaApplication& App() {
     static char name[] = "program-tests";
     static char* argv[] = {name, nullptr};
     // Never destroyed: tearing a QApplication down during static destruction crashes.
-    static auto* app = new OrvendaApplication(argc, argv);
+    static auto* app = [] {
+        auto* created = new OrvendaApplication(argc, argv);
+        InitOrvendaResources(); // the window shows the embedded pictures
+        return created;
+    }();
     return *app;
 }
 
