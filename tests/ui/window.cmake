@@ -6,3 +6,14 @@ orvenda_add_test(ui_window_test
 # Screenshots for docs/: preview_screenshots docs tests/data/photos/*.jpg
 add_executable(preview_screenshots ${CMAKE_CURRENT_LIST_DIR}/preview_screenshots.cpp)
 target_link_libraries(preview_screenshots PRIVATE orvenda_options orvenda_ui)
+
+# The window on a screen of device pixel ratio 2 (its own process: Qt reads the scale at start).
+add_executable(ui_window_hidpi_test ${CMAKE_CURRENT_LIST_DIR}/tfrm_webcam_hidpi_test.cpp)
+target_link_libraries(ui_window_hidpi_test PRIVATE
+    orvenda_options orvenda_ui orvenda_test_support GTest::gtest)
+target_include_directories(ui_window_hidpi_test PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_compile_definitions(ui_window_hidpi_test PRIVATE
+    ORVENDA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+gtest_discover_tests(ui_window_hidpi_test
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
