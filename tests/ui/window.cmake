@@ -17,3 +17,10 @@ target_compile_definitions(ui_window_hidpi_test PRIVATE
 gtest_discover_tests(ui_window_hidpi_test
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+
+# The real program under Xvfb, clicked with xdotool.
+orvenda_add_test(ui_window_x11_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/window_x11_test.cpp
+    LIBS orvenda_test_support Qt6::Core)
+target_compile_definitions(ui_window_x11_test PRIVATE ORVENDA_BINARY="$<TARGET_FILE:orvenda>")
+add_dependencies(ui_window_x11_test orvenda)
