@@ -256,21 +256,20 @@ void TfrmWebcam::BuildBottomBar() {
     bOK_->setAccessibleName(QStringLiteral("OK"));
     connect(bOK_, &TPngButton::OnClick, this, &TfrmWebcam::bOKClick);
 
-    imgHomePage_ = new LinkPicture(pnBottom_);
-    imgHomePage_->setObjectName(QStringLiteral("imgHomePage"));
-    imgHomePage_->setPixmap(Resource("HOMEPAGE", devicePixelRatioF()));
-    imgHomePage_->setGeometry(8, 16, 178, 31);
-    imgHomePage_->setCursor(Qt::PointingHandCursor);
-    imgHomePage_->setToolTip(links_.HomePageAddress.isEmpty() ? QStringLiteral("About Orvenda")
-                                                              : links_.HomePageAddress);
+    auto addLink = [this](const char* name, const char* picture, QRect where, const QString& tip) {
+        auto* link = new LinkPicture(pnBottom_);
+        link->setObjectName(QLatin1String(name));
+        link->setPixmap(Resource(picture, devicePixelRatioF()));
+        link->setGeometry(where);
+        link->setCursor(Qt::PointingHandCursor);
+        link->setToolTip(tip);
+        return link;
+    };
+    imgHomePage_ = addLink("imgHomePage", "HOMEPAGE", {8, 16, 178, 31},
+                           links_.HomePageAddress.isEmpty() ? QStringLiteral("About Orvenda")
+                                                            : links_.HomePageAddress);
     connect(imgHomePage_, &LinkPicture::Clicked, this, &TfrmWebcam::imgHomePageClick);
-
-    imgLike_ = new LinkPicture(pnBottom_);
-    imgLike_->setObjectName(QStringLiteral("imgLike"));
-    imgLike_->setPixmap(Resource("LIKE", devicePixelRatioF()));
-    imgLike_->setGeometry(195, 20, 44, 20);
-    imgLike_->setCursor(Qt::PointingHandCursor);
-    imgLike_->setToolTip(links_.LikePageAddress);
+    imgLike_ = addLink("imgLike", "LIKE", {195, 20, 44, 20}, links_.LikePageAddress);
     imgLike_->setVisible(!links_.LikePageAddress.isEmpty());
     connect(imgLike_, &LinkPicture::Clicked, this, &TfrmWebcam::imgLikeClick);
 }

@@ -13,9 +13,11 @@
 #include "ui/web_links.h"
 
 #include <QFrame>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -279,58 +281,20 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
         EXPECT_GT(StackIndex(window->SlotLoaders()[p.slot]), below);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PreviewLayout,
-                         testing::Values(LayoutCase{1,
-                                                    {{1,
-                                                      {10, 11, 605, 435},
-                                                      {21, 22, 582, 390},
-                                                      {25, 420},
-                                                      {130, 420, 400, 1},
-                                                      {557, 418},
-                                                      {581, 418},
-                                                      {286, 192}}}},
-                                         LayoutCase{4,
-                                                    {{1,
-                                                      {13, 12, 295, 211},
-                                                      {22, 21, 277, 170},
-                                                      {23, 200},
-                                                      {110, 201, 135, 1},
-                                                      {250, 196},
-                                                      {274, 196},
-                                                      {132, 81}},
-                                                     {4,
-                                                      {317, 232, 295, 211},
-                                                      {326, 241, 277, 170},
-                                                      {327, 420},
-                                                      {415, 421, 135, 1},
-                                                      {555, 416},
-                                                      {579, 416},
-                                                      {436, 301}}}},
-                                         LayoutCase{9,
-                                                    {{1,
-                                                      {8, 0, 204, 151},
-                                                      {17, 9, 186, 114},
-                                                      {20, 128},
-                                                      {},
-                                                      {156, 124},
-                                                      {180, 124},
-                                                      {82, 39}},
-                                                     {6,
-                                                      {416, 150, 204, 151},
-                                                      {425, 159, 186, 114},
-                                                      {428, 278},
-                                                      {},
-                                                      {564, 274},
-                                                      {588, 274},
-                                                      {490, 189}},
-                                                     {9,
-                                                      {416, 300, 204, 151},
-                                                      {425, 309, 186, 114},
-                                                      {428, 428},
-                                                      {},
-                                                      {564, 424},
-                                                      {588, 424},
-                                                      {490, 339}}}}),
+// Values as designed: slot, frame, picture, category label, caption (left, top, width),
+// previous and next arrow, loader.
+// clang-format off
+const LayoutCase kLayoutCases[] = {
+    {1, {{1, {10, 11, 605, 435}, {21, 22, 582, 390}, {25, 420}, {130, 420, 400, 1}, {557, 418}, {581, 418}, {286, 192}}}},
+    {4, {{1, {13, 12, 295, 211}, {22, 21, 277, 170}, {23, 200}, {110, 201, 135, 1}, {250, 196}, {274, 196}, {132, 81}},
+         {4, {317, 232, 295, 211}, {326, 241, 277, 170}, {327, 420}, {415, 421, 135, 1}, {555, 416}, {579, 416}, {436, 301}}}},
+    {9, {{1, {8, 0, 204, 151}, {17, 9, 186, 114}, {20, 128}, {}, {156, 124}, {180, 124}, {82, 39}},
+         {6, {416, 150, 204, 151}, {425, 159, 186, 114}, {428, 278}, {}, {564, 274}, {588, 274}, {490, 189}},
+         {9, {416, 300, 204, 151}, {425, 309, 186, 114}, {428, 428}, {}, {564, 424}, {588, 424}, {490, 339}}}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PreviewLayout, testing::ValuesIn(kLayoutCases),
                          [](const testing::TestParamInfo<LayoutCase>& info) {
                              return "Layout" + std::to_string(info.param.layout);
                          });
@@ -606,6 +570,14 @@ TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     EXPECT_TRUE(tip.contains(QStringLiteral("Latest download failed: no picture received")));
     EXPECT_EQ(window->SlotToolTip(2).contains(QStringLiteral("failed")), false);
     EXPECT_EQ(window->SlotToolTip(5), QString());
+
+    // Hovering the picture shows that text.
+    SlotPicture* picture = window->SlotPictures()[1];
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), picture->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(picture, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), tip);
+    QToolTip::hideText();
 }
 
 // ---- Links ----
