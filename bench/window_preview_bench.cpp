@@ -168,6 +168,15 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const long afterHidden = StatusKb("VmRSS");
 
+    // After many more shows and hides nothing should have piled up.
+    for (int run = 0; run < kRuns; ++run) {
+        window.show();
+        QApplication::processEvents();
+        window.hide();
+        QApplication::processEvents();
+    }
+    const long afterRuns = StatusKb("VmRSS");
+
     // Times: the two ways alternate, so both meet the same load from other processes.
     window.show();
     QApplication::processEvents();
@@ -205,12 +214,15 @@ int main(int argc, char** argv) {
                 floor.Min(), floor.Median());
     std::printf("ratio               %.3f  (preview / full, of the minimums; goal <= 0.3)\n",
                 preview.Min() / full.Min());
-    std::printf(
-        "floor_ratio         %.3f  (bare 1/8 decode / full: no libjpeg decoder goes below)\n",
-        floor.Min() / full.Min());
+    std::printf("floor_ratio         %.3f  (bare 1/8 decode / full: the entropy decoding any "
+                "libjpeg decode pays)\n",
+                floor.Min() / full.Min());
     std::printf("rss_before_kb       %ld\n", before);
     std::printf("peak_rss_shown_kb   %ld  (goal <= 61440)\n", peakShown);
     std::printf("rss_after_hide_kb   %ld  (%+ld kB against before; goal within 5120)\n",
                 afterHidden, afterHidden - before);
+    std::printf("rss_after_runs_kb   %ld  (%+ld kB against the first hide, after %d more shows and "
+                "hides)\n",
+                afterRuns, afterRuns - afterHidden, kRuns);
     return 0;
 }
