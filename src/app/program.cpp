@@ -59,12 +59,7 @@ bool Program::Start() {
     frmWebcam_->SetTimerHandler([this] { engine_->TimerWallpaperTimer(); });
     WebcamMenuHooks hooks;
     hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
-    hooks.SetWebcamCaption = [window = frmWebcam_.get()](int slot, const QString& caption) {
-        window->SetWebcamCaption(slot, caption);
-    };
-    hooks.SetCategoryCaption = [window = frmWebcam_.get()](int slot, const QString& caption) {
-        window->SetCategoryCaption(slot, caption);
-    };
+    frmWebcam_->AddCaptionHooks(hooks);
     menus_ = std::make_unique<WebcamMenus>(settings_, hooks, frmWebcam_.get());
     frmWebcam_->SetMenus(menus_.get());
     WindowHooks windowHooks;

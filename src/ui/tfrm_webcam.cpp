@@ -411,6 +411,15 @@ void TfrmWebcam::SetWebcamCaption(int slot, const QString& caption) {
     label->setToolTip(caption);
 }
 
+void TfrmWebcam::AddCaptionHooks(WebcamMenuHooks& hooks) {
+    hooks.SetWebcamCaption = [this](int slot, const QString& caption) {
+        SetWebcamCaption(slot, caption);
+    };
+    hooks.SetCategoryCaption = [this](int slot, const QString& caption) {
+        SetCategoryCaption(slot, caption);
+    };
+}
+
 void TfrmWebcam::SetCategoryCaption(int slot, const QString& caption) {
     if (QLabel* label = At(slotCategoryLabels_, slot)) {
         label->setText(caption);

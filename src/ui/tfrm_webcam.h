@@ -23,6 +23,7 @@ class TPngLoader;
 class TPngRadio;
 class TPngSwitch;
 class WebcamMenus;
+struct WebcamMenuHooks;
 
 // A slot's picture in the preview: whatever it holds, stretched to its box.
 class SlotPicture : public QWidget {
@@ -99,6 +100,8 @@ public:
     // Captions written by the menus.
     void SetWebcamCaption(int slot, const QString& caption);
     void SetCategoryCaption(int slot, const QString& caption);
+    // Points the menus' caption hooks at this window's caption labels.
+    void AddCaptionHooks(WebcamMenuHooks& hooks);
 
     // Handlers of the option controls, the arrows and the links.
     void radPicClick(int layout);

@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "ui/tfrm_webcam.h"
 #include "ui/web_links.h"
+#include "ui/webcam_menus.h"
 
 #include <QFrame>
 #include <QHelpEvent>
@@ -20,6 +21,7 @@
 #include <QToolTip>
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -41,7 +43,8 @@ protected:
             fs::create_directories(dir.path() / layout);
     }
 
-    void Make(WebLinks links = {}) {
+    // `beforeApply` runs on the new window before it shows the settings.
+    void Make(WebLinks links = {}, const std::function<void(TfrmWebcam&)>& beforeApply = {}) {
         window = std::make_unique<TfrmWebcam>(settings, nullptr, std::move(links));
         engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks);
         WindowHooks hooks;
@@ -50,6 +53,8 @@ protected:
         hooks.ComposeWallpaper = [this](int layout) { composer.ComposeWallpaper(layout); };
         hooks.StatusOf = [this](int layout, int slot) { return engine->StatusOf(layout, slot); };
         window->SetHooks(std::move(hooks));
+        if (beforeApply)
+            beforeApply(*window);
         window->ApplySettingsToWindow();
     }
 
@@ -337,6 +342,40 @@ TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
     window->SetWebcamCaption(1, QStringLiteral("United Kingdom, A very long webcam place name"));
     EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
     EXPECT_TRUE(caption->text().endsWith(QChar(0x2026)));
+}
+
+TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
+    settings.Frames = 1;
+    settings.SlotWebcam[0] = 0;
+    WebcamMenuHooks hooks;
+    hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
+    int popups = 0;
+    hooks.Popup = [&](QMenu&) { ++popups; };
+    WebcamMenus* menus = nullptr; // owned by the window
+    Make({}, [&](TfrmWebcam& w) {
+        w.AddCaptionHooks(hooks);
+        menus = new WebcamMenus(settings, hooks, &w);
+        w.SetMenus(menus);
+    });
+    ASSERT_EQ(popups, 0);
+
+    // Opened by a click on the slot's category label, then a category chosen.
+    Click(window->SlotCategoryLabels()[1]);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menus->CategoryMenuSlot(), 1);
+    menus->CategoryItem(CategoryToId(static_cast<int>(Category::Tech)))->trigger();
+    EXPECT_EQ(window->SlotCategoryLabels()[1]->text(), QStringLiteral("Tech"));
+
+    // Opened by a click on the picture, then a webcam chosen: layout 1 relabels its caption.
+    Click(window->SlotPictures()[1]);
+    EXPECT_EQ(popups, 2);
+    const auto items = menus->pmWebcams()->actions();
+    ASSERT_EQ(items.size(), 2); // Tech holds two rows
+    items.back()->trigger();
+    EXPECT_EQ(settings.SlotWebcam[0], 101);
+    EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
+              QString::fromStdString(WebcamCaption(101)));
+    EXPECT_EQ(launcher.started.size(), 1u);
 }
 
 // ---- Radios, switch ----
