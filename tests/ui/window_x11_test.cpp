@@ -37,7 +37,7 @@ class WindowOnX11 : public testing::Test {
 protected:
     void SetUp() override {
         test::CoreApp();
-        for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "unshare"})
+        for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "xprop", "unshare"})
             if (!Have(tool))
                 GTEST_SKIP() << tool << " is not installed (scripts/packages/window.txt)";
         if (QProcess::execute(QStringLiteral("unshare"),
@@ -137,6 +137,17 @@ TEST_F(WindowOnX11, ShowsItsVersionedTitleAtItsSizeAndTheNineRadioStartsNineDown
         info.contains(QRegularExpression(QStringLiteral("Absolute upper-left X: +396\\b"))));
     EXPECT_TRUE(
         info.contains(QRegularExpression(QStringLiteral("Absolute upper-left Y: +256\\b"))));
+
+    // Fixed size (no maximising) and the program's icon, as the window manager is told.
+    QString hints;
+    ASSERT_TRUE(RunClient(QStringLiteral("xprop"),
+                          {QStringLiteral("-id"), window, QStringLiteral("WM_NORMAL_HINTS"),
+                           QStringLiteral("_NET_WM_ICON")},
+                          display_, &hints));
+    EXPECT_TRUE(hints.contains(QStringLiteral("program specified minimum size: 784 by 512")))
+        << hints.left(400).toStdString();
+    EXPECT_TRUE(hints.contains(QStringLiteral("program specified maximum size: 784 by 512")));
+    EXPECT_TRUE(hints.contains(QStringLiteral("Icon (32 x 32)")));
 
     // The "9" radio: left panel, 112 + 49 / 2, 56 + 47 / 2.
     ASSERT_TRUE(RunClient(QStringLiteral("xdotool"),
