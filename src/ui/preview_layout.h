@@ -6,12 +6,12 @@
 namespace orvenda {
 
 // Where the preview controls of one slot sit on the preview panel. Sizes of the labels that
-// size themselves are left to them; `caption` is empty in layouts without webcam captions.
+// size themselves are left to them; `caption` has width 0 in layouts without webcam captions.
 struct PreviewSlotGeometry {
     QRect frame;
     QRect picture;
     QPoint category;
-    QRect caption; // left, top and width; the height follows the font
+    QRect caption; // left, top and width (height 0: it follows the font)
     QRect previous;
     QRect next;
     QPoint loader; // top left of the slot's loader
