@@ -63,6 +63,15 @@ protected:
                       fs::copy_options::overwrite_existing);
     }
 
+    // Every picture of `layout` cached, then the window of layout `shown` made and shown.
+    void ShowWithCached(int shown, int layout) {
+        settings.Frames = shown;
+        for (int k = 1; k <= SlotCountOf(layout); ++k)
+            Cache(layout, k);
+        Make();
+        window->show();
+    }
+
     // Ends started download i; with a picture when `good`.
     void Finish(std::size_t i, bool good) {
         const test::FakeLauncher::Started& s = launcher.started.at(i);
@@ -381,11 +390,7 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
 // ---- Radios, switch ----
 
 TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
-    settings.Frames = 4;
-    for (int k = 1; k <= 9; ++k)
-        Cache(9, k);
-    Make();
-    window->show();
+    ShowWithCached(4, 9);
     Click(window->radPic(9));
     EXPECT_TRUE(window->radPic(9)->Checked());
     EXPECT_FALSE(window->radPic(1)->Checked());
@@ -513,11 +518,7 @@ TEST_F(Window, AStepWithAnUnknownCategoryAndIndexEndsAndDownloadsRowZero) {
 // ---- Showing, hiding, OK ----
 
 TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
-    settings.Frames = 4;
-    for (int k = 1; k <= 4; ++k)
-        Cache(4, k);
-    Make();
-    window->show();
+    ShowWithCached(4, 4);
     for (int k = 1; k <= 4; ++k)
         EXPECT_FALSE(window->SlotPictures()[k]->Picture().isNull());
     Click(window->bOK());
