@@ -37,8 +37,11 @@ const QColor kGreenDark(0x23, 0x93, 0x3C);
 const QColor kRedLight(0xFF, 0xA0, 0x92);
 const QColor kRedDark(0xC8, 0x2E, 0x2A);
 
-QImage NewImage(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+// A transparent picture of w x h device-independent pixels drawn at `scale` device pixels each
+// (2 for the @2x pictures of high-density screens); painters draw on it in w x h units.
+QImage NewImage(qreal scale, int w, int h) {
+    QImage image(qRound(w * scale), qRound(h * scale), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -102,14 +105,15 @@ QImage Blur(const QImage& source, int radius) {
 // Paints a soft shadow of the given path under whatever is drawn next.
 void DrawShadow(QPainter& p, const QSize& size, const QPainterPath& shape, QPointF offset,
                 int radius, int alpha) {
-    QImage mask = NewImage(size.width(), size.height());
+    const qreal scale = p.device()->devicePixelRatioF();
+    QImage mask = NewImage(scale, size.width(), size.height());
     {
         QPainter m(&mask);
         Prepare(m);
         m.translate(offset);
         m.fillPath(shape, QColor(0x1E, 0x28, 0x3A, alpha));
     }
-    p.drawImage(0, 0, Blur(mask, radius));
+    p.drawImage(0, 0, Blur(mask, qRound(radius * scale)));
 }
 
 QPainterPath Rounded(const QRectF& r, qreal radius) {
@@ -198,16 +202,17 @@ void DrawDot(QPainter& p, QPointF c, qreal r, QColor light, QColor dark) {
 
 enum class Look { Up, Hover, Press };
 
-QImage DrawButton(const QString& word, Look look) {
-    QImage image = NewImage(118, 63);
+QImage DrawButton(const QString& word, Look look, qreal scale) {
+    QImage image = NewImage(scale, 118, 63);
     QPainter p(&image);
     Prepare(p);
     const QRectF body(11.5, 16.5, 95, 36);
     const QPainterPath shape = Rounded(body, 10);
     if (look == Look::Press) {
-        DrawShadow(p, image.size(), shape, {0, 0.5}, 1, 70);
+        DrawShadow(p, image.deviceIndependentSize().toSize(), shape, {0, 0.5}, 1, 70);
     } else {
-        DrawShadow(p, image.size(), shape, {0, 2}, 3, look == Look::Hover ? 120 : 95);
+        DrawShadow(p, image.deviceIndependentSize().toSize(), shape, {0, 2}, 3,
+                   look == Look::Hover ? 120 : 95);
     }
     if (look == Look::Hover) {
         p.setPen(QPen(QColor(0x8F, 0xB0, 0xE0, 110), 3.0));
@@ -244,13 +249,13 @@ QImage DrawButton(const QString& word, Look look) {
     return image;
 }
 
-QImage DrawRadio(bool checked) {
-    QImage image = NewImage(49, 47);
+QImage DrawRadio(bool checked, qreal scale) {
+    QImage image = NewImage(scale, 49, 47);
     QPainter p(&image);
     Prepare(p);
     const QPointF c(24.5, 21.5);
     const QPainterPath outer = Circle(c, 14);
-    DrawShadow(p, image.size(), outer, {0, 1.5}, 2, 95);
+    DrawShadow(p, image.deviceIndependentSize().toSize(), outer, {0, 1.5}, 2, 95);
     DrawRaised(p, outer, outer.boundingRect(), kSurfaceTop, kSurfaceBottom, kBorder);
     const QPainterPath well = Circle(c, 8.5);
     DrawSunken(p, well, well.boundingRect());
@@ -260,13 +265,13 @@ QImage DrawRadio(bool checked) {
     return image;
 }
 
-QImage DrawSwitch(bool on) {
-    QImage image = NewImage(92, 36);
+QImage DrawSwitch(bool on, qreal scale) {
+    QImage image = NewImage(scale, 92, 36);
     QPainter p(&image);
     Prepare(p);
     const QRectF track(2.5, 4.5, 87, 27);
     const QPainterPath trackShape = Rounded(track, 13.5);
-    DrawShadow(p, image.size(), trackShape, {0, 1}, 1, 40);
+    DrawShadow(p, image.deviceIndependentSize().toSize(), trackShape, {0, 1}, 1, 40);
     DrawSunken(p, trackShape, track);
     // Both words are painted into the track; the knob covers one of them.
     const QFont font = Font(11, true);
@@ -276,7 +281,7 @@ QImage DrawSwitch(bool on) {
     DrawEmbossedText(p, right, QStringLiteral("On"), font, QColor(0x3C, 0x7A, 0x47));
     const QRectF knob = on ? QRectF(3.5, 5.5, 42, 25) : QRectF(46.5, 5.5, 42, 25);
     const QPainterPath knobShape = Rounded(knob, 12.5);
-    DrawShadow(p, image.size(), knobShape, {0, 1.5}, 2, 110);
+    DrawShadow(p, image.deviceIndependentSize().toSize(), knobShape, {0, 1.5}, 2, 110);
     DrawRaised(p, knobShape, knob, kSurfaceTop, kSurfaceBottom, kBorder);
     // Grip lines either side of the dot.
     p.setPen(QPen(QColor(0xA9, 0xB1, 0xBE), 1.0));
@@ -293,8 +298,8 @@ QImage DrawSwitch(bool on) {
 }
 
 // Frame n (1..18): the arc's head starts at 12 o'clock and turns 20 degrees clockwise per frame.
-QImage DrawLoaderFrame(int frame) {
-    QImage image = NewImage(64, 64);
+QImage DrawLoaderFrame(int frame, qreal scale) {
+    QImage image = NewImage(scale, 64, 64);
     QPainter p(&image);
     Prepare(p);
     p.translate(32, 32);
@@ -353,8 +358,8 @@ QImage AddGrain(QImage image, int amount, std::uint32_t seed) {
     return image;
 }
 
-QImage DrawHeader() {
-    QImage image = NewImage(327, 30);
+QImage DrawHeader(qreal scale) {
+    QImage image = NewImage(scale, 327, 30);
     QPainter p(&image);
     Prepare(p);
     QLinearGradient g(0, 0, 0, 30);
@@ -373,13 +378,13 @@ QImage DrawHeader() {
     return image;
 }
 
-QImage DrawFrameCard(int w, int h) {
-    QImage image = NewImage(w, h);
+QImage DrawFrameCard(int w, int h, qreal scale) {
+    QImage image = NewImage(scale, w, h);
     QPainter p(&image);
     Prepare(p);
     const QRectF card(4, 3, w - 8, h - 8);
     const QPainterPath shape = Rounded(card, 7);
-    DrawShadow(p, image.size(), shape, {0, 1.5}, 2, 110);
+    DrawShadow(p, image.deviceIndependentSize().toSize(), shape, {0, 1.5}, 2, 110);
     QLinearGradient g(card.topLeft(), card.bottomLeft());
     g.setColorAt(0.0, QColor(0xFF, 0xFF, 0xFF));
     g.setColorAt(1.0, QColor(0xF6, 0xF8, 0xFB));
@@ -389,8 +394,8 @@ QImage DrawFrameCard(int w, int h) {
     return image;
 }
 
-QImage DrawBackground() {
-    QImage image = NewImage(630, 456);
+QImage DrawBackground(qreal scale) {
+    QImage image = NewImage(scale, 630, 456);
     {
         QPainter p(&image);
         Prepare(p);
@@ -416,8 +421,8 @@ QImage DrawBackground() {
     return AddGrain(image, 5, 0x9E3779B9u);
 }
 
-QImage DrawNoPicture() {
-    QImage image = NewImage(327, 233);
+QImage DrawNoPicture(qreal scale) {
+    QImage image = NewImage(scale, 327, 233);
     QPainter p(&image);
     Prepare(p);
     p.fillRect(image.rect(), Qt::white);
@@ -444,8 +449,8 @@ QImage DrawNoPicture() {
     return image;
 }
 
-QImage DrawArrow(bool right) {
-    QImage image = NewImage(7, 12);
+QImage DrawArrow(bool right, qreal scale) {
+    QImage image = NewImage(scale, 7, 12);
     QPainter p(&image);
     Prepare(p);
     QPainterPath arrow;
@@ -464,8 +469,8 @@ QImage DrawArrow(bool right) {
 }
 
 // The program's mark: a rounded blue-grey tile with a camera lens.
-QImage DrawMark(int size) {
-    QImage image = NewImage(size, size);
+QImage DrawMark(int size, qreal scale) {
+    QImage image = NewImage(scale, size, size);
     QPainter p(&image);
     Prepare(p);
     const qreal s = size;
@@ -494,12 +499,12 @@ QImage DrawMark(int size) {
     return image;
 }
 
-QImage DrawHomePage() {
-    QImage image = NewImage(178, 31);
+QImage DrawHomePage(qreal scale) {
+    QImage image = NewImage(scale, 178, 31);
     QPainter p(&image);
     Prepare(p);
     p.fillRect(image.rect(), QColor(0xF2, 0xF4, 0xF8)); // the bottom bar's colour
-    p.drawImage(QRectF(1, 3, 25, 25), DrawMark(64));
+    p.drawImage(QRectF(1, 3, 25, 25), DrawMark(64, scale));
     p.setFont(Font(17, true));
     p.setPen(QColor(0x4A, 0x55, 0x69));
     p.drawText(QRectF(31, 0, 84, 31), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Orvenda"));
@@ -512,8 +517,8 @@ QImage DrawHomePage() {
     return image;
 }
 
-QImage DrawLike() {
-    QImage image = NewImage(44, 20);
+QImage DrawLike(qreal scale) {
+    QImage image = NewImage(scale, 44, 20);
     QPainter p(&image);
     Prepare(p);
     const QRectF badge(0.5, 0.5, 43, 19);
@@ -552,6 +557,15 @@ bool Save(const QDir& dir, const QString& file, const QImage& image) {
     return true;
 }
 
+// Saves a picture as `file` and, drawn at twice the density, as its "@2x" variant, which the
+// program picks on screens with a device pixel ratio above 1.
+bool SaveBoth(const QDir& dir, const QString& file, const std::function<QImage(qreal)>& draw) {
+    QString twice = file;
+    twice.insert(file.lastIndexOf(QLatin1Char('.')), QStringLiteral("@2x"));
+    const bool normal = Save(dir, file, draw(1));
+    return Save(dir, twice, draw(2)) && normal;
+}
+
 } // namespace
 
 // The program's icon at the sizes of the hicolor theme, as FOLDER/hicolor/NxN/apps/orvenda.png.
@@ -586,30 +600,44 @@ int main(int argc, char** argv) {
     for (const auto& b : buttons) {
         const QString word = QString::fromLatin1(b.word);
         const QString prefix = QString::fromLatin1(b.prefix);
-        ok &= Save(dir, prefix + QStringLiteral("_up.png"), DrawButton(word, Look::Up));
-        ok &= Save(dir, prefix + QStringLiteral("_hover.png"), DrawButton(word, Look::Hover));
-        ok &= Save(dir, prefix + QStringLiteral("_press.png"), DrawButton(word, Look::Press));
+        ok &= SaveBoth(dir, prefix + QStringLiteral("_up.png"),
+                       [&](qreal s) { return DrawButton(word, Look::Up, s); });
+        ok &= SaveBoth(dir, prefix + QStringLiteral("_hover.png"),
+                       [&](qreal s) { return DrawButton(word, Look::Hover, s); });
+        ok &= SaveBoth(dir, prefix + QStringLiteral("_press.png"),
+                       [&](qreal s) { return DrawButton(word, Look::Press, s); });
     }
-    ok &= Save(dir, QStringLiteral("radio_checked.png"), DrawRadio(true));
-    ok &= Save(dir, QStringLiteral("radio_unchecked.png"), DrawRadio(false));
-    ok &= Save(dir, QStringLiteral("switch_on.png"), DrawSwitch(true));
-    ok &= Save(dir, QStringLiteral("switch_off.png"), DrawSwitch(false));
+    ok &= SaveBoth(dir, QStringLiteral("radio_checked.png"),
+                   [&](qreal s) { return DrawRadio(true, s); });
+    ok &= SaveBoth(dir, QStringLiteral("radio_unchecked.png"),
+                   [&](qreal s) { return DrawRadio(false, s); });
+    ok &= SaveBoth(dir, QStringLiteral("switch_on.png"),
+                   [&](qreal s) { return DrawSwitch(true, s); });
+    ok &= SaveBoth(dir, QStringLiteral("switch_off.png"),
+                   [&](qreal s) { return DrawSwitch(false, s); });
     for (int frame = 1; frame <= 18; ++frame) {
-        ok &= Save(dir, QStringLiteral("loader_%1.png").arg(frame, 2, 10, QLatin1Char('0')),
-                   DrawLoaderFrame(frame));
+        ok &= SaveBoth(dir, QStringLiteral("loader_%1.png").arg(frame, 2, 10, QLatin1Char('0')),
+                       [&](qreal s) { return DrawLoaderFrame(frame, s); });
     }
-    ok &= Save(dir, QStringLiteral("header.png"), DrawHeader());
-    ok &= Save(dir, QStringLiteral("frame_1.png"), DrawFrameCard(605, 435));
-    ok &= Save(dir, QStringLiteral("frame_4.png"), DrawFrameCard(295, 211));
-    ok &= Save(dir, QStringLiteral("frame_9.png"), DrawFrameCard(204, 151));
-    ok &= Save(dir, QStringLiteral("background.png"), DrawBackground());
-    ok &= Save(dir, QStringLiteral("no_picture.png"), DrawNoPicture());
-    ok &= Save(dir, QStringLiteral("arrow_left.png"), DrawArrow(false));
-    ok &= Save(dir, QStringLiteral("arrow_right.png"), DrawArrow(true));
-    ok &= Save(dir, QStringLiteral("home_page.png"), DrawHomePage());
-    ok &= Save(dir, QStringLiteral("like.png"), DrawLike());
-    ok &= Save(dir, QStringLiteral("tray.png"), DrawMark(16));
-    ok &= Save(dir, QStringLiteral("icon_32.png"), DrawMark(32));
-    ok &= Save(dir, QStringLiteral("icon_128.png"), DrawMark(128));
+    ok &= SaveBoth(dir, QStringLiteral("header.png"), [&](qreal s) { return DrawHeader(s); });
+    ok &= SaveBoth(dir, QStringLiteral("frame_1.png"),
+                   [&](qreal s) { return DrawFrameCard(605, 435, s); });
+    ok &= SaveBoth(dir, QStringLiteral("frame_4.png"),
+                   [&](qreal s) { return DrawFrameCard(295, 211, s); });
+    ok &= SaveBoth(dir, QStringLiteral("frame_9.png"),
+                   [&](qreal s) { return DrawFrameCard(204, 151, s); });
+    ok &=
+        SaveBoth(dir, QStringLiteral("background.png"), [&](qreal s) { return DrawBackground(s); });
+    ok &=
+        SaveBoth(dir, QStringLiteral("no_picture.png"), [&](qreal s) { return DrawNoPicture(s); });
+    ok &= SaveBoth(dir, QStringLiteral("arrow_left.png"),
+                   [&](qreal s) { return DrawArrow(false, s); });
+    ok &= SaveBoth(dir, QStringLiteral("arrow_right.png"),
+                   [&](qreal s) { return DrawArrow(true, s); });
+    ok &= SaveBoth(dir, QStringLiteral("home_page.png"), [&](qreal s) { return DrawHomePage(s); });
+    ok &= SaveBoth(dir, QStringLiteral("like.png"), [&](qreal s) { return DrawLike(s); });
+    ok &= SaveBoth(dir, QStringLiteral("tray.png"), [&](qreal s) { return DrawMark(16, s); });
+    ok &= SaveBoth(dir, QStringLiteral("icon_32.png"), [&](qreal s) { return DrawMark(32, s); });
+    ok &= SaveBoth(dir, QStringLiteral("icon_128.png"), [&](qreal s) { return DrawMark(128, s); });
     return ok ? 0 : 1;
 }

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
 
     OrvendaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvenda"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvenda"));
+    // No display name: desktops would append it to every window title, and the options
+    // window's title is exactly "Orvenda <version>".
     QApplication::setApplicationVersion(QStringLiteral(ORVENDA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // it lives in the tray
 

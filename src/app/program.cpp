@@ -57,14 +57,24 @@ bool Program::Start() {
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
     composerLink_ = std::make_unique<ComposerLink>(*composer_);
-    frmWebcam_ = std::make_unique<TfrmWebcam>();
+    frmWebcam_ = std::make_unique<TfrmWebcam>(settings_);
     FormCreate();
     engine_ = std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_, *launcher_,
                                               ticks_, addresses_);
     frmWebcam_->SetTimerHandler([this] { engine_->TimerWallpaperTimer(); });
     WebcamMenuHooks hooks;
     hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
+    frmWebcam_->AddCaptionHooks(hooks);
     menus_ = std::make_unique<WebcamMenus>(settings_, hooks, frmWebcam_.get());
+    frmWebcam_->SetMenus(menus_.get());
+    WindowHooks windowHooks;
+    windowHooks.StartRefreshRound = [this] { engine_->StartRefreshRound(); };
+    windowHooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
+    windowHooks.ComposeWallpaper = [this](int layout, bool always) {
+        composerLink_->ComposeWallpaper(layout, always);
+    };
+    windowHooks.StatusOf = [this](int layout, int slot) { return engine_->StatusOf(layout, slot); };
+    frmWebcam_->SetHooks(std::move(windowHooks));
 
     AfterFormCreated();
     if (frmWebcam_->ShowMainForm())
@@ -84,6 +94,7 @@ void Program::FormCreate() {
 
 void Program::AfterFormCreated() {
     menus_->BuildWebcamMenu();
+    frmWebcam_->ApplySettingsToWindow();
     if (AllPicturesPresent(settings_.DataFolder, settings_.Frames)) {
         try {
             composer_->ComposeWallpaper(settings_.Frames);

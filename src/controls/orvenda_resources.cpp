@@ -42,6 +42,11 @@ const std::vector<ResourcePicture>& OrvendaResourcePictures() {
         list.push_back({QStringLiteral("TRAY"), {16, 16}});
         list.push_back({QStringLiteral("ICON"), {32, 32}});
         list.push_back({QStringLiteral("ICON128"), {128, 128}});
+        // Every picture also at twice the density, for screens with a device pixel ratio of 2.
+        const std::size_t single = list.size();
+        for (std::size_t i = 0; i < single; ++i) {
+            list.push_back({list[i].Name + QStringLiteral("@2x"), list[i].Size * 2});
+        }
         return list;
     }();
     return pictures;

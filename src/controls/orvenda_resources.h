@@ -16,7 +16,8 @@ struct ResourcePicture {
     QSize Size;
 };
 
-// Every embedded picture with the size it is drawn at.
+// Every embedded picture with the size it is drawn at; each has an "@2x" variant of twice the
+// size after the single-density ones.
 const std::vector<ResourcePicture>& OrvendaResourcePictures();
 
 } // namespace orvenda

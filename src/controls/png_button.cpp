@@ -1,5 +1,7 @@
 #include "controls/png_button.h"
 
+#include <QKeyEvent>
+
 namespace orvenda {
 
 namespace {
@@ -31,6 +33,7 @@ QString TPngButton::PressPicture(TTypeButton type) {
 TPngButton::TPngButton(QWidget* parent, QString pictureRoot)
     : PngPicture(parent, std::move(pictureRoot)) {
     setMouseTracking(true); // to follow the pointer out and back in while a button is held
+    setFocusPolicy(Qt::TabFocus);
     ShowPicture(UpPicture(typeButton_));
 }
 
@@ -103,6 +106,14 @@ void TPngButton::mouseReleaseEvent(QMouseEvent* event) {
     }
     TryShowPicture(mouseInside_ ? HoverPicture(typeButton_) : UpPicture(typeButton_));
     Q_EMIT OnMouseUp(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TPngButton::keyPressEvent(QKeyEvent* event) {
+    if (IsActivationKey(event)) {
+        Q_EMIT OnClick();
+    } else {
+        PngPicture::keyPressEvent(event);
+    }
 }
 
 } // namespace orvenda

@@ -1,6 +1,8 @@
 #include "controls/png_picture.h"
 
+#include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QtDebug>
 
@@ -20,9 +22,19 @@ void PngPicture::ShowPicture(const QString& name) {
     ShowPicture(name, decoder);
 }
 
+QString PngPicture::DensityVariant(const QString& path, qreal devicePixelRatio) {
+    const QString twice = path + QStringLiteral("@2x");
+    return devicePixelRatio > 1 && QFile::exists(twice) ? twice : path;
+}
+
 void PngPicture::ShowPicture(const QString& name, QImageReader& decoder) {
-    decoder.setFileName(pictureRoot_ + name);
-    const QImage image = decoder.read();
+    const QString path = pictureRoot_ + name;
+    const QString chosen = DensityVariant(path, devicePixelRatioF());
+    decoder.setFileName(chosen);
+    QImage image = decoder.read();
+    if (chosen != path) {
+        image.setDevicePixelRatio(2);
+    }
     if (image.isNull()) {
         throw std::runtime_error("picture \"" + name.toStdString() +
                                  "\" cannot be loaded: " + decoder.errorString().toStdString());
@@ -50,6 +62,32 @@ void PngPicture::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.drawPixmap(0, 0, picture_);
+    if (focusShown_ && hasFocus()) {
+        // The artwork has no focused look; a dotted outline shows where the keyboard is.
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
+}
+
+void PngPicture::focusInEvent(QFocusEvent* event) {
+    // Outlined only when the keyboard brought the focus; a window's first focus is not shown.
+    const Qt::FocusReason reason = event->reason();
+    focusShown_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                  reason == Qt::ShortcutFocusReason;
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void PngPicture::focusOutEvent(QFocusEvent* event) {
+    focusShown_ = false;
+    QWidget::focusOutEvent(event);
+    update();
+}
+
+bool PngPicture::IsActivationKey(const QKeyEvent* event) {
+    const int key = event->key();
+    return !event->isAutoRepeat() &&
+           (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
 }
 
 } // namespace orvenda

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QImageReader;
+class QKeyEvent;
 
 namespace orvenda {
 
@@ -26,6 +27,10 @@ public:
     const QPixmap& Picture() const { return picture_; }
     const QString& PictureRoot() const { return pictureRoot_; }
 
+    // The picture to load for `path` at a device pixel ratio: its "@2x" variant, drawn at twice
+    // the density, above a ratio of 1 when there is one; otherwise `path` itself.
+    static QString DensityVariant(const QString& path, qreal devicePixelRatio);
+
 protected:
     // Decodes the named picture with a fresh decoder and shows it. Throws std::runtime_error
     // when it cannot be decoded; the previous picture then stays.
@@ -37,11 +42,16 @@ protected:
     bool TryShowPicture(const QString& name);
 
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // The keys that work a focused control as a click does: Space, Enter and Return.
+    static bool IsActivationKey(const QKeyEvent* event);
 
 private:
     QString pictureRoot_;
     QString pictureName_;
     QPixmap picture_;
+    bool focusShown_ = false; // focus came from the keyboard
 };
 
 } // namespace orvenda

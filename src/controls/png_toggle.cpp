@@ -1,5 +1,6 @@
 #include "controls/png_toggle.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QtDebug>
 
@@ -11,6 +12,7 @@ PngToggle::PngToggle(QWidget* parent, QString pictureRoot, QString checkedPictur
                      QString uncheckedPicture)
     : PngPicture(parent, std::move(pictureRoot)), checkedPicture_(std::move(checkedPicture)),
       uncheckedPicture_(std::move(uncheckedPicture)) {
+    setFocusPolicy(Qt::TabFocus);
     ShowPicture(uncheckedPicture_);
 }
 
@@ -38,6 +40,18 @@ void PngToggle::mouseReleaseEvent(QMouseEvent* event) {
     if (!rect().contains(event->position().toPoint())) {
         return;
     }
+    Toggle();
+}
+
+void PngToggle::keyPressEvent(QKeyEvent* event) {
+    if (IsActivationKey(event)) {
+        Toggle();
+    } else {
+        PngPicture::keyPressEvent(event);
+    }
+}
+
+void PngToggle::Toggle() {
     try {
         SetChecked(!checked_);
     } catch (const std::exception& error) {

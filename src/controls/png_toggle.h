@@ -28,8 +28,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Flips Checked and raises OnClick, as a click over the control does.
+    void Toggle();
+
     QString checkedPicture_;
     QString uncheckedPicture_;
     bool checked_ = false;

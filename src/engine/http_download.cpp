@@ -105,6 +105,8 @@ const char* OutcomeName(DownloadOutcome outcome) {
         return "timed out";
     case DownloadOutcome::TooLarge:
         return "too large";
+    case DownloadOutcome::CouldNotConnect:
+        return "could not connect";
     case DownloadOutcome::Failed:
         return "failed";
     }
@@ -179,12 +181,19 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     } else if (code == CURLE_OPERATION_TIMEDOUT) {
         result.outcome = DownloadOutcome::TimedOut; // the connect or the total time-out
         result.error = curl_easy_strerror(code);
+    } else if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST ||
+               code == CURLE_COULDNT_RESOLVE_PROXY) {
+        result.outcome = DownloadOutcome::CouldNotConnect;
+        result.error = curl_easy_strerror(code);
     } else if (code != CURLE_OK || t.writeFailed) {
         result.outcome = DownloadOutcome::Failed;
         result.error = t.writeFailed ? "cannot write " + file : curl_easy_strerror(code);
     } else if (!IsSuccess(result.status)) {
         result.outcome = DownloadOutcome::HttpStatus;
         result.error = "HTTP status " + std::to_string(result.status);
+        const char* location = nullptr;
+        if (curl_easy_getinfo(curl.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            result.redirect = location;
     } else {
         result.outcome = DownloadOutcome::Complete;
     }

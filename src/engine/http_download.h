@@ -27,17 +27,19 @@ struct HttpOptions {
 };
 
 enum class DownloadOutcome {
-    Complete,       // 2xx, whole body written
-    FileNotCreated, // the file could not be opened, or another worker holds it: nothing sent
-    HttpStatus,     // answered with a status other than 2xx (redirects included): file empty
-    TimedOut,       // the connection was not set up in time, or the server went quiet
-    TooLarge,       // the body went past the size bound
-    Failed,         // any other transfer or write error, a body cut short among them
+    Complete,        // 2xx, whole body written
+    FileNotCreated,  // the file could not be opened, or another worker holds it: nothing sent
+    HttpStatus,      // answered with a status other than 2xx (redirects included): file empty
+    TimedOut,        // the connection was not set up in time, or the server went quiet
+    TooLarge,        // the body went past the size bound
+    CouldNotConnect, // no such host, or nobody listening: nothing sent
+    Failed,          // any other transfer or write error, a body cut short among them
 };
 
 struct DownloadResult {
     DownloadOutcome outcome = DownloadOutcome::Failed;
     long status = 0;        // HTTP status, 0 when none arrived
+    std::string redirect;   // where a 3xx answer pointed (not followed), else empty
     std::int64_t bytes = 0; // body bytes written to the file
     std::string error;      // libcurl's or our own message, empty on success
 };

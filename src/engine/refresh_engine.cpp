@@ -61,6 +61,7 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& f
     job.URL = row.PictureUrl;
     job.Referer = row.RefererUrl;
     job.SingleSlot = singleSlot;
+    pendingElement_[file] = SlotElement(settings_.Frames, slot);
     launcher_.Start(job, [this](const DownloadJob& done) { DownloadDone(done); });
 }
 
@@ -83,7 +84,8 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     const CacheMove move = job.Outcome == DownloadOutcome::Complete
                                ? MoveIntoCache(job.FileName, target)
                                : CacheMove::NotReady;
-    if (move == CacheMove::Moved || move == CacheMove::Unchanged) {
+    const bool stored = move == CacheMove::Moved || move == CacheMove::Unchanged;
+    if (stored) {
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
         // A picture that did not change leaves the file as it was, so the composer finds the
@@ -101,11 +103,59 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
             view_.ShowWebPlaceholder(1);
     }
 
+    NoteOutcome(job, stored);
     view_.FreeSlotLoader(k);
 
     // The user picked this webcam: its picture is shown even when the bytes are the same.
     if (job.SingleSlot && (k != 1 || layout != 1))
         composer_.ComposeWallpaper(layout, true);
+}
+
+namespace {
+
+// Why a download brought no picture, in the words the preview's tooltip shows.
+std::string FailureText(const DownloadJob& job) {
+    switch (job.Outcome) {
+    case DownloadOutcome::HttpStatus:
+        return job.Status > 0 ? "HTTP " + std::to_string(job.Status) : "HTTP error";
+    case DownloadOutcome::TimedOut:
+        return "time-out";
+    case DownloadOutcome::TooLarge:
+        return "too large";
+    case DownloadOutcome::CouldNotConnect:
+        return "could not connect";
+    case DownloadOutcome::FileNotCreated:
+        return "cache file busy";
+    case DownloadOutcome::Complete:
+        return "empty answer";
+    case DownloadOutcome::Failed:
+        break;
+    }
+    return "transfer failed";
+}
+
+} // namespace
+
+void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
+    const auto pending = pendingElement_.find(job.FileName);
+    if (pending == pendingElement_.end())
+        return;
+    const int element = pending->second;
+    pendingElement_.erase(pending);
+    if (element < 0)
+        return;
+    SlotStatus& status = status_[element];
+    status.LastFailed = !stored;
+    if (stored) {
+        status.Failure.clear();
+    } else {
+        status.Failure = FailureText(job);
+    }
+}
+
+const SlotStatus* RefreshEngine::StatusOf(int layout, int slot) const {
+    const int element = SlotElement(layout, slot);
+    return element < 0 ? nullptr : &status_[element];
 }
 
 } // namespace orvenda

@@ -5,9 +5,19 @@
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace orvenda {
+
+// What the latest download of one slot element did; kept in memory only, for the preview's
+// tooltips. When the latest good download happened is the cached file's own time.
+struct SlotStatus {
+    bool LastFailed = false;
+    std::string Failure; // why the latest download failed, when it did
+};
 
 // The refresh cycle: the timer decision, the start of a round of downloads, the one-slot
 // download, and what happens when each download ends. Runs on the user-interface thread only.
@@ -30,9 +40,12 @@ public:
     std::int32_t FinishedCount4() const { return finishedCount4_; }
     std::int32_t FinishedCount9() const { return finishedCount9_; }
     std::uint32_t LastRefreshTick() const { return lastRefreshTick_; }
+    // Status of slot 1..n of layout 1, 4 or 9; null for any other slot.
+    const SlotStatus* StatusOf(int layout, int slot) const;
 
 private:
     void StartSlotDownload(int slot, int webcam, const std::string& file, bool singleSlot);
+    void NoteOutcome(const DownloadJob& job, bool stored);
 
     Settings& settings_;
     RefreshView& view_;
@@ -43,6 +56,9 @@ private:
     std::int32_t finishedCount4_ = 0;
     std::int32_t finishedCount9_ = 0;
     std::uint32_t lastRefreshTick_ = 0;
+    std::array<SlotStatus, SlotElementCount> status_;
+    // Slot element of each download under way, by its file: the layout may change meanwhile.
+    std::map<std::string, int> pendingElement_;
 };
 
 } // namespace orvenda

@@ -42,6 +42,7 @@ struct DownloadJob {
     // How the download ended, filled in by the launcher before the completion runs. Only a
     // complete download may replace the cached picture.
     DownloadOutcome Outcome = DownloadOutcome::Failed;
+    long Status = 0; // the HTTP status, 0 when none arrived
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

@@ -14,6 +14,7 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
                            onException = onException_](ThreadHTTP& finished) {
         DownloadJob ended = job;
         ended.Outcome = finished.Result().outcome;
+        ended.Status = finished.Result().status;
         try {
             done(ended);
         } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 #include "app/orvenda_application.h"
+#include "controls/orvenda_resources.h"
 #include "fakes/program_runner.h"
 #include "fakes/test_support.h"
+#include "settings/settings.h"
 #include "ui/tfrm_webcam.h"
 
 #include <QFrame>
@@ -34,7 +36,11 @@ OrvendaApplication& App() {
     static char name[] = "program-tests";
     static char* argv[] = {name, nullptr};
     // Never destroyed: tearing a QApplication down during static destruction crashes.
-    static auto* app = new OrvendaApplication(argc, argv);
+    static auto* app = [] {
+        auto* created = new OrvendaApplication(argc, argv);
+        InitOrvendaResources(); // the window shows the embedded pictures
+        return created;
+    }();
     return *app;
 }
 
@@ -51,7 +57,8 @@ public:
 
 TEST(AppException, ExceptionsFromEventHandlersAreCaughtAndOnlyJpegError61Repaints) {
     OrvendaApplication& app = App();
-    TfrmWebcam window;
+    Settings settings;
+    TfrmWebcam window(settings);
     window.show();
     PaintCounter counter;
     window.pnWallpaper()->installEventFilter(&counter);

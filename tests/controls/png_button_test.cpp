@@ -2,6 +2,7 @@
 #include "fakes/widget_test_app.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringList>
 
@@ -186,4 +187,27 @@ TEST(PngButton, ConstructionFailsWhenItsPictureIsMissing) {
     test::WidgetApp();
     // A picture folder without the button's pictures.
     EXPECT_THROW(TPngButton(nullptr, QStringLiteral("/nonexistent/")), std::runtime_error);
+}
+
+TEST(PngButton, TakesTabFocusAndClicksOnSpaceEnterAndReturnOnly) {
+    test::WidgetApp();
+    const struct {
+        int key;
+        bool autoRepeat;
+        bool clicks;
+    } cases[] = {{Qt::Key_Space, false, true},
+                 {Qt::Key_Return, false, true},
+                 {Qt::Key_Enter, false, true},
+                 {Qt::Key_Escape, false, false},
+                 {Qt::Key_Return, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        TPngButton button;
+        EXPECT_TRUE(button.focusPolicy() & Qt::TabFocus);
+        int clicks = 0;
+        QObject::connect(&button, &TPngButton::OnClick, &button, [&] { ++clicks; });
+        QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), c.autoRepeat);
+        QApplication::sendEvent(&button, &e);
+        EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+    }
 }

@@ -3,6 +3,7 @@
 #include "fakes/widget_test_app.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,4 +165,37 @@ TEST(PngToggle, AFailedPictureLeavesStateAndPicture) {
     EXPECT_FALSE(radio.Checked());
     EXPECT_EQ(radio.PictureName(), "RADIOUNCHECKED");
     EXPECT_EQ(clicks, 0);
+}
+
+// Keyboard use: a control reached with Tab acts on Space, Enter and Return as on a click.
+struct KeyCase {
+    int key;
+    bool autoRepeat;
+    bool acts;
+};
+const KeyCase kKeyCases[] = {
+    {Qt::Key_Space, false, true}, {Qt::Key_Return, false, true}, {Qt::Key_Enter, false, true},
+    {Qt::Key_A, false, false},    {Qt::Key_Tab, false, false},   {Qt::Key_Space, true, false},
+};
+
+void Key(QWidget& w, const KeyCase& c) {
+    QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), c.autoRepeat);
+    QApplication::sendEvent(&w, &e);
+}
+
+TEST(PngToggle, TakesTabFocusAndActivationKeysToggleLikeAClick) {
+    test::WidgetApp();
+    for (const auto& k : Kinds()) {
+        for (const KeyCase& c : kKeyCases) {
+            SCOPED_TRACE(std::string(k.name) + " key " + std::to_string(c.key));
+            auto control = k.make();
+            EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus);
+            int clicks = 0;
+            QObject::connect(control.get(), &PngToggle::OnClick, control.get(), [&] { ++clicks; });
+            Key(*control, c);
+            EXPECT_EQ(control->Checked(), c.acts);
+            EXPECT_EQ(clicks, c.acts ? 1 : 0);
+            EXPECT_EQ(control->PictureName().toStdString(), c.acts ? k.on : k.off);
+        }
+    }
 }

@@ -1,4 +1,5 @@
 #include "controls/orvenda_resources.h"
+#include "controls/png_picture.h"
 #include "fakes/widget_test_app.h"
 
 #include <QDirIterator>
@@ -24,7 +25,7 @@ quint32 BigEndian32(const QByteArray& b, int at) {
 TEST(Resources, EveryPictureIsAnRgbaPngOfItsSize) {
     test::WidgetApp();
     const auto& pictures = OrvendaResourcePictures();
-    ASSERT_EQ(pictures.size(), 13u + 18u + 13u);
+    ASSERT_EQ(pictures.size(), 2 * (13u + 18u + 13u));
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.Name.toStdString());
         QFile file(QStringLiteral(":/") + picture.Name);
@@ -77,5 +78,25 @@ TEST(Resources, LoaderFramesTurnClockwise) {
         const QPoint behind(qRound(32 + 22 * std::sin(after)), qRound(32 - 22 * std::cos(after)));
         EXPECT_LT(qGray(image.pixel(behind)), qGray(atAhead) - 40) << "the tail trails behind";
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << "transparent ground";
+    }
+}
+
+TEST(Resources, TheDoubleDensityVariantIsChosenAboveARatioOfOneWhenItExists) {
+    test::WidgetApp();
+    const struct {
+        const char* path;
+        qreal ratio;
+        const char* chosen;
+    } cases[] = {
+        {":/OKUP", 1.0, ":/OKUP"},
+        {":/OKUP", 2.0, ":/OKUP@2x"},
+        {":/OKUP", 1.25, ":/OKUP@2x"},
+        {":/LOADER7", 2.0, ":/LOADER7@2x"},
+        {":/NOSUCHPICTURE", 2.0, ":/NOSUCHPICTURE"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PngPicture::DensityVariant(QLatin1String(c.path), c.ratio),
+                  QLatin1String(c.chosen))
+            << c.path << " at " << c.ratio;
     }
 }

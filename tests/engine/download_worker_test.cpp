@@ -85,6 +85,8 @@ TEST_F(DownloadTest, ErrorStatusesAndRedirectsLeaveAnEmptyFileAndAreNotFollowed)
         EXPECT_TRUE(std::filesystem::exists(file));
         EXPECT_EQ(ReadFile(file), "");
         EXPECT_EQ(server.Requests().size(), before + 1) << "a redirect must not be followed";
+        EXPECT_EQ(result.redirect, c.headers.empty() ? "" : server.Url("/elsewhere.jpg"))
+            << "where it pointed is told";
     }
 }
 
@@ -204,7 +206,7 @@ TEST_F(DownloadTest, ARefusedConnectionLeavesAnEmptyFile) {
         url = gone.Url("/cam.jpg");
     }
     const auto result = DownloadToFile(url, "", file);
-    EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
+    EXPECT_EQ(result.outcome, DownloadOutcome::CouldNotConnect);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
 }

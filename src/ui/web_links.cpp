@@ -1,0 +1,50 @@
+#include "ui/web_links.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
+#ifndef ORVENDA_HOME_PAGE_ADDRESS
+#error "the build passes ORVENDA_HOME_PAGE_ADDRESS"
+#endif
+
+namespace orvenda {
+
+WebLinks BuiltWebLinks() {
+    return {QStringLiteral(ORVENDA_HOME_PAGE_ADDRESS), QStringLiteral(ORVENDA_LIKE_PAGE_ADDRESS)};
+}
+
+bool IsWebPageAddress(const QString& address) {
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+bool OpenWebPage(const QString& address) {
+    if (!IsWebPageAddress(address))
+        return false;
+    QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
+    return true;
+}
+
+QString AboutText(const QString& dataFolder) {
+    return QStringLiteral("<p><b>Orvenda %1</b></p>"
+                          "<p>Live webcam pictures as your desktop wallpaper.</p>"
+                          "<p>Licence: GPL-3.0-or-later</p>"
+                          "<p>Data folder: %2</p>"
+                          "<p>The webcam pictures belong to the operators of the webcams, "
+                          "who publish them; Orvenda only shows them.</p>")
+        .arg(QStringLiteral(ORVENDA_VERSION), dataFolder.toHtmlEscaped());
+}
+
+void ShowAboutBox(QWidget* parent, const QString& dataFolder) {
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Orvenda"),
+                                AboutText(dataFolder), QMessageBox::Ok, parent);
+    box->setObjectName(QStringLiteral("AboutBox"));
+    box->setTextFormat(Qt::RichText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+} // namespace orvenda

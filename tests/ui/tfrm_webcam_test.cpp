@@ -1,0 +1,682 @@
+#include "catalogue/webcam_table.h"
+#include "controls/png_button.h"
+#include "controls/png_loader.h"
+#include "controls/png_radio.h"
+#include "controls/png_switch.h"
+#include "engine/refresh_engine.h"
+#include "fakes/fake_refresh_ports.h"
+#include "fakes/test_support.h"
+#include "fakes/widget_test_app.h"
+#include "platform/data_files.h"
+#include "settings/settings.h"
+#include "ui/tfrm_webcam.h"
+#include "ui/web_links.h"
+#include "ui/webcam_menus.h"
+
+#include <QFrame>
+#include <QHelpEvent>
+#include <QMessageBox>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace orvenda {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPhoto = fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg";
+
+// The real window, driven by the real refresh engine; downloads and compositions are fakes.
+class Window : public testing::Test {
+protected:
+    void SetUp() override {
+        test::WidgetApp();
+        ASSERT_TRUE(fs::is_regular_file(kPhoto));
+        settings.DataFolder = dir.str();
+        for (const char* layout : {"1", "4", "9"})
+            fs::create_directories(dir.path() / layout);
+    }
+
+    // `beforeApply` runs on the new window before it shows the settings.
+    void Make(WebLinks links = {}, const std::function<void(TfrmWebcam&)>& beforeApply = {}) {
+        window = std::make_unique<TfrmWebcam>(settings, nullptr, std::move(links));
+        engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks);
+        WindowHooks hooks;
+        hooks.StartRefreshRound = [this] { engine->StartRefreshRound(); };
+        hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
+        hooks.ComposeWallpaper = [this](int layout, bool always) {
+            composer.ComposeWallpaper(layout, always);
+        };
+        hooks.StatusOf = [this](int layout, int slot) { return engine->StatusOf(layout, slot); };
+        window->SetHooks(std::move(hooks));
+        if (beforeApply)
+            beforeApply(*window);
+        window->ApplySettingsToWindow();
+    }
+
+    void Cache(int layout, int slot) {
+        fs::copy_file(kPhoto, SlotPictureFile(settings.DataFolder, layout, slot),
+                      fs::copy_options::overwrite_existing);
+    }
+
+    // Every picture of `layout` cached, then the window of layout `shown` made and shown.
+    void ShowWithCached(int shown, int layout) {
+        settings.Frames = shown;
+        for (int k = 1; k <= SlotCountOf(layout); ++k)
+            Cache(layout, k);
+        Make();
+        window->show();
+    }
+
+    // Ends started download i: with a picture when `good`, else with a 404 answer.
+    void Finish(std::size_t i, bool good) {
+        const test::FakeLauncher::Started& s = launcher.started.at(i);
+        DownloadJob ended = s.job;
+        if (good)
+            fs::copy_file(kPhoto, s.job.FileName, fs::copy_options::overwrite_existing);
+        ended.Outcome = good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus;
+        ended.Status = good ? 200 : 404;
+        s.done(ended);
+    }
+
+    test::TempDir dir;
+    Settings settings = FirstRunDefaults();
+    test::FakeComposer composer;
+    test::FakeLauncher launcher;
+    test::ManualTicks ticks;
+    std::unique_ptr<TfrmWebcam> window; // before the engine, which refers to it
+    std::unique_ptr<RefreshEngine> engine;
+};
+
+template <class T> int Count(const TfrmWebcam::SlotArray<T>& entries) {
+    int n = 0;
+    for (T* entry : entries)
+        n += entry ? 1 : 0;
+    return n;
+}
+
+// Position of a child in its parent's list, which is the stacking order (bottom first).
+int StackIndex(const QWidget* child) {
+    return static_cast<int>(child->parentWidget()->children().indexOf(child));
+}
+
+void Click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+bool IsPlaceholder(const TfrmWebcam& w, int slot) {
+    return w.SlotPictures()[slot]->Picture().cacheKey() == w.imgWeb().cacheKey();
+}
+
+// ---- The window ----
+
+TEST_F(Window, ClientAreaTitlePanelsAndControlsSitWhereDesigned) {
+    Make();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Orvenda " ORVENDA_VERSION));
+    EXPECT_EQ(window->size(), QSize(784, 512));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowIcon().isNull());
+    EXPECT_EQ(window->pnLeft()->geometry(), QRect(0, 0, 161, 456));
+    EXPECT_EQ(window->pnBottom()->geometry(), QRect(0, 456, 784, 56));
+    EXPECT_EQ(window->pnWallpaper()->geometry(), QRect(161, 0, 623, 456));
+    EXPECT_EQ(window->Image2()->geometry(), QRect(0, 0, 630, 456));
+    const struct {
+        QWidget* control;
+        QRect where;
+    } controls[] = {
+        {window->radPic(1), {0, 56, 49, 47}},         {window->radPic(4), {56, 56, 49, 47}},
+        {window->radPic(9), {112, 56, 49, 47}},       {window->radRefresh(1), {0, 160, 49, 47}},
+        {window->radRefresh(3), {37, 160, 49, 47}},   {window->radRefresh(10), {74, 160, 49, 47}},
+        {window->radRefresh(30), {111, 160, 49, 47}}, {window->radStartup(), {16, 272, 92, 36}},
+        {window->bOK(), {672, -8, 118, 63}},          {window->imgHomePage(), {8, 16, 178, 31}},
+        {window->imgLike(), {195, 20, 44, 20}},
+    };
+    for (const auto& c : controls) {
+        ASSERT_NE(c.control, nullptr);
+        EXPECT_EQ(c.control->geometry(), c.where) << c.control->objectName().toStdString();
+    }
+    const QColor panel(0xF2, 0xF4, 0xF8);
+    EXPECT_EQ(window->pnLeft()->palette().color(QPalette::Window), panel);
+    EXPECT_EQ(window->pnBottom()->palette().color(QPalette::Window), panel);
+}
+
+TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
+    Make();
+    const struct {
+        const char* name;
+        const char* text;
+        int pixels;
+        bool bold;
+        QPoint at;
+    } labels[] = {
+        {"lbOptions", "Options", 15, true, {8, 6}},
+        {"lbNumber", "Number of pictures", 13, true, {8, 40}},
+        {"lb9pic", "9", 13, false, {132, 97}},
+        {"lbRefreshTime", "Refresh time", 13, true, {8, 144}},
+        {"Label4", "10min", 11, false, {121, 201}},
+        {"Label5", "Run on startup", 13, true, {8, 248}},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.name);
+        auto* label = window->pnLeft()->findChild<QLabel*>(QLatin1String(l.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QLatin1String(l.text));
+        EXPECT_EQ(label->font().family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(label->font().pixelSize(), l.pixels);
+        EXPECT_EQ(label->font().bold(), l.bold);
+        EXPECT_EQ(label->pos(), l.at);
+        // Not cut by the separator at the panel's right edge.
+        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), 160);
+    }
+}
+
+TEST_F(Window, OptionControlsCarryAccessibleNamesAndTakeTabFocus) {
+    Make();
+    const struct {
+        QWidget* control;
+        const char* name;
+    } controls[] = {
+        {window->radPic(1), "1 picture"},
+        {window->radPic(9), "9 pictures"},
+        {window->radRefresh(1), "Refresh every 10 seconds"},
+        {window->radRefresh(30), "Refresh every 10 minutes"},
+        {window->radStartup(), "Run on startup"},
+        {window->bOK(), "OK"},
+    };
+    for (const auto& c : controls) {
+        EXPECT_EQ(c.control->accessibleName(), QLatin1String(c.name));
+        EXPECT_TRUE(c.control->focusPolicy() & Qt::TabFocus) << c.name;
+    }
+}
+
+TEST_F(Window, SpaceOnAFocusedLayoutRadioActsAsAClick) {
+    settings.Frames = 4;
+    Make();
+    window->show();
+    QTest::keyClick(window->radPic(1), Qt::Key_Space);
+    EXPECT_EQ(settings.Frames, 1);
+    EXPECT_TRUE(window->radPic(1)->Checked());
+    EXPECT_EQ(launcher.started.size(), 1u);
+}
+
+// ---- Building the preview from the table ----
+
+struct Placed {
+    int slot;
+    QRect frame, picture;
+    QPoint category;
+    QRect caption; // empty: none
+    QPoint previous, next, loader;
+};
+
+struct LayoutCase {
+    int layout;
+    std::vector<Placed> placed; // a few slots, values as designed
+};
+
+class PreviewLayout : public Window, public testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
+    const LayoutCase& c = GetParam();
+    settings.Frames = c.layout;
+    settings.SlotWebcam.fill(5);
+    Make();
+    const int n = SlotCountOf(c.layout);
+    EXPECT_EQ(Count(window->SlotFrames()), n);
+    EXPECT_EQ(Count(window->SlotPictures()), n);
+    EXPECT_EQ(Count(window->SlotCategoryLabels()), n);
+    EXPECT_EQ(Count(window->SlotCaptionLabels()), c.layout == 9 ? 0 : n);
+    EXPECT_EQ(Count(window->SlotPrevButtons()), n);
+    EXPECT_EQ(Count(window->SlotNextButtons()), n);
+    EXPECT_EQ(Count(window->SlotLoaders()), 0);
+    for (int k = n + 1; k <= 9; ++k)
+        EXPECT_EQ(window->SlotFrames()[k], nullptr);
+
+    for (const Placed& p : c.placed) {
+        SCOPED_TRACE(p.slot);
+        const int k = p.slot;
+        EXPECT_EQ(window->SlotFrames()[k]->geometry(), p.frame);
+        EXPECT_EQ(window->SlotPictures()[k]->geometry(), p.picture);
+        EXPECT_EQ(window->SlotCategoryLabels()[k]->pos(), p.category);
+        if (p.caption.width() > 0) {
+            QLabel* caption = window->SlotCaptionLabels()[k];
+            EXPECT_EQ(caption->pos(), p.caption.topLeft());
+            EXPECT_EQ(caption->width(), p.caption.width());
+            EXPECT_EQ(caption->toolTip(), QString::fromStdString(WebcamCaption(5)));
+        }
+        EXPECT_EQ(window->SlotPrevButtons()[k]->geometry(), QRect(p.previous, QSize(23, 18)));
+        EXPECT_EQ(window->SlotNextButtons()[k]->geometry(), QRect(p.next, QSize(23, 18)));
+        window->ShowSlotLoader(k);
+        EXPECT_EQ(window->SlotLoaders()[k]->pos(), p.loader);
+    }
+
+    for (int k = 1; k <= n; ++k) {
+        QLabel* category = window->SlotCategoryLabels()[k];
+        EXPECT_EQ(category->text(), QStringLiteral("All category"));
+        EXPECT_EQ(category->font().pixelSize(), 11);
+        EXPECT_TRUE(category->font().bold());
+        EXPECT_EQ(category->palette().color(QPalette::WindowText), QColor(0x73, 0x7A, 0x87));
+        EXPECT_EQ(category->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(window->SlotPictures()[k]->cursor().shape(),
+                  c.layout == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        EXPECT_TRUE(IsPlaceholder(*window, k)); // until pictures are loaded
+        EXPECT_TRUE(window->SlotPrevButtons()[k]->isEnabled());
+        EXPECT_EQ(window->SlotPrevButtons()[k]->property("Tag").toInt(), k);
+        if (c.layout != 9) {
+            EXPECT_EQ(window->SlotCaptionLabels()[k]->font().pixelSize(), c.layout == 1 ? 11 : 9);
+        }
+    }
+
+    // Stacking, bottom to top: background, frames, pictures, category labels, captions,
+    // arrows, loaders.
+    int below = StackIndex(window->Image2());
+    auto above = [&](QWidget* w) {
+        const int at = StackIndex(w);
+        EXPECT_GT(at, below) << w->metaObject()->className();
+        below = at;
+    };
+    for (int k = 1; k <= n; ++k)
+        above(window->SlotFrames()[k]);
+    for (int k = 1; k <= n; ++k)
+        above(window->SlotPictures()[k]);
+    for (int k = 1; k <= n; ++k)
+        above(window->SlotCategoryLabels()[k]);
+    for (int k = 1; k <= n && c.layout != 9; ++k)
+        above(window->SlotCaptionLabels()[k]);
+    for (int k = 1; k <= n; ++k) {
+        above(window->SlotPrevButtons()[k]);
+        above(window->SlotNextButtons()[k]);
+    }
+    // Loaders were placed above everything while the positions were checked.
+    for (const Placed& p : c.placed)
+        EXPECT_GT(StackIndex(window->SlotLoaders()[p.slot]), below);
+}
+
+// Values as designed: slot, frame, picture, category label, caption (left, top, width),
+// previous and next arrow, loader.
+// clang-format off
+const LayoutCase kLayoutCases[] = {
+    {1, {{1, {10, 11, 605, 435}, {21, 22, 582, 390}, {25, 420}, {130, 420, 400, 1}, {557, 418}, {581, 418}, {286, 192}}}},
+    {4, {{1, {13, 12, 295, 211}, {22, 21, 277, 170}, {23, 200}, {110, 201, 135, 1}, {250, 196}, {274, 196}, {132, 81}},
+         {4, {317, 232, 295, 211}, {326, 241, 277, 170}, {327, 420}, {415, 421, 135, 1}, {555, 416}, {579, 416}, {436, 301}}}},
+    {9, {{1, {8, 0, 204, 151}, {17, 9, 186, 114}, {20, 128}, {}, {156, 124}, {180, 124}, {82, 39}},
+         {6, {416, 150, 204, 151}, {425, 159, 186, 114}, {428, 278}, {}, {564, 274}, {588, 274}, {490, 189}},
+         {9, {416, 300, 204, 151}, {425, 309, 186, 114}, {428, 428}, {}, {564, 424}, {588, 424}, {490, 339}}}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PreviewLayout, testing::ValuesIn(kLayoutCases),
+                         [](const testing::TestParamInfo<LayoutCase>& info) {
+                             return "Layout" + std::to_string(info.param.layout);
+                         });
+
+TEST_F(Window, ALoaderPlacedLastIsOnTopOfTheSlot) {
+    settings.Frames = 4;
+    Make();
+    window->ShowSlotLoader(3);
+    EXPECT_EQ(window->pnWallpaper()->children().last(), window->SlotLoaders()[3]);
+}
+
+TEST_F(Window, SettingsOutsideTheChoicesCheckNoRadioAndBuildNoPreview) {
+    settings.Frames = 5;
+    settings.RefreshTime = 7;
+    settings.StartUp = false;
+    Make();
+    for (const int layout : {1, 4, 9})
+        EXPECT_FALSE(window->radPic(layout)->Checked());
+    for (const int refresh : {1, 3, 10, 30})
+        EXPECT_FALSE(window->radRefresh(refresh)->Checked());
+    EXPECT_FALSE(window->radStartup()->Checked());
+    EXPECT_EQ(Count(window->SlotFrames()), 0);
+    window->show(); // loads nothing, fails nothing
+    EXPECT_EQ(launcher.started.size(), 0u);
+}
+
+TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
+    settings.Frames = 4;
+    settings.SlotCategory[SlotElement(4, 2)] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotCategory[SlotElement(4, 3)] = 99; // an edited file
+    settings.SlotWebcam[SlotElement(4, 2)] = 88;
+    settings.SlotWebcam[SlotElement(4, 4)] = 500;
+    Make();
+    EXPECT_EQ(window->SlotCategoryLabels()[2]->text(), QStringLiteral("Tech"));
+    EXPECT_EQ(window->SlotCategoryLabels()[3]->text(), QStringLiteral("All category"));
+    EXPECT_EQ(window->SlotCaptionLabels()[2]->toolTip(), QString::fromStdString(WebcamCaption(88)));
+    EXPECT_EQ(window->SlotCaptionLabels()[4]->text(), QString());
+    // A long caption is shortened to its width, never cut off.
+    QLabel* caption = window->SlotCaptionLabels()[1];
+    window->SetWebcamCaption(1, QStringLiteral("United Kingdom, A very long webcam place name"));
+    EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+    EXPECT_TRUE(caption->text().endsWith(QChar(0x2026)));
+}
+
+TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
+    settings.Frames = 1;
+    settings.SlotWebcam[0] = 0;
+    WebcamMenuHooks hooks;
+    hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
+    int popups = 0;
+    hooks.Popup = [&](QMenu&) { ++popups; };
+    WebcamMenus* menus = nullptr; // owned by the window
+    Make({}, [&](TfrmWebcam& w) {
+        w.AddCaptionHooks(hooks);
+        menus = new WebcamMenus(settings, hooks, &w);
+        w.SetMenus(menus);
+    });
+    ASSERT_EQ(popups, 0);
+
+    // Opened by a click on the slot's category label, then a category chosen.
+    Click(window->SlotCategoryLabels()[1]);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menus->CategoryMenuSlot(), 1);
+    menus->CategoryItem(CategoryToId(static_cast<int>(Category::Tech)))->trigger();
+    EXPECT_EQ(window->SlotCategoryLabels()[1]->text(), QStringLiteral("Tech"));
+
+    // Opened by a click on the picture, then a webcam chosen: layout 1 relabels its caption.
+    Click(window->SlotPictures()[1]);
+    EXPECT_EQ(popups, 2);
+    const auto items = menus->pmWebcams()->actions();
+    ASSERT_EQ(items.size(), 2); // Tech holds two rows
+    items.back()->trigger();
+    EXPECT_EQ(settings.SlotWebcam[0], 101);
+    EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
+              QString::fromStdString(WebcamCaption(101)));
+    EXPECT_EQ(launcher.started.size(), 1u);
+}
+
+// ---- Radios, switch ----
+
+TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
+    ShowWithCached(4, 9);
+    Click(window->radPic(9));
+    EXPECT_TRUE(window->radPic(9)->Checked());
+    EXPECT_FALSE(window->radPic(1)->Checked());
+    EXPECT_FALSE(window->radPic(4)->Checked());
+    EXPECT_EQ(settings.Frames, 9);
+    EXPECT_EQ(window->PreviewLayout(), 9);
+    EXPECT_EQ(Count(window->SlotFrames()), 9);
+    EXPECT_EQ(Count(window->SlotCaptionLabels()), 0);
+    ASSERT_EQ(launcher.started.size(), 9u);
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_EQ(launcher.started[k - 1].job.FileName, SlotTempFile(settings.DataFolder, 9, k));
+        EXPECT_FALSE(IsPlaceholder(*window, k)); // cached pictures loaded
+        EXPECT_NE(window->SlotLoaders()[k], nullptr);
+        EXPECT_FALSE(window->SlotNextButtons()[k]->isEnabled());
+    }
+    EXPECT_EQ(composer.composed, std::vector<int>{9});
+
+    for (std::size_t i = 0; i < 9; ++i)
+        Finish(i, true);
+    EXPECT_EQ(composer.composed, (std::vector<int>{9, 9})); // the round's own composition
+    EXPECT_EQ(Count(window->SlotLoaders()), 0);
+    EXPECT_TRUE(window->SlotNextButtons()[5]->isEnabled());
+}
+
+TEST_F(Window, ClickingTheCurrentLayoutAgainRebuildsAndRefreshesAgain) {
+    settings.Frames = 4;
+    Make();
+    window->show();
+    window->SetCategoryCaption(1, QStringLiteral("changed"));
+    Click(window->radPic(4));
+    EXPECT_TRUE(window->radPic(4)->Checked());
+    EXPECT_EQ(window->SlotCategoryLabels()[1]->text(), QStringLiteral("All category"));
+    EXPECT_EQ(launcher.started.size(), 4u);
+    Click(window->radPic(4));
+    EXPECT_TRUE(window->radPic(4)->Checked());
+    EXPECT_EQ(launcher.started.size(), 8u);
+    EXPECT_EQ(composer.composed, (std::vector<int>{4, 4}));
+}
+
+TEST_F(Window, ARefreshRadioClickedTwiceStaysCheckedAndStartsNothing) {
+    settings.RefreshTime = 1;
+    Make();
+    window->show();
+    for (int i = 0; i < 2; ++i) {
+        Click(window->radRefresh(3));
+        EXPECT_TRUE(window->radRefresh(3)->Checked());
+        EXPECT_EQ(settings.RefreshTime, 3);
+        for (const int other : {1, 10, 30})
+            EXPECT_FALSE(window->radRefresh(other)->Checked());
+    }
+    Click(window->radRefresh(30));
+    EXPECT_EQ(settings.RefreshTime, 30);
+    EXPECT_FALSE(window->radRefresh(3)->Checked());
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_EQ(engine->LastRefreshTick(), 0u);
+}
+
+TEST_F(Window, StartupSwitchFollowsItsOwnToggle) {
+    settings.StartUp = true;
+    Make();
+    window->show();
+    EXPECT_TRUE(window->radStartup()->Checked());
+    Click(window->radStartup());
+    EXPECT_FALSE(settings.StartUp);
+    Click(window->radStartup());
+    EXPECT_TRUE(settings.StartUp);
+}
+
+// ---- Arrows ----
+
+TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
+    settings.Frames = 1;
+    settings.SlotWebcam[0] = 0;
+    settings.SlotCategory[0] = 0;
+    Make();
+    window->show();
+    QToolButton* previous = window->SlotPrevButtons()[1];
+    Click(previous);
+    Click(previous);
+    EXPECT_EQ(settings.SlotWebcam[0], 102);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_TRUE(launcher.started[0].job.SingleSlot);
+    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[102].PictureUrl);
+    EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
+              QString::fromStdString(WebcamCaption(102)));
+    EXPECT_FALSE(window->SlotNextButtons()[1]->isEnabled());
+    EXPECT_NE(window->SlotLoaders()[1], nullptr);
+
+    Finish(0, true);
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_EQ(window->SlotLoaders()[1], nullptr);
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 0);
+}
+
+TEST_F(Window, ArrowsOfASlotStepWithinItsCategoryInLayout4) {
+    settings.Frames = 4;
+    const int element = SlotElement(4, 3);
+    settings.SlotCategory[element] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[element] = 88;
+    Make();
+    window->show();
+    Click(window->SlotNextButtons()[3]);
+    EXPECT_EQ(settings.SlotWebcam[element], 101);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].job.Slot, 3);
+    EXPECT_EQ(launcher.started[0].job.FileName, SlotTempFile(settings.DataFolder, 4, 3));
+    EXPECT_TRUE(window->SlotNextButtons()[2]->isEnabled()); // other slots untouched
+}
+
+TEST_F(Window, AStepWithAnUnknownCategoryAndIndexEndsAndDownloadsRowZero) {
+    settings.Frames = 1;
+    settings.SlotCategory[0] = 99;
+    settings.SlotWebcam[0] = 500;
+    Make();
+    window->show();
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 0);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[0].PictureUrl);
+    Finish(0, false);
+    EXPECT_TRUE(window->SlotNextButtons()[1]->isEnabled());
+}
+
+// ---- Showing, hiding, OK ----
+
+TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
+    ShowWithCached(4, 4);
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_FALSE(window->SlotPictures()[k]->Picture().isNull());
+    Click(window->bOK());
+    EXPECT_FALSE(window->isVisible());
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(window->SlotPictures()[k]->Picture().isNull());
+        EXPECT_NE(window->SlotFrames()[k], nullptr); // the rest of the preview stays
+    }
+    EXPECT_EQ(composer.composed, std::vector<int>{4});
+    window->show();
+    EXPECT_FALSE(IsPlaceholder(*window, 2));
+}
+
+TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {
+    settings.Frames = 4;
+    Cache(4, 1);
+    test::WriteFile(SlotPictureFile(settings.DataFolder, 4, 2), "not a picture");
+    Cache(4, 4);
+    Make();
+    window->show();
+    EXPECT_FALSE(IsPlaceholder(*window, 1));
+    EXPECT_TRUE(IsPlaceholder(*window, 2));
+    EXPECT_TRUE(IsPlaceholder(*window, 3));
+    EXPECT_FALSE(IsPlaceholder(*window, 4));
+}
+
+TEST_F(Window, PicturesAreDecodedAtTheBoxsDevicePixelSize) {
+    settings.Frames = 9;
+    Cache(9, 1);
+    Make();
+    window->show();
+    const SlotPicture* picture = window->SlotPictures()[1];
+    const qreal ratio = picture->devicePixelRatioF();
+    EXPECT_EQ(picture->Picture().size(), (QSizeF(186, 114) * ratio).toSize());
+}
+
+TEST_F(Window, CompletionsWhileHiddenLoadNothingAndShowingCatchesUp) {
+    settings.Frames = 4;
+    Make();
+    engine->StartRefreshRound(); // hidden: no loaders
+    EXPECT_EQ(Count(window->SlotLoaders()), 0);
+    Finish(1, true);
+    EXPECT_TRUE(window->SlotPictures()[2]->Picture().isNull() || IsPlaceholder(*window, 2));
+    window->show();
+    EXPECT_FALSE(IsPlaceholder(*window, 2));
+    EXPECT_TRUE(IsPlaceholder(*window, 1));
+}
+
+TEST_F(Window, ALoaderOfARunningDownloadSurvivesALayoutChangeAndIsMovedByTheNextRound) {
+    settings.Frames = 4;
+    Make();
+    window->show();
+    engine->DownloadSlot(2, 7);
+    TPngLoader* loader = window->SlotLoaders()[2];
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->pos(), QPoint(326 + 110, 21 + 60));
+
+    Click(window->radPic(9)); // rebuilds, then the new round places loaders
+    EXPECT_EQ(window->SlotLoaders()[2], loader);
+    EXPECT_EQ(loader->pos(), QPoint(221 + 65, 9 + 30));
+    EXPECT_EQ(loader->parentWidget(), window->pnWallpaper());
+
+    Finish(0, true); // the earlier one-slot download ends
+    EXPECT_EQ(window->SlotLoaders()[2], nullptr);
+    EXPECT_NE(window->SlotLoaders()[3], nullptr);
+}
+
+// ---- Tooltips ----
+
+TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
+    settings.Frames = 4;
+    settings.SlotWebcam[SlotElement(4, 1)] = 21;
+    Make();
+    window->show();
+    QString tip = window->SlotToolTip(1);
+    EXPECT_TRUE(tip.contains(QString::fromStdString(WebcamCaption(21)))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Not downloaded yet")));
+
+    engine->StartRefreshRound();
+    Finish(0, true);
+    tip = window->SlotToolTip(1);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Downloaded "))) << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("failed")));
+
+    engine->StartRefreshRound();
+    Finish(4, false);
+    tip = window->SlotToolTip(1);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Downloaded "))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Latest download failed: HTTP 404")));
+    EXPECT_EQ(window->SlotToolTip(2).contains(QStringLiteral("failed")), false);
+    EXPECT_EQ(window->SlotToolTip(5), QString());
+
+    // Hovering the picture shows that text.
+    SlotPicture* picture = window->SlotPictures()[1];
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), picture->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(picture, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), tip);
+    QToolTip::hideText();
+}
+
+// ---- Links ----
+
+TEST_F(Window, WithoutAHomePageThePictureOpensTheAboutBoxAndNoLikeBadgeShows) {
+    settings.DataFolder = dir.str();
+    Make(WebLinks{});
+    window->show();
+    EXPECT_FALSE(window->imgLike()->isVisible());
+    Click(window->imgHomePage());
+    auto* box = window->findChild<QMessageBox*>(QStringLiteral("AboutBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    const QString text = box->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Orvenda " ORVENDA_VERSION)));
+    EXPECT_TRUE(text.contains(QStringLiteral("GPL-3.0-or-later")));
+    EXPECT_TRUE(text.contains(QString::fromStdString(dir.str()).toHtmlEscaped()));
+    EXPECT_TRUE(text.contains(QStringLiteral("operators")));
+    box->close();
+}
+
+TEST_F(Window, ALikeAddressShowsTheBadge) {
+    Make(WebLinks{QStringLiteral("https://home.example"), QStringLiteral("https://like.example")});
+    window->show();
+    EXPECT_TRUE(window->imgLike()->isVisible());
+    EXPECT_EQ(window->imgHomePage()->toolTip(), QStringLiteral("https://home.example"));
+}
+
+TEST(WebLinks, OnlyHttpAndHttpsAddressesWithAHostOpen) {
+    const struct {
+        const char* address;
+        bool opens;
+    } cases[] = {
+        {"https://example.org/orvenda", true},
+        {"http://example.org", true},
+        {"HTTPS://EXAMPLE.ORG", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.org", false},
+        {"http://", false},
+        {"example.org", false},
+        {"/usr/bin/xterm", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsWebPageAddress(QLatin1String(c.address)), c.opens) << c.address;
+    EXPECT_FALSE(OpenWebPage(QStringLiteral("file:///etc/passwd")));
+}
+
+TEST(WebLinks, TheBuildLeavesBothAddressesEmptyUnlessAPackagerSetsThem) {
+    const WebLinks built = BuiltWebLinks();
+    EXPECT_TRUE(built.HomePageAddress.isEmpty() || IsWebPageAddress(built.HomePageAddress));
+    EXPECT_TRUE(built.LikePageAddress.isEmpty() || IsWebPageAddress(built.LikePageAddress));
+}
+
+} // namespace
+} // namespace orvenda
