@@ -5,8 +5,13 @@ namespace orvenda {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     cl.hide = !args.empty() && args.front() == "/hide";
-    for (const std::string& arg : args) {
-        if (arg == "--verbose")
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--check-webcams") {
+            cl.checkWebcams = true;
+            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
+                cl.webcamList = args[++i];
+        } else if (arg == "--verbose")
             cl.verbose = true;
         else if (arg == "--help" || arg == "-h")
             cl.help = true;
@@ -19,10 +24,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText(const std::string& programName) {
     return "Usage: " + programName +
            " [/hide] [--verbose]\n"
+           "       " +
+           programName +
+           " --check-webcams [INDEX,...]\n"
            "Shows live webcam pictures as the desktop wallpaper.\n\n"
            "  /hide       start in the notification area without showing the window\n"
            "              (only as the first argument)\n"
            "  --verbose   log the start and end of every download\n"
+           "  --check-webcams [INDEX,...]\n"
+           "              fetch the picture of every webcam (or of the rows given, counted\n"
+           "              from 0), print what each gave and exit; status 0 when all gave a\n"
+           "              picture\n"
            "  --help      show this help and exit\n"
            "  --version   show the version and exit\n";
 }

@@ -10,6 +10,10 @@ struct CommandLine {
     bool verbose = false; // --verbose: log every download
     bool help = false;
     bool version = false;
+    // --check-webcams [INDEX,...]: check the webcams' addresses and exit. The list is the
+    // argument after the option unless that starts with '-'; empty means every row.
+    bool checkWebcams = false;
+    std::string webcamList;
 };
 
 // args excludes the program name. "/hide" counts only as the first argument and only in that

@@ -1,9 +1,51 @@
+#include "app/check_webcams.h"
 #include "app/command_line.h"
 #include "app/orvenda_application.h"
 #include "app/program.h"
 
+#include "app/startup.h"
+#include "catalogue/webcam_table.h"
+#include "platform/data_files.h"
+#include "platform/data_folder.h"
 #include <QLoggingCategory>
+
 #include <iostream>
+
+#include <unistd.h>
+
+namespace {
+
+// The address check runs without a display: the data folder is only looked up for the user's
+// webcams.ini, never created.
+int RunWebcamCheck(const std::string& list) {
+    using namespace orvenda;
+    const auto indices = ParseWebcamIndexList(list);
+    if (!indices) {
+        std::cerr << "orvenda: --check-webcams takes row numbers from 0 to " << WebcamCount - 1
+                  << ", separated by commas, not \"" << list << "\"\n";
+        return 2;
+    }
+    WebcamAddresses addresses;
+    try {
+        const std::string file = UserDataFolder(CurrentEnvironment(), PasswordDatabaseHome()) +
+                                 kDataFolderName + "/" + kWebcamsFileName;
+        for (const std::string& warning : addresses.ApplyFile(file))
+            std::cerr << "orvenda: " << file << ": " << warning << '\n';
+    } catch (const std::exception&) {
+        // No home folder: the table's own addresses are checked.
+    }
+    WebcamCheckOptions options;
+    if (::isatty(STDERR_FILENO))
+        options.progress = &std::cerr;
+    try {
+        return CheckWebcams(*indices, addresses, options, std::cout);
+    } catch (const std::exception& e) {
+        std::cerr << "orvenda: " << e.what() << '\n';
+        return 2;
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     using namespace orvenda;
@@ -17,6 +59,8 @@ int main(int argc, char** argv) {
         std::cout << "orvenda " ORVENDA_VERSION "\n";
         return 0;
     }
+    if (commandLine.checkWebcams)
+        return RunWebcamCheck(commandLine.webcamList);
     if (commandLine.verbose) {
         QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*.info=true"));
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));

@@ -1,0 +1,176 @@
+#include "app/check_webcams.h"
+
+#include "catalogue/webcam_table.h"
+#include "platform/file_io.h"
+#include "wallpaper/jpeg_decoder.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+
+namespace orvenda {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own under the system's temporary folder, removed with its content.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvenda-check-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::system_error(errno, std::generic_category(), "Cannot make " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFileBytes(const fs::path& file) {
+    const FileDescriptor fd = FileDescriptor::Open(file.string(), O_RDONLY);
+    std::string bytes;
+    if (!fd)
+        return bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const std::int64_t n = ReadAll(fd.Get(), buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    return bytes;
+}
+
+WebcamCheck CheckOne(int index, const WebcamAddresses& addresses, const HttpOptions& http,
+                     const fs::path& folder, JpegDecoder& decoder) {
+    WebcamCheck check;
+    check.index = index;
+    const WebcamAddress& address = addresses.Of(index);
+    const fs::path file = folder / (std::to_string(index) + ".jpg");
+    check.download = DownloadToFile(address.PictureUrl, address.RefererUrl, file.string(), http);
+    if (check.download.outcome == DownloadOutcome::Complete) {
+        const std::string bytes = ReadFileBytes(file);
+        std::vector<Pixel> pixels;
+        check.picture = !bytes.empty() &&
+                        decoder.DecodeWhole(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size(), pixels, check.width, check.height);
+    }
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    return check;
+}
+
+} // namespace
+
+std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text) {
+    std::vector<int> indices;
+    if (text.empty()) {
+        for (int i = 0; i < WebcamCount; ++i)
+            indices.push_back(i);
+        return indices;
+    }
+    if (text.back() == ',')
+        return std::nullopt;
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        if (item.empty() || item.size() > 3 ||
+            !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        const int index = std::stoi(item);
+        if (index >= WebcamCount)
+            return std::nullopt;
+        if (std::find(indices.begin(), indices.end(), index) == indices.end())
+            indices.push_back(index);
+    }
+    if (indices.empty())
+        return std::nullopt;
+    return indices;
+}
+
+std::string WebcamCheckLine(const WebcamCheck& check) {
+    std::string line = (check.index < 10    ? "  "
+                        : check.index < 100 ? " "
+                                            : "") +
+                       std::to_string(check.index) + "  " + WebcamCaption(check.index) + ": ";
+    const DownloadResult& d = check.download;
+    switch (d.outcome) {
+    case DownloadOutcome::Complete:
+        if (check.picture)
+            return line + "picture " + std::to_string(check.width) + "x" +
+                   std::to_string(check.height) + " (HTTP " + std::to_string(d.status) + ", " +
+                   std::to_string(d.bytes) + " bytes)";
+        return line + "not a picture (HTTP " + std::to_string(d.status) + ", " +
+               std::to_string(d.bytes) + " bytes)";
+    case DownloadOutcome::HttpStatus:
+        if (!d.redirect.empty())
+            return line + "redirect to " + d.redirect + " (HTTP " + std::to_string(d.status) +
+                   ", not followed)";
+        return line + "HTTP " + std::to_string(d.status);
+    case DownloadOutcome::TimedOut:
+        return line + "time-out (" + d.error + ")";
+    case DownloadOutcome::TooLarge:
+        return line + "too large (" + d.error + ")";
+    case DownloadOutcome::CouldNotConnect:
+        return line + "could not connect (" + d.error + ")";
+    case DownloadOutcome::FileNotCreated:
+    case DownloadOutcome::Failed:
+        break;
+    }
+    return line + "failed (" + d.error + ")";
+}
+
+int CheckWebcams(const std::vector<int>& indices, const WebcamAddresses& addresses,
+                 const WebcamCheckOptions& options, std::ostream& out) {
+    ScratchFolder folder;
+    std::vector<WebcamCheck> checks(indices.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::mutex progressMutex;
+    auto work = [&] {
+        JpegDecoder decoder;
+        for (std::size_t i = next++; i < indices.size(); i = next++) {
+            checks[i] = CheckOne(indices[i], addresses, options.http, folder.path(), decoder);
+            const std::size_t finished = ++done;
+            if (options.progress) {
+                std::lock_guard lock(progressMutex);
+                *options.progress << "\rchecked " << finished << " of " << indices.size()
+                                  << std::flush;
+            }
+        }
+    };
+    const int workers = std::clamp(options.parallel, 1, std::max(1, int(indices.size())));
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+    for (auto& t : threads)
+        t.join();
+    if (options.progress)
+        *options.progress << "\r\033[K" << std::flush;
+
+    std::size_t pictures = 0;
+    for (const WebcamCheck& check : checks) {
+        out << WebcamCheckLine(check) << '\n';
+        pictures += check.picture;
+    }
+    out << pictures << " of " << checks.size() << " webcams gave a picture\n";
+    return pictures == checks.size() ? 0 : 1;
+}
+
+} // namespace orvenda

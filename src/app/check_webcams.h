@@ -1,0 +1,42 @@
+// "orvenda --check-webcams": fetches the picture of every webcam row (or of the rows asked
+// for) with the same request rules as the refresh, and tells for each whether a picture came.
+#pragma once
+
+#include "catalogue/webcam_addresses.h"
+#include "engine/http_download.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace orvenda {
+
+// "3,17,88" as row indices; nullopt when any item is not an index of the table. Empty text:
+// every row.
+std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text);
+
+// What one row's fetch gave.
+struct WebcamCheck {
+    int index = 0;
+    DownloadResult download;
+    bool picture = false; // the body decodes as a JPEG picture the composer would show
+    int width = 0;
+    int height = 0;
+};
+
+// The line printed for a row: index, caption, then the outcome.
+std::string WebcamCheckLine(const WebcamCheck& check);
+
+struct WebcamCheckOptions {
+    HttpOptions http;
+    int parallel = 8;                 // downloads at the same time
+    std::ostream* progress = nullptr; // a progress line is redrawn here while it runs
+};
+
+// Fetches each row into a temporary folder that is removed afterwards and prints one line a
+// row, in index order, then a summary. Returns 0 when every row gave a picture, else 1.
+int CheckWebcams(const std::vector<int>& indices, const WebcamAddresses& addresses,
+                 const WebcamCheckOptions& options, std::ostream& out);
+
+} // namespace orvenda

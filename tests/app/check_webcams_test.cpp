@@ -1,0 +1,100 @@
+// "orvenda --check-webcams": the real program against a loopback server that webcams.ini
+// points the rows at.
+#include "app/check_webcams.h"
+#include "fakes/http_test_server.h"
+#include "fakes/program_runner.h"
+#include "fakes/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace orvenda {
+namespace {
+
+namespace fs = std::filesystem;
+using test::HttpTestServer;
+
+TEST(WebcamIndexList, ParsesRowNumbersAndRefusesAnythingElse) {
+    EXPECT_EQ(ParseWebcamIndexList("")->size(), 103u);
+    EXPECT_EQ(*ParseWebcamIndexList("3"), std::vector<int>{3});
+    EXPECT_EQ(*ParseWebcamIndexList("102,0,88,0"), (std::vector<int>{102, 0, 88}));
+    for (const char* bad : {"103", "-1", "1,,2", "a", "1,2,", "1 2", "0x10", "1000"})
+        EXPECT_FALSE(ParseWebcamIndexList(bad)) << bad;
+}
+
+class CheckWebcamsRun : public ::testing::Test {
+protected:
+    CheckWebcamsRun() {
+        fs::create_directories(home.path() / "data" / "Orvenda");
+        fs::create_directories(scratch.path());
+        photo =
+            test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg");
+        server.Route("/good.jpg", HttpTestServer::Ok(photo));
+        server.Route("/missing.jpg", HttpTestServer::Status(404, "Not Found", "<html>gone</html>"));
+        server.Route("/page.jpg", HttpTestServer::Ok("<html><body>a web page</body></html>"));
+        server.Route("/moved.jpg",
+                     HttpTestServer::Status(302, "Found", "",
+                                            "Location: http://127.0.0.1:1/elsewhere.jpg\r\n"));
+        {
+            HttpTestServer gone;
+            refused = gone.Url("/cam.jpg");
+        }
+        test::WriteFile(home.path() / "data" / "Orvenda" / "webcams.ini",
+                        "[0]\nPictureUrl=" + server.Url("/good.jpg") + "\n" +
+                            "[1]\nPictureUrl=" + server.Url("/missing.jpg") + "\n" +
+                            "[2]\nPictureUrl=" + server.Url("/page.jpg") + "\n" +
+                            "[3]\nPictureUrl=" + server.Url("/moved.jpg") + "\n" +
+                            "[4]\nPictureUrl=" + refused + "\n");
+    }
+
+    test::ProgramRun Check(const QString& list) {
+        test::ProgramOptions options;
+        options.args = {QStringLiteral("--check-webcams")};
+        if (!list.isEmpty())
+            options.args << list;
+        options.home = home.str();
+        options.extra.insert(QStringLiteral("TMPDIR"), QString::fromStdString(scratch.str()));
+        options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                         QStringLiteral("QT_QPA_PLATFORM")};
+        options.runMs = 30'000;
+        return test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+    }
+
+    test::TempDir home, scratch;
+    HttpTestServer server;
+    std::string photo, refused;
+};
+
+TEST_F(CheckWebcamsRun, TellsForEachRowWhatCameAndFailsWhenOneGaveNoPicture) {
+    const test::ProgramRun run = Check(QStringLiteral("0,1,2,3,4"));
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << out;
+    const std::string bytes = std::to_string(photo.size());
+    for (const std::string& expected :
+         {"  0  " + WebcamCaption(0) + ": picture 640x480 (HTTP 200, " + bytes + " bytes)",
+          "  1  " + WebcamCaption(1) + ": HTTP 404",
+          "  2  " + WebcamCaption(2) + ": not a picture (HTTP 200, 36 bytes)",
+          "  3  " + WebcamCaption(3) +
+              ": redirect to http://127.0.0.1:1/elsewhere.jpg (HTTP 302, not followed)",
+          "  4  " + WebcamCaption(4) + ": could not connect",
+          std::string("1 of 5 webcams gave a picture")})
+        EXPECT_NE(out.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
+                                                         << out;
+    EXPECT_TRUE(fs::is_empty(scratch.path())) << "the downloads are removed";
+}
+
+TEST_F(CheckWebcamsRun, AllGoodIsSuccessAndABadListIsRefused) {
+    const test::ProgramRun good = Check(QStringLiteral("0"));
+    EXPECT_EQ(good.exitCode, 0) << good.output.toStdString();
+    EXPECT_TRUE(good.output.contains(QStringLiteral("1 of 1 webcams gave a picture")));
+
+    const test::ProgramRun bad = Check(QStringLiteral("0,500"));
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.output.contains(QStringLiteral("row numbers from 0 to 102")))
+        << bad.output.toStdString();
+    EXPECT_TRUE(fs::is_empty(scratch.path()));
+}
+
+} // namespace
+} // namespace orvenda
