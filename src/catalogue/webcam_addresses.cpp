@@ -24,13 +24,15 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// "http://" or "https://" (any letter case) followed by a host.
+// "http://" or "https://" (any letter case) followed by a host, with no blank or control
+// character anywhere: those have no place in an address and would reach the request line.
 bool IsWebAddress(const std::string& url) {
+    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
+        return false;
     const std::string lower = Lower(url);
     for (const char* scheme : {"http://", "https://"}) {
         const std::size_t n = std::strlen(scheme);
-        if (lower.rfind(scheme, 0) == 0 && lower.size() > n && lower[n] != '/' &&
-            url.find_first_of(" \t") == std::string::npos)
+        if (lower.rfind(scheme, 0) == 0 && lower.size() > n && lower[n] != '/')
             return true;
     }
     return false;

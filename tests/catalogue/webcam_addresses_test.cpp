@@ -62,6 +62,19 @@ TEST(WebcamAddresses, GoodRowsAreTakenAndEveryBadLineIsSkippedWithAWarning) {
     EXPECT_EQ(lines, (std::vector<int>{10, 11, 12, 13, 14, 15, 17, 18, 19}));
 }
 
+// Found by fuzzing: a carriage return inside a value would reach the request line.
+TEST(WebcamAddresses, AddressesWithBlanksOrControlCharactersAreRefused) {
+    const std::vector<std::string> values = {
+        "http://127.0.0.1/a.jpg\r[5]", "http://127.0.0.1/a b.jpg", "http://127.0.0.1/\x7f.jpg",
+        "http://127.0.0.1/a.jpg\tx"};
+    for (const std::string& value : values) {
+        WebcamAddresses addresses;
+        const auto warnings = addresses.Apply("[4]\nPictureUrl=" + value + "\n");
+        EXPECT_EQ(warnings.size(), 1u) << value;
+        EXPECT_EQ(addresses.Of(4).PictureUrl, WebcamTable()[4].PictureUrl) << value;
+    }
+}
+
 TEST(WebcamAddresses, AMissingFileChangesNothing) {
     test::TempDir dir;
     WebcamAddresses addresses;
