@@ -84,24 +84,79 @@ TEST(PlasmaScript, StringLiteralsHoldAnyTextExactly) {
     EXPECT_EQ(literal, "\"a\\\"b\\\\c\\u000ad\\u2028\"");
 }
 
-TEST(PlasmaScript, ReadScriptReplyIsParsed) {
-    if (!test::HaveProgram("node"))
-        GTEST_SKIP() << "node (nodejs) is not installed";
-    const std::string harness = R"JS(
-var out = [];
-function print(s) { out.push(String(s)); }
-var config = { Image: "file:///home/u/my%20sea.jpg", FillMode: 6 };
+// Runs the read script under node against desktops whose first image desktop holds image and
+// fill; print() joins its texts with nothing between them, as plasmashell 5.27 does.
+std::string RunPlasmaReadScript(const std::string& image, const std::string& fill,
+                                bool anyImageDesktop = true) {
+    const std::string harness = "var config = { Image: " + JsStringLiteral(image) +
+                                ", FillMode: " + fill + " };\n" +
+                                "var imagePlugin = " + (anyImageDesktop ? "true" : "false") +
+                                ";\n" + R"JS(
+var out = "";
+function print(s) { out += String(s); }
 function desktops() {
   return [{ wallpaperPlugin: "org.kde.color" },
-          { wallpaperPlugin: "org.kde.image", readConfig: function (k) { return config[k]; } }];
+          { wallpaperPlugin: imagePlugin ? "org.kde.image" : "org.kde.slideshow",
+            readConfig: function (k) { return config[k]; } }];
 }
-)JS" + PlasmaReadScript() + "\nprocess.stdout.write(out.join('\\n'));\n";
+)JS" + PlasmaReadScript() + "\nprocess.stdout.write(out);\n";
     const auto r = test::Run("node", {"-e", harness});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto current = ParsePlasmaReadReply(r.out);
-    ASSERT_TRUE(current) << r.out;
-    EXPECT_EQ(current->file, "/home/u/my sea.jpg");
-    EXPECT_EQ(current->style, "6");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+}
+
+TEST(PlasmaScript, ReadScriptReplyGivesBackAnyPathAndEveryFillMode) {
+    if (!test::HaveProgram("node"))
+        GTEST_SKIP() << "node (nodejs) is not installed";
+    for (const auto& path : kHostilePaths) {
+        for (const bool asUri : {true, false}) {
+            for (int fill = 0; fill <= 6; fill += asUri ? 1 : 3) {
+                const std::string reply =
+                    RunPlasmaReadScript(asUri ? FileUriOf(path) : path, std::to_string(fill));
+                const auto current = ParsePlasmaReadReply(reply);
+                ASSERT_TRUE(current) << reply;
+                EXPECT_EQ(current->file, path) << reply;
+                EXPECT_EQ(current->style, std::to_string(fill)) << reply;
+            }
+        }
+    }
+    EXPECT_EQ(ParsePlasmaReadReply(RunPlasmaReadScript("/a.png", "undefined"))->style, "2")
+        << "an unset fill mode is Plasma's default";
+    EXPECT_FALSE(ParsePlasmaReadReply(RunPlasmaReadScript("/a.png", "1", false)))
+        << "no desktop shows an image";
+}
+
+TEST(PlasmaScript, OnlyTheExactReplyLineIsTaken) {
+    struct Case {
+        std::string reply;
+        std::optional<std::string> file, style;
+    };
+    const Case cases[] = {
+        {"Image=file%3A%2F%2F%2Fa%2520b.png FillMode=0", "/a b.png", "0"},
+        {"Image=%2Fa%20b.png FillMode=6\n", "/a b.png", "6"},
+        {"Image=%2Fa.png FillMode=", "/a.png", "2"},
+        // Two print() calls joined as plasmashell 5.27 joins them, or on two lines.
+        {"Image=file:///a.pngFillMode=0", {}, {}},
+        {"Image=file:///a.png\nFillMode=0\n", {}, {}},
+        {"Image=%2Fa.png FillMode=7", {}, {}},
+        {"Image=%2Fa.png FillMode=0 ", {}, {}},
+        {"Image=%2Fa.png FillMode=%30%30", {}, {}},
+        {"Image=%2Fa%zz.png FillMode=0", {}, {}},
+        {"Image=%2Fa.png%2 FillMode=0", {}, {}},
+        {"Image=a.png FillMode=0", {}, {}},
+        {"Image= FillMode=", {}, {}},
+        {"x Image=%2Fa.png FillMode=0", {}, {}},
+        {"Image=%2Fa.png FillMode=0\nImage=%2Fb.png FillMode=0", {}, {}},
+        {"Widgets are locked", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto current = ParsePlasmaReadReply(c.reply);
+        ASSERT_EQ(current.has_value(), c.file.has_value()) << c.reply;
+        if (current) {
+            EXPECT_EQ(current->file, *c.file) << c.reply;
+            EXPECT_EQ(current->style, *c.style) << c.reply;
+        }
+    }
 }
 
 TEST(PlasmaWallpaper, SetsThroughTheScriptCallAndRefusesBadModes) {
@@ -123,6 +178,21 @@ TEST(PlasmaWallpaper, SetsThroughTheScriptCallAndRefusesBadModes) {
         [](const std::string&) -> std::string { throw std::runtime_error("Widgets are locked"); },
         [] { return true; }, "/nonexistent");
     EXPECT_THROW(refusing.Set("/home/u/a.jpg", "0"), std::runtime_error);
+}
+
+TEST(PlasmaWallpaper, AnUnreadableReplyNotesNothingAndAnEmptyOneReadsTheFile) {
+    test::TempDir dir;
+    const auto file = dir.path() / "plasma-org.kde.plasma.desktop-appletsrc";
+    test::WriteFile(file, "[Containments][7][Wallpaper][org.kde.image][General]\n"
+                          "FillMode=3\nImage=file:///home/u/from-file.png\n");
+    auto replying = [&file](std::string reply) {
+        return PlasmaWallpaper([reply](const std::string&) { return reply; }, [] { return true; },
+                               file.string());
+    };
+    EXPECT_FALSE(replying("Image=file:///home/u/a.pngFillMode=3").ReadCurrent());
+    EXPECT_EQ(replying("Image=%2Fhome%2Fu%2Fa.png FillMode=1").ReadCurrent()->file,
+              "/home/u/a.png");
+    EXPECT_EQ(replying("").ReadCurrent()->file, "/home/u/from-file.png");
 }
 
 TEST(PlasmaWallpaper, OlderShellsAreReadFromTheAppletsFile) {
