@@ -230,11 +230,18 @@ struct Recorder {
     }
 };
 
+ProgramOutput NoOutput() {
+    return [](const std::string&, const std::vector<std::string>&) -> std::optional<std::string> {
+        return std::nullopt;
+    };
+}
+
 TEST(SwayWallpaper, PlainPathsGoStraightOtherwiseThroughAPlainLink) {
     test::TempDir dir;
     const std::string links = dir.str() + "links";
     Recorder rec;
-    SwayWallpaper sway(true, links, rec.Runner(), [](const std::string&) { return true; });
+    SwayWallpaper sway(true, links, "/home/u", rec.Runner(), NoOutput(),
+                       [](const std::string&) { return true; });
     ASSERT_TRUE(sway.Available());
 
     sway.Set("/home/u/Pictures/sea-1.jpg", sway.StyleFor(false));
@@ -257,12 +264,85 @@ TEST(SwayWallpaper, PlainPathsGoStraightOtherwiseThroughAPlainLink) {
     rec.exitCode = 1;
     EXPECT_THROW(sway.Set("/a.jpg", "tile"), std::runtime_error);
 
-    SwayWallpaper oddFolder(true, dir.str() + "odd folder", rec.Runner(),
+    SwayWallpaper oddFolder(true, dir.str() + "odd folder", "/home/u", rec.Runner(), NoOutput(),
                             [](const std::string&) { return true; });
     EXPECT_THROW(oddFolder.Set("/home/u/a b.jpg", "fill"), std::runtime_error);
-    EXPECT_FALSE(SwayWallpaper(false, links, rec.Runner(), [](const std::string&) { return true; })
+    EXPECT_FALSE(SwayWallpaper(false, links, "/home/u", rec.Runner(), NoOutput(),
+                               [](const std::string&) { return true; })
                      .Available())
         << "no sway socket";
+}
+
+TEST(SwayWallpaper, BackgroundOfTheLoadedConfiguration) {
+    struct Case {
+        const char* what;
+        std::string config;
+        std::optional<std::string> file, style;
+    };
+    const Case cases[] = {
+        {"plain", "output * bg /usr/share/backgrounds/sway/blue.png fill\n",
+         "/usr/share/backgrounds/sway/blue.png", "fill"},
+        {"quoted, with a fallback colour and other subcommands",
+         "output HEADLESS-1 mode 800x600\noutput * resolution 800x600 background "
+         "\"/home/u/My Pictures/a b.png\" FIT #203040\n",
+         "/home/u/My Pictures/a b.png", "fit #203040"},
+        {"unquoted words before the mode make up the file", "output * bg /home/u/a b.png center\n",
+         "/home/u/a b.png", "center"},
+        {"variables, longest name first, and ~",
+         "set $wall ~/walls/x.png\nset $wallpaper /nope.png\n  output * bg $wall tile\n",
+         "/home/u/walls/x.png", "tile"},
+        {"block form", "output * {\n    mode 800x600\n    bg '/home/u/it is.jpg' stretch\n}\n",
+         "/home/u/it is.jpg", "stretch"},
+        {"the last command for every output wins over named ones",
+         "output * bg /a.png fill\noutput DP-1 bg /b.png fit\noutput * bg /c.png tile\n", "/c.png",
+         "tile"},
+        {"a named output when none is for all", "output DP-1 bg /b.png fit\n", "/b.png", "fit"},
+        {"comments", "# output * bg /a.png fill\n", {}, {}},
+        {"a solid colour after a picture",
+         "output * bg /a.png fill\noutput * bg #102030 solid_color\n",
+         {},
+         {}},
+        {"relative file", "output * bg walls/a.png fill\n", {}, {}},
+        {"no mode", "output * bg /a.png\n", {}, {}},
+        {"no background", "output * mode 800x600\nbar {\n  position top\n}\n", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const auto current = SwayConfigBackground(c.config, "/home/u");
+        ASSERT_EQ(current.has_value(), c.file.has_value()) << c.what;
+        if (current) {
+            EXPECT_EQ(current->file, *c.file) << c.what;
+            EXPECT_EQ(current->style, *c.style) << c.what;
+        }
+    }
+}
+
+TEST(SwayWallpaper, ReadsTheConfigurationThroughSwaymsgAndSetsItsStyleBack) {
+    std::vector<std::string> asked;
+    std::optional<std::string> reply =
+        R"({"config": "output * bg \"/home/u/sea 1.png\" fit #102030\n"})";
+    auto output = [&](const std::string& program, const std::vector<std::string>& args) {
+        asked.push_back(program);
+        asked.insert(asked.end(), args.begin(), args.end());
+        return reply;
+    };
+    Recorder rec;
+    test::TempDir dir;
+    SwayWallpaper sway(true, dir.str() + "links", "/home/u", rec.Runner(), output,
+                       [](const std::string&) { return true; });
+    const auto current = sway.ReadCurrent();
+    EXPECT_EQ(asked, (std::vector<std::string>{"swaymsg", "-r", "-t", "get_config"}));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->file, "/home/u/sea 1.png");
+    ASSERT_TRUE(sway.IsStyle(current->style)) << current->style;
+    sway.Set("/home/u/sea.png", current->style);
+    EXPECT_EQ(rec.args,
+              (std::vector<std::string>{"output", "*", "bg", "/home/u/sea.png", "fit", "#102030"}));
+    for (const char* bad : {"fit #1020", "fit  #102030", "fill; exec x", "Fit", "solid_color"})
+        EXPECT_FALSE(sway.IsStyle(bad)) << bad;
+    reply = std::nullopt;
+    EXPECT_THROW(sway.ReadCurrent(), std::runtime_error);
+    reply = "not json";
+    EXPECT_THROW(sway.ReadCurrent(), std::runtime_error);
 }
 
 TEST(PcmanfmWallpaper, LxqtAndLxdeCommandLines) {
@@ -311,6 +391,15 @@ TEST(PcmanfmWallpaper, CurrentWallpaperFromTheSettingsFiles) {
     EXPECT_EQ(lxde->style, "crop");
     EXPECT_FALSE(PcmanfmWallpaper(PcmanfmWallpaper::Flavour::Lxqt, "/nonexistent", none, found)
                      .ReadCurrent());
+}
+
+TEST(ProcessOutput, GivesTheOutputOfASuccessfulRunOnly) {
+    test::EnsureApplication();
+    const auto output = ProcessOutput();
+    for (const auto& text : kHostilePaths)
+        EXPECT_EQ(output("printf", {"%s", text}), text);
+    EXPECT_EQ(output("sh", {"-c", "echo partial; exit 3"}), std::nullopt);
+    EXPECT_EQ(output("/nonexistent/program", {}), std::nullopt);
 }
 
 TEST(ProcessRunner, ArgumentsArriveUnchangedAndExitCodesCount) {
