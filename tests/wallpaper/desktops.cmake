@@ -19,7 +19,7 @@ target_include_directories(orvenda_real_desktop_support PUBLIC
 target_compile_definitions(orvenda_real_desktop_support PRIVATE
     ORVENDA_SHARED_DIR="${ORVENDA_SHARED_DIR}")
 
-foreach(desktop plasma)
+foreach(desktop plasma sway)
     orvenda_add_test(desktop_${desktop}_test
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/desktop_${desktop}_test.cpp
         LIBS orvenda_real_desktop_support

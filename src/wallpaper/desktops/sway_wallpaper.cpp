@@ -169,8 +169,11 @@ std::optional<CurrentWallpaper> SwayConfigBackground(const std::string& config,
         const auto words = SplitWords(line);
         if (words.size() >= 3 && Lower(words[0]) == "set" && words[1].size() > 1 &&
             words[1].front() == '$') {
-            vars[words[1]] =
-                WithVariables(Trimmed(line.substr(line.find(words[1]) + words[1].size())), vars);
+            // The value is the words after the name, unquoted and joined by one blank.
+            std::string value;
+            for (std::size_t w = 2; w < words.size(); ++w)
+                value += (w > 2 ? " " : "") + words[w];
+            vars[words[1]] = WithVariables(value, vars);
             continue;
         }
         std::string output;
