@@ -393,6 +393,29 @@ TEST(PcmanfmWallpaper, CurrentWallpaperFromTheSettingsFiles) {
                      .ReadCurrent());
 }
 
+TEST(PcmanfmWallpaper, LxqtShowsAStretchedPictureInTheModeOfItsSettingsFile) {
+    test::TempDir dir;
+    const auto conf = dir.path() / "pcmanfm-qt" / "lxqt" / "settings.conf";
+    std::filesystem::create_directories(conf.parent_path());
+    auto found = [](const std::string&) { return true; };
+    PcmanfmWallpaper lxqt(PcmanfmWallpaper::Flavour::Lxqt, dir.path().string(), ProgramRunner(),
+                          found);
+    PcmanfmWallpaper lxde(PcmanfmWallpaper::Flavour::Lxde, dir.path().string(), ProgramRunner(),
+                          found);
+    EXPECT_EQ(lxqt.StyleFor(false), "stretch") << "no settings file";
+    for (const char* mode : {"stretch", "fit", "center", "tile", "zoom"}) {
+        test::WriteFile(conf,
+                        std::string("[Desktop]\nWallpaper=/a.png\nWallpaperMode=") + mode + "\n");
+        EXPECT_EQ(lxqt.StyleFor(false), mode);
+        EXPECT_EQ(lxqt.StyleFor(true), "tile");
+        EXPECT_EQ(lxqt.ReadCurrent()->style, mode);
+    }
+    test::WriteFile(conf, "[Desktop]\nWallpaper=/a.png\nWallpaperMode=none\n");
+    EXPECT_EQ(lxqt.StyleFor(false), "stretch");
+    EXPECT_FALSE(lxqt.ReadCurrent()) << "the desktop shows its colour only";
+    EXPECT_EQ(lxde.StyleFor(false), "stretch");
+}
+
 TEST(ProcessOutput, GivesTheOutputOfASuccessfulRunOnly) {
     test::EnsureApplication();
     const auto output = ProcessOutput();

@@ -9,6 +9,7 @@ pkg_check_modules(ORVENDA_DESKTOP_TEST_XCB REQUIRED IMPORTED_TARGET xcb)
 add_library(orvenda_real_desktop_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/real_desktop_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/real_desktop_support.h
+    ${CMAKE_CURRENT_LIST_DIR}/pcmanfm_desktop_fixture.h
     ${CMAKE_CURRENT_LIST_DIR}/composer_test_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/composer_test_support.h)
 target_link_libraries(orvenda_real_desktop_support PUBLIC
@@ -19,7 +20,7 @@ target_include_directories(orvenda_real_desktop_support PUBLIC
 target_compile_definitions(orvenda_real_desktop_support PRIVATE
     ORVENDA_SHARED_DIR="${ORVENDA_SHARED_DIR}")
 
-foreach(desktop plasma sway)
+foreach(desktop plasma sway lxqt lxde)
     orvenda_add_test(desktop_${desktop}_test
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/desktop_${desktop}_test.cpp
         LIBS orvenda_real_desktop_support
