@@ -84,6 +84,17 @@ TEST(PlasmaScript, StringLiteralsHoldAnyTextExactly) {
     EXPECT_EQ(literal, "\"a\\\"b\\\\c\\u000ad\\u2028\"");
 }
 
+// A wallpaper read back: nothing when file is nothing, else that file and style.
+void ExpectWallpaper(const std::optional<CurrentWallpaper>& got,
+                     const std::optional<std::string>& file,
+                     const std::optional<std::string>& style, const std::string& what) {
+    ASSERT_EQ(got.has_value(), file.has_value()) << what;
+    if (got) {
+        EXPECT_EQ(got->file, *file) << what;
+        EXPECT_EQ(got->style, *style) << what;
+    }
+}
+
 // Runs the read script under node against desktops whose first image desktop holds image and
 // fill; print() joins its texts with nothing between them, as plasmashell 5.27 does.
 std::string RunPlasmaReadScript(const std::string& image, const std::string& fill,
@@ -149,14 +160,8 @@ TEST(PlasmaScript, OnlyTheExactReplyLineIsTaken) {
         {"Image=%2Fa.png FillMode=0\nImage=%2Fb.png FillMode=0", {}, {}},
         {"Widgets are locked", {}, {}},
     };
-    for (const auto& c : cases) {
-        const auto current = ParsePlasmaReadReply(c.reply);
-        ASSERT_EQ(current.has_value(), c.file.has_value()) << c.reply;
-        if (current) {
-            EXPECT_EQ(current->file, *c.file) << c.reply;
-            EXPECT_EQ(current->style, *c.style) << c.reply;
-        }
-    }
+    for (const auto& c : cases)
+        ExpectWallpaper(ParsePlasmaReadReply(c.reply), c.file, c.style, c.reply);
 }
 
 TEST(PlasmaWallpaper, SetsThroughTheScriptCallAndRefusesBadModes) {
@@ -306,14 +311,8 @@ TEST(SwayWallpaper, BackgroundOfTheLoadedConfiguration) {
         {"no mode", "output * bg /a.png\n", {}, {}},
         {"no background", "output * mode 800x600\nbar {\n  position top\n}\n", {}, {}},
     };
-    for (const auto& c : cases) {
-        const auto current = SwayConfigBackground(c.config, "/home/u");
-        ASSERT_EQ(current.has_value(), c.file.has_value()) << c.what;
-        if (current) {
-            EXPECT_EQ(current->file, *c.file) << c.what;
-            EXPECT_EQ(current->style, *c.style) << c.what;
-        }
-    }
+    for (const auto& c : cases)
+        ExpectWallpaper(SwayConfigBackground(c.config, "/home/u"), c.file, c.style, c.what);
 }
 
 TEST(SwayWallpaper, ReadsTheConfigurationThroughSwaymsgAndSetsItsStyleBack) {
