@@ -84,24 +84,84 @@ TEST(PlasmaScript, StringLiteralsHoldAnyTextExactly) {
     EXPECT_EQ(literal, "\"a\\\"b\\\\c\\u000ad\\u2028\"");
 }
 
-TEST(PlasmaScript, ReadScriptReplyIsParsed) {
-    if (!test::HaveProgram("node"))
-        GTEST_SKIP() << "node (nodejs) is not installed";
-    const std::string harness = R"JS(
-var out = [];
-function print(s) { out.push(String(s)); }
-var config = { Image: "file:///home/u/my%20sea.jpg", FillMode: 6 };
+// A wallpaper read back: nothing when file is nothing, else that file and style.
+void ExpectWallpaper(const std::optional<CurrentWallpaper>& got,
+                     const std::optional<std::string>& file,
+                     const std::optional<std::string>& style, const std::string& what) {
+    ASSERT_EQ(got.has_value(), file.has_value()) << what;
+    if (got) {
+        EXPECT_EQ(got->file, *file) << what;
+        EXPECT_EQ(got->style, *style) << what;
+    }
+}
+
+// Runs the read script under node against desktops whose first image desktop holds image and
+// fill; print() joins its texts with nothing between them, as plasmashell 5.27 does.
+std::string RunPlasmaReadScript(const std::string& image, const std::string& fill,
+                                bool anyImageDesktop = true) {
+    const std::string harness = "var config = { Image: " + JsStringLiteral(image) +
+                                ", FillMode: " + fill + " };\n" +
+                                "var imagePlugin = " + (anyImageDesktop ? "true" : "false") +
+                                ";\n" + R"JS(
+var out = "";
+function print(s) { out += String(s); }
 function desktops() {
   return [{ wallpaperPlugin: "org.kde.color" },
-          { wallpaperPlugin: "org.kde.image", readConfig: function (k) { return config[k]; } }];
+          { wallpaperPlugin: imagePlugin ? "org.kde.image" : "org.kde.slideshow",
+            readConfig: function (k) { return config[k]; } }];
 }
-)JS" + PlasmaReadScript() + "\nprocess.stdout.write(out.join('\\n'));\n";
+)JS" + PlasmaReadScript() + "\nprocess.stdout.write(out);\n";
     const auto r = test::Run("node", {"-e", harness});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto current = ParsePlasmaReadReply(r.out);
-    ASSERT_TRUE(current) << r.out;
-    EXPECT_EQ(current->file, "/home/u/my sea.jpg");
-    EXPECT_EQ(current->style, "6");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return r.out;
+}
+
+TEST(PlasmaScript, ReadScriptReplyGivesBackAnyPathAndEveryFillMode) {
+    if (!test::HaveProgram("node"))
+        GTEST_SKIP() << "node (nodejs) is not installed";
+    for (const auto& path : kHostilePaths) {
+        for (const bool asUri : {true, false}) {
+            for (int fill = 0; fill <= 6; fill += asUri ? 1 : 3) {
+                const std::string reply =
+                    RunPlasmaReadScript(asUri ? FileUriOf(path) : path, std::to_string(fill));
+                const auto current = ParsePlasmaReadReply(reply);
+                ASSERT_TRUE(current) << reply;
+                EXPECT_EQ(current->file, path) << reply;
+                EXPECT_EQ(current->style, std::to_string(fill)) << reply;
+            }
+        }
+    }
+    EXPECT_EQ(ParsePlasmaReadReply(RunPlasmaReadScript("/a.png", "undefined"))->style, "2")
+        << "an unset fill mode is Plasma's default";
+    EXPECT_FALSE(ParsePlasmaReadReply(RunPlasmaReadScript("/a.png", "1", false)))
+        << "no desktop shows an image";
+}
+
+TEST(PlasmaScript, OnlyTheExactReplyLineIsTaken) {
+    struct Case {
+        std::string reply;
+        std::optional<std::string> file, style;
+    };
+    const Case cases[] = {
+        {"Image=file%3A%2F%2F%2Fa%2520b.png FillMode=0", "/a b.png", "0"},
+        {"Image=%2Fa%20b.png FillMode=6\n", "/a b.png", "6"},
+        {"Image=%2Fa.png FillMode=", "/a.png", "2"},
+        // Two print() calls joined as plasmashell 5.27 joins them, or on two lines.
+        {"Image=file:///a.pngFillMode=0", {}, {}},
+        {"Image=file:///a.png\nFillMode=0\n", {}, {}},
+        {"Image=%2Fa.png FillMode=7", {}, {}},
+        {"Image=%2Fa.png FillMode=0 ", {}, {}},
+        {"Image=%2Fa.png FillMode=%30%30", {}, {}},
+        {"Image=%2Fa%zz.png FillMode=0", {}, {}},
+        {"Image=%2Fa.png%2 FillMode=0", {}, {}},
+        {"Image=a.png FillMode=0", {}, {}},
+        {"Image= FillMode=", {}, {}},
+        {"x Image=%2Fa.png FillMode=0", {}, {}},
+        {"Image=%2Fa.png FillMode=0\nImage=%2Fb.png FillMode=0", {}, {}},
+        {"Widgets are locked", {}, {}},
+    };
+    for (const auto& c : cases)
+        ExpectWallpaper(ParsePlasmaReadReply(c.reply), c.file, c.style, c.reply);
 }
 
 TEST(PlasmaWallpaper, SetsThroughTheScriptCallAndRefusesBadModes) {
@@ -123,6 +183,21 @@ TEST(PlasmaWallpaper, SetsThroughTheScriptCallAndRefusesBadModes) {
         [](const std::string&) -> std::string { throw std::runtime_error("Widgets are locked"); },
         [] { return true; }, "/nonexistent");
     EXPECT_THROW(refusing.Set("/home/u/a.jpg", "0"), std::runtime_error);
+}
+
+TEST(PlasmaWallpaper, AnUnreadableReplyNotesNothingAndAnEmptyOneReadsTheFile) {
+    test::TempDir dir;
+    const auto file = dir.path() / "plasma-org.kde.plasma.desktop-appletsrc";
+    test::WriteFile(file, "[Containments][7][Wallpaper][org.kde.image][General]\n"
+                          "FillMode=3\nImage=file:///home/u/from-file.png\n");
+    auto replying = [&file](std::string reply) {
+        return PlasmaWallpaper([reply](const std::string&) { return reply; }, [] { return true; },
+                               file.string());
+    };
+    EXPECT_FALSE(replying("Image=file:///home/u/a.pngFillMode=3").ReadCurrent());
+    EXPECT_EQ(replying("Image=%2Fhome%2Fu%2Fa.png FillMode=1").ReadCurrent()->file,
+              "/home/u/a.png");
+    EXPECT_EQ(replying("").ReadCurrent()->file, "/home/u/from-file.png");
 }
 
 TEST(PlasmaWallpaper, OlderShellsAreReadFromTheAppletsFile) {
@@ -160,11 +235,18 @@ struct Recorder {
     }
 };
 
+ProgramOutput NoOutput() {
+    return [](const std::string&, const std::vector<std::string>&) -> std::optional<std::string> {
+        return std::nullopt;
+    };
+}
+
 TEST(SwayWallpaper, PlainPathsGoStraightOtherwiseThroughAPlainLink) {
     test::TempDir dir;
     const std::string links = dir.str() + "links";
     Recorder rec;
-    SwayWallpaper sway(true, links, rec.Runner(), [](const std::string&) { return true; });
+    SwayWallpaper sway(true, links, "/home/u", rec.Runner(), NoOutput(),
+                       [](const std::string&) { return true; });
     ASSERT_TRUE(sway.Available());
 
     sway.Set("/home/u/Pictures/sea-1.jpg", sway.StyleFor(false));
@@ -187,12 +269,79 @@ TEST(SwayWallpaper, PlainPathsGoStraightOtherwiseThroughAPlainLink) {
     rec.exitCode = 1;
     EXPECT_THROW(sway.Set("/a.jpg", "tile"), std::runtime_error);
 
-    SwayWallpaper oddFolder(true, dir.str() + "odd folder", rec.Runner(),
+    SwayWallpaper oddFolder(true, dir.str() + "odd folder", "/home/u", rec.Runner(), NoOutput(),
                             [](const std::string&) { return true; });
     EXPECT_THROW(oddFolder.Set("/home/u/a b.jpg", "fill"), std::runtime_error);
-    EXPECT_FALSE(SwayWallpaper(false, links, rec.Runner(), [](const std::string&) { return true; })
+    EXPECT_FALSE(SwayWallpaper(false, links, "/home/u", rec.Runner(), NoOutput(),
+                               [](const std::string&) { return true; })
                      .Available())
         << "no sway socket";
+}
+
+TEST(SwayWallpaper, BackgroundOfTheLoadedConfiguration) {
+    struct Case {
+        const char* what;
+        std::string config;
+        std::optional<std::string> file, style;
+    };
+    const Case cases[] = {
+        {"plain", "output * bg /usr/share/backgrounds/sway/blue.png fill\n",
+         "/usr/share/backgrounds/sway/blue.png", "fill"},
+        {"quoted, with a fallback colour and other subcommands",
+         "output HEADLESS-1 mode 800x600\noutput * resolution 800x600 background "
+         "\"/home/u/My Pictures/a b.png\" FIT #203040\n",
+         "/home/u/My Pictures/a b.png", "fit #203040"},
+        {"unquoted words before the mode make up the file", "output * bg /home/u/a b.png center\n",
+         "/home/u/a b.png", "center"},
+        {"variables, longest name first, and ~",
+         "set $wall ~/walls/x.png\nset $wallpaper /nope.png\n  output * bg $wall tile\n",
+         "/home/u/walls/x.png", "tile"},
+        {"block form", "output * {\n    mode 800x600\n    bg '/home/u/it is.jpg' stretch\n}\n",
+         "/home/u/it is.jpg", "stretch"},
+        {"the last command for every output wins over named ones",
+         "output * bg /a.png fill\noutput DP-1 bg /b.png fit\noutput * bg /c.png tile\n", "/c.png",
+         "tile"},
+        {"a named output when none is for all", "output DP-1 bg /b.png fit\n", "/b.png", "fit"},
+        {"comments", "# output * bg /a.png fill\n", {}, {}},
+        {"a solid colour after a picture",
+         "output * bg /a.png fill\noutput * bg #102030 solid_color\n",
+         {},
+         {}},
+        {"relative file", "output * bg walls/a.png fill\n", {}, {}},
+        {"no mode", "output * bg /a.png\n", {}, {}},
+        {"no background", "output * mode 800x600\nbar {\n  position top\n}\n", {}, {}},
+    };
+    for (const auto& c : cases)
+        ExpectWallpaper(SwayConfigBackground(c.config, "/home/u"), c.file, c.style, c.what);
+}
+
+TEST(SwayWallpaper, ReadsTheConfigurationThroughSwaymsgAndSetsItsStyleBack) {
+    std::vector<std::string> asked;
+    std::optional<std::string> reply =
+        R"({"config": "output * bg \"/home/u/sea 1.png\" fit #102030\n"})";
+    auto output = [&](const std::string& program, const std::vector<std::string>& args) {
+        asked.push_back(program);
+        asked.insert(asked.end(), args.begin(), args.end());
+        return reply;
+    };
+    Recorder rec;
+    test::TempDir dir;
+    SwayWallpaper sway(true, dir.str() + "links", "/home/u", rec.Runner(), output,
+                       [](const std::string&) { return true; });
+    const auto current = sway.ReadCurrent();
+    EXPECT_EQ(asked, (std::vector<std::string>{"swaymsg", "-r", "-t", "get_config"}));
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->file, "/home/u/sea 1.png");
+    ASSERT_TRUE(sway.IsStyle(current->style)) << current->style;
+    sway.Set("/home/u/sea.png", current->style);
+    EXPECT_EQ(rec.args,
+              (std::vector<std::string>{"output", "*", "bg", "/home/u/sea.png", "fit", "#102030"}));
+    for (const char* bad : {"fit #1020", "fit  #102030", "fill; exec x", "Fit", "solid_color"})
+        EXPECT_FALSE(sway.IsStyle(bad)) << bad;
+    reply = std::nullopt;
+    EXPECT_THROW(sway.ReadCurrent(), std::runtime_error);
+    reply = "not json";
+    EXPECT_THROW(sway.ReadCurrent(), std::runtime_error);
 }
 
 TEST(PcmanfmWallpaper, LxqtAndLxdeCommandLines) {
@@ -241,6 +390,38 @@ TEST(PcmanfmWallpaper, CurrentWallpaperFromTheSettingsFiles) {
     EXPECT_EQ(lxde->style, "crop");
     EXPECT_FALSE(PcmanfmWallpaper(PcmanfmWallpaper::Flavour::Lxqt, "/nonexistent", none, found)
                      .ReadCurrent());
+}
+
+TEST(PcmanfmWallpaper, LxqtShowsAStretchedPictureInTheModeOfItsSettingsFile) {
+    test::TempDir dir;
+    const auto conf = dir.path() / "pcmanfm-qt" / "lxqt" / "settings.conf";
+    std::filesystem::create_directories(conf.parent_path());
+    auto found = [](const std::string&) { return true; };
+    PcmanfmWallpaper lxqt(PcmanfmWallpaper::Flavour::Lxqt, dir.path().string(), ProgramRunner(),
+                          found);
+    PcmanfmWallpaper lxde(PcmanfmWallpaper::Flavour::Lxde, dir.path().string(), ProgramRunner(),
+                          found);
+    EXPECT_EQ(lxqt.StyleFor(false), "stretch") << "no settings file";
+    for (const char* mode : {"stretch", "fit", "center", "tile", "zoom"}) {
+        test::WriteFile(conf,
+                        std::string("[Desktop]\nWallpaper=/a.png\nWallpaperMode=") + mode + "\n");
+        EXPECT_EQ(lxqt.StyleFor(false), mode);
+        EXPECT_EQ(lxqt.StyleFor(true), "tile");
+        EXPECT_EQ(lxqt.ReadCurrent()->style, mode);
+    }
+    test::WriteFile(conf, "[Desktop]\nWallpaper=/a.png\nWallpaperMode=none\n");
+    EXPECT_EQ(lxqt.StyleFor(false), "stretch");
+    EXPECT_FALSE(lxqt.ReadCurrent()) << "the desktop shows its colour only";
+    EXPECT_EQ(lxde.StyleFor(false), "stretch");
+}
+
+TEST(ProcessOutput, GivesTheOutputOfASuccessfulRunOnly) {
+    test::CoreApp();
+    const auto output = ProcessOutput();
+    for (const auto& text : kHostilePaths)
+        EXPECT_EQ(output("printf", {"%s", text}), text);
+    EXPECT_EQ(output("sh", {"-c", "echo partial; exit 3"}), std::nullopt);
+    EXPECT_EQ(output("/nonexistent/program", {}), std::nullopt);
 }
 
 TEST(ProcessRunner, ArgumentsArriveUnchangedAndExitCodesCount) {

@@ -9,11 +9,15 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
 
+#include <csignal>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace orvenda::test {
 
@@ -59,12 +63,13 @@ inline RunResult Run(const std::string& program, const std::vector<std::string>&
     return r;
 }
 
-// A server process that prints one line when it is ready (its display number or bus
-// address) and is ended when this object goes away.
+// A server process, started in a process group of its own so that whatever it starts in turn
+// (services a bus activates, a desktop's helpers) ends with it when this object goes away.
+// With readyLine it must print one line when it is ready (its display number or bus address).
 class ServerProcess {
 public:
     ServerProcess(const std::string& program, const std::vector<std::string>& args,
-                  const std::map<std::string, std::string>& env = {}) {
+                  const std::map<std::string, std::string>& env = {}, bool readyLine = true) {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         for (const auto& [k, v] : env)
             e.insert(Q(k), Q(v));
@@ -72,9 +77,14 @@ public:
         for (const auto& a : args)
             list << Q(a);
         process_.setProcessEnvironment(e);
-        process_.setProcessChannelMode(QProcess::SeparateChannels);
+        process_.setProcessChannelMode(readyLine ? QProcess::SeparateChannels
+                                                 : QProcess::ForwardedChannels);
+        process_.setChildProcessModifier([] { setpgid(0, 0); });
         process_.start(Q(program), list);
         if (!process_.waitForStarted(10000))
+            return;
+        group_ = pid_t(process_.processId());
+        if (!readyLine)
             return;
         while (!process_.canReadLine() && process_.state() == QProcess::Running)
             if (!process_.waitForReadyRead(15000))
@@ -82,22 +92,25 @@ public:
         line_ = process_.readLine().trimmed().toStdString();
     }
     ~ServerProcess() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.terminate();
-            if (!process_.waitForFinished(5000)) {
-                process_.kill();
-                process_.waitForFinished(2000);
-            }
+        if (group_ > 0)
+            kill(-group_, SIGTERM);
+        if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished(2000);
         }
+        if (group_ > 0)
+            kill(-group_, SIGKILL);
     }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
     // The ready line, empty when the server did not come up.
     const std::string& line() const { return line_; }
+    bool running() const { return process_.state() == QProcess::Running; }
 
 private:
     QProcess process_;
+    pid_t group_ = 0;
     std::string line_;
 };
 

@@ -123,7 +123,8 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const 
                                       ? dataFolder + "links"
                                       : runtime + "/orvenda";
         return std::make_unique<SwayWallpaper>(!Lookup(env, "SWAYSOCK").empty(), links,
-                                               ProcessRunner(), PathFinder());
+                                               Lookup(env, "HOME"), ProcessRunner(),
+                                               ProcessOutput(), PathFinder());
     }
     if (id == "x11")
         return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),

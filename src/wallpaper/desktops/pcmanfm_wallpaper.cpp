@@ -5,6 +5,15 @@
 #include <stdexcept>
 
 namespace orvenda {
+namespace {
+
+std::string Unquoted(std::string v) {
+    if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+} // namespace
 
 PcmanfmWallpaper::PcmanfmWallpaper(Flavour flavour, std::string configHome, ProgramRunner run,
                                    ProgramFinder find)
@@ -27,6 +36,30 @@ bool PcmanfmWallpaper::IsStyle(const std::string& style) const {
     return false;
 }
 
+std::string PcmanfmWallpaper::StyleFor(bool tile) const {
+    if (tile)
+        return "tile";
+    if (flavour_ == Flavour::Lxqt) {
+        // pcmanfm-qt applies a mode from its command line only when it differs from the mode
+        // in its settings file, and never writes it there: once changed, the user's own mode
+        // could not be set back. A screen-sized picture looks the same in every picture mode,
+        // so it is shown in the user's.
+        const std::string mode = ConfiguredMode();
+        if (mode != "color" && IsStyle(mode))
+            return mode;
+    }
+    return "stretch";
+}
+
+std::string PcmanfmWallpaper::ConfiguredMode() const {
+    const auto doc = IniDocument::Read(ConfigFile());
+    const std::string section = flavour_ == Flavour::Lxqt ? "Desktop" : "*";
+    std::string mode = Unquoted(doc.GetString(section, "wallpapermode", ""));
+    if (flavour_ == Flavour::Lxde && mode.empty())
+        mode = Unquoted(doc.GetString(section, "wallpaper_mode", ""));
+    return mode == "none" ? "color" : mode;
+}
+
 std::string PcmanfmWallpaper::ConfigFile() const {
     return flavour_ == Flavour::Lxqt ? configHome_ + "/pcmanfm-qt/lxqt/settings.conf"
                                      : configHome_ + "/pcmanfm/LXDE/desktop-items-0.conf";
@@ -41,16 +74,9 @@ std::vector<std::string> PcmanfmWallpaper::Arguments(const std::string& file,
 std::optional<CurrentWallpaper> PcmanfmWallpaper::ReadCurrent() {
     const auto doc = IniDocument::Read(ConfigFile());
     const std::string section = flavour_ == Flavour::Lxqt ? "Desktop" : "*";
-    auto unquote = [](std::string v) {
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
-            v = v.substr(1, v.size() - 2);
-        return v;
-    };
     CurrentWallpaper current;
-    current.file = unquote(doc.GetString(section, "wallpaper", ""));
-    current.style = unquote(doc.GetString(section, "wallpapermode", ""));
-    if (flavour_ == Flavour::Lxde && current.style.empty())
-        current.style = unquote(doc.GetString(section, "wallpaper_mode", ""));
+    current.file = Unquoted(doc.GetString(section, "wallpaper", ""));
+    current.style = ConfiguredMode();
     if (current.file.empty() || current.file.front() != '/' || current.style == "color")
         return std::nullopt;
     if (!IsStyle(current.style))

@@ -20,7 +20,10 @@ public:
 
     std::string Id() const override { return flavour_ == Flavour::Lxqt ? "lxqt" : "lxde"; }
     bool Available() override { return find_(Program()); }
-    std::string StyleFor(bool tile) const override { return tile ? "tile" : "stretch"; }
+    // "tile", or for a stretched picture "stretch"; for LXQt the mode of its settings file
+    // instead when that is a picture mode, as pcmanfm-qt cannot be given that mode back once
+    // it shows another.
+    std::string StyleFor(bool tile) const override;
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;
@@ -28,6 +31,8 @@ public:
     std::string Program() const { return flavour_ == Flavour::Lxqt ? "pcmanfm-qt" : "pcmanfm"; }
     std::vector<std::string> Arguments(const std::string& file, const std::string& style) const;
     std::string ConfigFile() const;
+    // The mode in the settings file, "color" for LXQt's "none" (no picture); empty when unset.
+    std::string ConfiguredMode() const;
 
 private:
     Flavour flavour_;

@@ -2,6 +2,7 @@
 
 #include "wallpaper/desktops/gsettings_wallpaper.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
@@ -9,8 +10,8 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace orvenda {
 namespace {
@@ -44,6 +45,28 @@ std::optional<CurrentWallpaper> FromImageAndFill(const std::string& image, std::
     if (fill.empty())
         fill = "2"; // Plasma's default, preserve aspect and crop
     return CurrentWallpaper{path, fill};
+}
+
+// The text of a percent-encoded value as encodeURIComponent writes it, or nothing when the
+// value holds a character that encoding never leaves.
+std::optional<std::string> PercentDecoded(const std::string& value) {
+    auto hex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    auto kept = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               std::string_view("-_.!~*'()").find(c) != std::string_view::npos;
+    };
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '%') {
+            if (i + 2 >= value.size() || !hex(value[i + 1]) || !hex(value[i + 2]))
+                return std::nullopt;
+            i += 2;
+        } else if (!kept(value[i])) {
+            return std::nullopt;
+        }
+    }
+    return QByteArray::fromPercentEncoding(QByteArray::fromStdString(value)).toStdString();
 }
 
 } // namespace
@@ -81,27 +104,39 @@ std::string PlasmaSetScript(const std::string& file, const std::string& fillMode
 }
 
 std::string PlasmaReadScript() {
-    return "var all = desktops();\n"
+    // One print() of one line whose values are percent-encoded: Plasma 5.27 joins the texts of
+    // several print() calls with nothing between them, and a plain path may hold any
+    // character, so only this form reads back unambiguously.
+    return "var image = \"\", fill = \"\";\n"
+           "var all = desktops();\n"
            "for (var i = 0; i < all.length; i++) {\n"
            "    var d = all[i];\n"
            "    if (d.wallpaperPlugin != \"org.kde.image\") continue;\n"
            "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
-           "    print(\"Image=\" + d.readConfig(\"Image\"));\n"
-           "    print(\"FillMode=\" + d.readConfig(\"FillMode\"));\n"
+           "    var im = d.readConfig(\"Image\"), fm = d.readConfig(\"FillMode\");\n"
+           "    image = im === undefined || im === null ? \"\" : String(im);\n"
+           "    fill = fm === undefined || fm === null ? \"\" : String(fm);\n"
            "    break;\n"
-           "}\n";
+           "}\n"
+           "print(\"Image=\" + encodeURIComponent(image) + \" FillMode=\" + "
+           "encodeURIComponent(fill) + \"\\n\");\n";
 }
 
 std::optional<CurrentWallpaper> ParsePlasmaReadReply(const std::string& reply) {
-    std::istringstream lines(reply);
-    std::string line, image, fill;
-    while (std::getline(lines, line)) {
-        if (line.rfind("Image=", 0) == 0)
-            image = line.substr(6);
-        else if (line.rfind("FillMode=", 0) == 0)
-            fill = line.substr(9);
-    }
-    return FromImageAndFill(image, fill);
+    std::string line = reply;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    static const std::string kImage = "Image=", kFill = " FillMode=";
+    const auto fillAt = line.find(kFill);
+    if (line.rfind(kImage, 0) != 0 || fillAt == std::string::npos)
+        return std::nullopt;
+    const auto image = PercentDecoded(line.substr(kImage.size(), fillAt - kImage.size()));
+    const auto fill = PercentDecoded(line.substr(fillAt + kFill.size()));
+    if (!image || !fill || image->empty())
+        return std::nullopt;
+    if (!fill->empty() && !(fill->size() == 1 && (*fill)[0] >= '0' && (*fill)[0] <= '6'))
+        return std::nullopt;
+    return FromImageAndFill(*image, *fill);
 }
 
 std::optional<CurrentWallpaper> ReadPlasmaAppletsrc(const std::string& file) {
@@ -142,10 +177,11 @@ bool PlasmaWallpaper::IsStyle(const std::string& style) const {
 }
 
 std::optional<CurrentWallpaper> PlasmaWallpaper::ReadCurrent() {
+    // Shells whose script call returns no text at all are read from their file instead.
     const std::string reply = run_(PlasmaReadScript());
-    if (reply.find("Image=") != std::string::npos)
-        return ParsePlasmaReadReply(reply);
-    return ReadPlasmaAppletsrc(appletsrc_);
+    if (reply.empty())
+        return ReadPlasmaAppletsrc(appletsrc_);
+    return ParsePlasmaReadReply(reply);
 }
 
 void PlasmaWallpaper::Set(const std::string& file, const std::string& style) {

@@ -15,10 +15,11 @@ std::string JsStringLiteral(const std::string& text);
 // Plasma desktop script that shows file on every desktop with FillMode fillMode (a number
 // 0..6, checked by the caller).
 std::string PlasmaSetScript(const std::string& file, const std::string& fillMode);
-// Script that prints "Image=<url>" and "FillMode=<n>" of the first desktop using the image
-// plugin.
+// Script that prints one line "Image=<image> FillMode=<n>" for the first desktop using the
+// image plugin, both values percent-encoded (empty when no desktop shows an image).
 std::string PlasmaReadScript();
-// The wallpaper in the reply of PlasmaReadScript, or nothing.
+// The wallpaper in the reply of PlasmaReadScript, or nothing when the reply is not exactly
+// that line (a trailing line break allowed) or names no absolute file.
 std::optional<CurrentWallpaper> ParsePlasmaReadReply(const std::string& reply);
 // The image wallpaper of the first desktop containment in a plasma-org.kde.plasma.desktop-
 // appletsrc file, for Plasma versions whose script call returns no text.

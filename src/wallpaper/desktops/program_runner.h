@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@ namespace orvenda {
 using ProgramRunner =
     std::function<int(const std::string& program, const std::vector<std::string>& args)>;
 ProgramRunner ProcessRunner();
+
+// Starts a program the same way and returns what it wrote to its standard output, or nothing
+// when it could not be started, failed (an exit code other than 0) or did not finish in time.
+using ProgramOutput = std::function<std::optional<std::string>(
+    const std::string& program, const std::vector<std::string>& args)>;
+ProgramOutput ProcessOutput();
 
 // Whether a program of that name is on the PATH.
 using ProgramFinder = std::function<bool(const std::string& program)>;

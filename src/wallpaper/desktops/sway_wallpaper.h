@@ -8,32 +8,47 @@
 
 namespace orvenda {
 
-// sway: "swaymsg output * bg FILE MODE". swaymsg joins its arguments into one command that
-// sway splits again and shell-expands, so a path is only ever passed when it consists of
-// letters, digits and "/._-"; any other file is reached through a symbolic link of such a
-// name in linkFolder. sway has no query for the current background.
+// The background of sway's configuration text as "swaymsg -t get_config" returns it: the last
+// "output ... bg FILE MODE [#COLOUR]" command for all outputs ("*"), else the last one for any
+// output, with variables ("set $name value"), quotes, "~" and blocks ("output NAME { bg ... }")
+// read the way sway reads them. The style is the mode, followed by " #RRGGBB" when the command
+// gives a fallback colour. Nothing for a solid colour, a relative file or no bg command.
+std::optional<CurrentWallpaper> SwayConfigBackground(const std::string& config,
+                                                     const std::string& home);
+
+// sway: "swaymsg output * bg FILE MODE [#COLOUR]". swaymsg joins its arguments into one command
+// that sway splits again and shell-expands, so a path is only ever passed when it consists of
+// letters, digits and "/._-"; any other file is reached through a symbolic link of such a name
+// in linkFolder. sway cannot report the background it shows, only the configuration it loaded,
+// so that configuration's background stands for the user's wallpaper.
 class SwayWallpaper : public DesktopBackend {
 public:
-    SwayWallpaper(bool swaySocket, std::string linkFolder, ProgramRunner run, ProgramFinder find);
+    // home: the user's home folder, for "~" in the configuration.
+    SwayWallpaper(bool swaySocket, std::string linkFolder, std::string home, ProgramRunner run,
+                  ProgramOutput output, ProgramFinder find);
 
     std::string Id() const override { return "sway"; }
     bool Available() override { return swaySocket_ && find_("swaymsg"); }
     std::string StyleFor(bool tile) const override { return tile ? "tile" : "stretch"; }
     bool IsStyle(const std::string& style) const override;
-    std::optional<CurrentWallpaper> ReadCurrent() override { return std::nullopt; }
+    // Throws std::runtime_error when swaymsg does not answer with a configuration.
+    std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;
 
     // The path to hand to sway for file: file itself when it is plain, else a link made in
     // linkFolder. Throws std::runtime_error when no plain name can be made.
     std::string PlainPathFor(const std::string& file) const;
     static bool IsPlainPath(const std::string& path);
+    // The swaymsg arguments for a plain path and a style that IsStyle accepts.
     static std::vector<std::string> Arguments(const std::string& plainPath,
                                               const std::string& style);
 
 private:
     bool swaySocket_;
     std::string linkFolder_;
+    std::string home_;
     ProgramRunner run_;
+    ProgramOutput output_;
     ProgramFinder find_;
 };
 

@@ -1,0 +1,328 @@
+#include "wallpaper/real_desktop_support.h"
+
+#include "composer_test_support.h"
+#include "fakes/test_support.h"
+#include "settings/ini_file.h"
+#include "settings/settings.h"
+#include "wallpaper/desktops/desktop_factory.h"
+#include "wallpaper/wallpaper_composer.h"
+#include "wallpaper/wallpaper_setter.h"
+
+#include <QtCore/QThread>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvenda::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPatience = std::chrono::seconds(30);
+constexpr int kPollMs = 200;
+
+class RecordingReporter final : public WallpaperErrorReporter {
+public:
+    void ReportWallpaperError(const std::string& detail) override { errors.push_back(detail); }
+    std::vector<std::string> errors;
+};
+
+// A webcam picture of its own look for each slot and set: stripes and gradients that show any
+// misplaced, mirrored or rescaled pixel.
+std::string WebcamJpeg(int slot, int set) {
+    const int width = 320 + 40 * slot, height = 200 + 30 * set;
+    TestPicture picture = Blank(width, height);
+    for (int r = 0; r < height; ++r)
+        for (int x = 0; x < width; ++x)
+            picture.At(x, r) =
+                MakePixel(unsigned(x * 255 / width), unsigned((r * 7 + slot * 50) & 0xff),
+                          ((x / (4 + set)) + (r / 6)) % 2 ? 40u * unsigned(slot) : 230u);
+    return EncodeJpeg(picture, 90);
+}
+
+void WriteWebcamPictures(const std::string& dataFolder, int set) {
+    for (int slot = 1; slot <= 4; ++slot) {
+        const std::string file = SlotPictureFile(dataFolder, 4, slot);
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        WriteFile(file, WebcamJpeg(slot, set));
+    }
+}
+
+DesktopWallpaper MakeSetter(const RealDesktop& desktop, const Settings& settings) {
+    return DesktopWallpaper(
+        settings, MakeDesktopWallpaper(desktop.session, DesktopContext{settings.DataFolder, {}}));
+}
+
+// The settings of a program whose data folder has been made, as at its start.
+Settings ProgramSettings(const std::string& dataFolder) {
+    std::filesystem::create_directories(dataFolder);
+    Settings settings = FirstRunDefaults();
+    settings.DataFolder = dataFolder;
+    settings.Frames = 4;
+    return settings;
+}
+
+} // namespace
+
+void JoinSession(const Environment& session) {
+    for (const auto& [name, value] : session) {
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+}
+
+void AdoptOrphans() {
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+void EndAdoptedProcesses() {
+    const std::string parent = std::to_string(getpid());
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // /proc/<pid>/stat: pid (comm) state ppid ...; comm may hold blanks and parentheses.
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const auto close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state, ppid;
+        rest >> state >> ppid;
+        if (ppid == parent)
+            children.push_back(pid_t(std::stoi(name)));
+    }
+    for (const pid_t child : children)
+        kill(child, SIGTERM);
+    for (const pid_t child : children) {
+        for (int i = 0; i < 50 && waitpid(child, nullptr, WNOHANG) == 0; ++i)
+            QThread::msleep(20);
+        if (kill(child, SIGKILL) == 0)
+            waitpid(child, nullptr, 0);
+    }
+}
+
+QImage UserPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y,
+                             qRgb(x * 255 / std::max(1, width - 1),
+                                  y * 255 / std::max(1, height - 1), kUserBlue));
+    return picture;
+}
+
+bool IsUserPixel(QRgb pixel) {
+    return qBlue(pixel) == kUserBlue;
+}
+
+QImage Tiled(const QImage& tile, QSize screen, QPoint origin) {
+    QImage out(screen, QImage::Format_RGB32);
+    auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            out.setPixel(x, y,
+                         tile.pixel(wrap(x - origin.x(), tile.width()),
+                                    wrap(y - origin.y(), tile.height())));
+    return out;
+}
+
+QImage GrabWindow(xcb_connection_t* conn, xcb_window_t window, QSize size) {
+    auto* reply = xcb_get_image_reply(conn,
+                                      xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                                    std::uint16_t(size.width()),
+                                                    std::uint16_t(size.height()), ~0u),
+                                      nullptr);
+    if (!reply)
+        return {};
+    QImage image(size, QImage::Format_RGB32);
+    const auto bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    if (std::size_t(xcb_get_image_data_length(reply)) == bytes)
+        std::memcpy(image.bits(), xcb_get_image_data(reply), bytes);
+    else
+        image = QImage();
+    std::free(reply);
+    return image;
+}
+
+QImage GrabRootWindow(const std::string& display, QSize size) {
+    xcb_connection_t* conn = xcb_connect(display.c_str(), nullptr);
+    QImage image;
+    if (!xcb_connection_has_error(conn))
+        image = GrabWindow(conn, xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root, size);
+    xcb_disconnect(conn);
+    return image;
+}
+
+::testing::AssertionResult SamePixels(const QImage& got, const QImage& want, QRect area) {
+    if (got.isNull())
+        return ::testing::AssertionFailure() << "no screenshot";
+    if (!got.rect().contains(area) || !want.rect().contains(area))
+        return ::testing::AssertionFailure()
+               << "pictures of " << got.width() << "x" << got.height() << " and " << want.width()
+               << "x" << want.height() << " do not cover the compared area";
+    long differing = 0;
+    QPoint first;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((got.pixel(x, y) & 0xffffff) != (want.pixel(x, y) & 0xffffff) && differing++ == 0)
+                first = QPoint(x, y);
+    if (differing == 0)
+        return ::testing::AssertionSuccess();
+    std::ostringstream why;
+    why << differing << " of " << area.width() * area.height() << " pixels differ; the first at "
+        << first.x() << "," << first.y() << ": " << std::hex << (got.pixel(first) & 0xffffff)
+        << " instead of " << (want.pixel(first) & 0xffffff);
+    return ::testing::AssertionFailure() << why.str();
+}
+
+::testing::AssertionResult WaitForScreen(const RealDesktop& desktop, const QImage& want) {
+    const auto end = Clock::now() + kPatience;
+    for (;;) {
+        auto same = SamePixels(desktop.grab(), want, desktop.area);
+        if (same || Clock::now() > end)
+            return same;
+        QThread::msleep(kPollMs);
+    }
+}
+
+QImage WaitForSteadyScreen(const RealDesktop& desktop,
+                           const std::function<bool(const QImage&)>& shows) {
+    const auto end = Clock::now() + kPatience;
+    QImage last;
+    while (Clock::now() < end) {
+        QImage now = desktop.grab();
+        if (!now.isNull() && shows(now)) {
+            if (!last.isNull() && SamePixels(now, last, desktop.area))
+                return now;
+            last = now;
+        } else {
+            last = QImage();
+        }
+        QThread::msleep(3 * kPollMs);
+    }
+    return {};
+}
+
+QImage WaitForUserScreen(const RealDesktop& desktop) {
+    return WaitForSteadyScreen(desktop, [&desktop](const QImage& screen) {
+        return IsUserPixel(screen.pixel(desktop.area.center()));
+    });
+}
+
+X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
+    CoreApp();
+    AdoptOrphans();
+    for (const char* program : {"Xvfb", "dbus-daemon"})
+        if (!HaveProgram(program)) {
+            error_ = std::string(program) + " is not installed";
+            return;
+        }
+    const std::string home = Home();
+    namespace fs = std::filesystem;
+    for (const char* folder : {".config", ".local/share", ".cache", "runtime", "Desktop"})
+        fs::create_directories(home + folder);
+    fs::permissions(home + "runtime", fs::perms::owner_all);
+    session_ = {{"HOME", home},
+                {"XDG_CONFIG_HOME", home + ".config"},
+                {"XDG_DATA_HOME", home + ".local/share"},
+                {"XDG_CACHE_HOME", home + ".cache"},
+                {"XDG_RUNTIME_DIR", home + "runtime"},
+                {"WAYLAND_DISPLAY", ""},
+                {"SWAYSOCK", ""},
+                {"XDG_SESSION_TYPE", "x11"},
+                {"DESKTOP_SESSION", ""},
+                {"QT_QPA_PLATFORM", "xcb"}};
+    for (const auto& [name, value] : desktop)
+        session_[name] = value;
+    // -displayfd 1: Xvfb picks a free display and prints its number when ready.
+    xvfb_ = std::make_unique<ServerProcess>(
+        "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                         std::to_string(size.width()) + "x" +
+                                             std::to_string(size.height()) + "x24",
+                                         "-nolisten", "tcp", "-noreset"});
+    if (xvfb_->line().empty()) {
+        error_ = "Xvfb did not start";
+        return;
+    }
+    session_["DISPLAY"] = ":" + xvfb_->line();
+    JoinSession(session_);
+    // The bus starts the desktop's services on demand, inside this session.
+    bus_ = std::make_unique<ServerProcess>(
+        "dbus-daemon", std::vector<std::string>{"--session", "--nofork", "--print-address=1"});
+    if (bus_->line().empty()) {
+        error_ = "dbus-daemon did not start";
+        return;
+    }
+    session_["DBUS_SESSION_BUS_ADDRESS"] = bus_->line();
+    JoinSession(session_);
+}
+
+X11Session::~X11Session() {
+    bus_.reset();
+    xvfb_.reset();
+    EndAdoptedProcesses();
+}
+
+RealDesktop X11Session::Desktop(QRect area) const {
+    const std::string display = session_.at("DISPLAY");
+    const QSize size = size_;
+    return RealDesktop{session_, [display, size] { return GrabRootWindow(display, size); }, size,
+                       area};
+}
+
+Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFolder) {
+    const QImage userScreen = WaitForUserScreen(desktop);
+    EXPECT_FALSE(userScreen.isNull()) << "the user's own picture never showed";
+
+    const Settings settings = ProgramSettings(dataFolder);
+    RecordingReporter reporter;
+    DesktopWallpaper setter = MakeSetter(desktop, settings);
+    setter.SetErrorReporter(&reporter);
+    setter.KeepUserWallpaper();
+    const std::string settingsFile = SettingsFilePath(dataFolder);
+    Noted noted{ReadIniString(settingsFile, kSettingsSection, kUserWallpaperKey, ""),
+                ReadIniString(settingsFile, kSettingsSection, kUserWallpaperModeKey, "")};
+
+    FixedScreen screen(desktop.size.width(), desktop.size.height());
+    WallpaperComposer composer(settings, screen, setter);
+    for (int set = 1; set <= 2; ++set) {
+        WriteWebcamPictures(dataFolder, set);
+        composer.ComposeWallpaper(4);
+        const QImage composition(QString::fromStdString(ReadyBitmapPath(dataFolder)));
+        EXPECT_EQ(composition.size(), desktop.size);
+        EXPECT_TRUE(WaitForScreen(desktop, composition)) << "composition " << set;
+    }
+
+    setter.RestoreUserWallpaper();
+    if (!userScreen.isNull()) {
+        EXPECT_TRUE(WaitForScreen(desktop, userScreen)) << "the user's wallpaper after the end";
+    }
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{});
+    return noted;
+}
+
+void SetWallpaperAsTheProgramDoes(const RealDesktop& desktop, const std::string& dataFolder,
+                                  const std::string& file, bool tile) {
+    const Settings settings = ProgramSettings(dataFolder);
+    RecordingReporter reporter;
+    DesktopWallpaper setter = MakeSetter(desktop, settings);
+    setter.SetErrorReporter(&reporter);
+    setter.SetWallpaper(file, tile);
+    EXPECT_EQ(reporter.errors, std::vector<std::string>{});
+}
+
+} // namespace orvenda::test

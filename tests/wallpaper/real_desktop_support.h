@@ -1,0 +1,110 @@
+// What the tests on real desktops share: the program's wallpaper part run as the program runs
+// it, pictures to show, screenshots and their pixel-for-pixel comparison.
+#pragma once
+
+#include "fakes/test_support.h"
+#include "platform/environment.h"
+#include "wallpaper/desktop_test_util.h"
+
+#include <QtCore/QRect>
+#include <QtCore/QSize>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvenda::test {
+
+// Makes this test process part of a desktop session: every variable of session is set (an
+// empty value unsets it), so that the backends' D-Bus connection and the programs they start
+// reach that session. Call before the first D-Bus use.
+void JoinSession(const Environment& session);
+
+// Desktops start helpers in sessions of their own that outlive the desktop (and keep the test's
+// output open). AdoptOrphans makes this process the parent of every descendant whose parent
+// ends; EndAdoptedProcesses then ends the children that no QProcess of ours owns any longer.
+void AdoptOrphans();
+void EndAdoptedProcesses();
+
+// A picture whose look differs in every direction and every way of laying it out: red grows
+// to the right, green downwards, and every pixel's blue is kUserBlue, which smoothing keeps.
+inline constexpr int kUserBlue = 0x5a;
+QImage UserPicture(int width, int height);
+bool IsUserPixel(QRgb pixel);
+
+// tile repeated over a screen of the given size, one copy's top left corner at origin.
+QImage Tiled(const QImage& tile, QSize screen, QPoint origin);
+
+// The pixels of a window (the root window: what the screen shows) on a 24-bit screen.
+QImage GrabWindow(xcb_connection_t* conn, xcb_window_t window, QSize size);
+// The root window of an X display through a connection of its own; null on failure.
+QImage GrabRootWindow(const std::string& display, QSize size);
+
+// Whether got shows want's pixels everywhere in area; names the first difference.
+::testing::AssertionResult SamePixels(const QImage& got, const QImage& want, QRect area);
+
+// A desktop as the tests see it.
+struct RealDesktop {
+    Environment session; // as the program would find it
+    std::function<QImage()> grab;
+    QSize size;
+    QRect area; // where the desktop shows the wallpaper at screen size, away from panels
+};
+
+// Waits (up to 30 s) until the screen shows want in the desktop's area.
+::testing::AssertionResult WaitForScreen(const RealDesktop& desktop, const QImage& want);
+// Waits (up to 30 s) until the screen shows a picture for which shows holds and that stays
+// the same for a moment (desktops fade between pictures); returns it, or a null image.
+QImage WaitForSteadyScreen(const RealDesktop& desktop,
+                           const std::function<bool(const QImage&)>& shows);
+// The screen once it steadily shows the user's picture at its centre.
+QImage WaitForUserScreen(const RealDesktop& desktop);
+
+// A private X11 session for a desktop: a home folder of its own, Xvfb at the given size and a
+// session bus, all of which this test process joins (JoinSession). desktop adds or overrides
+// variables (XDG_CURRENT_DESKTOP, ...); the programs the desktop starts inherit them.
+class X11Session {
+public:
+    X11Session(QSize size, const Environment& desktop);
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+
+    // Empty when the session is up, else what failed.
+    const std::string& error() const { return error_; }
+    // The home folder, ending in '/'; its .config is XDG_CONFIG_HOME.
+    std::string Home() const { return home_.str(); }
+    std::string ConfigHome() const { return home_.str() + ".config"; }
+    // The screen, compared in area.
+    RealDesktop Desktop(QRect area) const;
+
+private:
+    TempDir home_;
+    QSize size_;
+    Environment session_;
+    std::unique_ptr<ServerProcess> xvfb_, bus_;
+    std::string error_;
+};
+
+// What settings.ini held after the program noted the user's wallpaper.
+struct Noted {
+    std::string file;
+    std::string mode;
+};
+
+// One run of the program's wallpaper part on a desktop, the way the program wires it: the
+// setter over the backend the factory picks for the session notes the user's wallpaper; the
+// real composer composes two different sets of webcam pictures (layout 4) at the screen's size,
+// each of which the screen must then show exactly; the end puts the user's wallpaper back.
+// No wallpaper error may be reported. Returns what was noted.
+Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFolder);
+
+// The program's setter making a picture file the wallpaper, tiled or stretched.
+void SetWallpaperAsTheProgramDoes(const RealDesktop& desktop, const std::string& dataFolder,
+                                  const std::string& file, bool tile);
+
+} // namespace orvenda::test
