@@ -11,6 +11,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.checkWebcams = true;
             if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
                 cl.webcamList = args[++i];
+        } else if (arg == "--once") {
+            cl.once = true;
         } else if (arg == "--verbose")
             cl.verbose = true;
         else if (arg == "--help" || arg == "-h")
@@ -25,12 +27,15 @@ std::string UsageText(const std::string& programName) {
     return "Usage: " + programName +
            " [/hide] [--verbose]\n"
            "       " +
-           programName +
+           programName + " --once [--verbose]\n" + "       " + programName +
            " --check-webcams [INDEX,...]\n"
            "Shows live webcam pictures as the desktop wallpaper.\n\n"
            "  /hide       start in the notification area without showing the window\n"
            "              (only as the first argument)\n"
            "  --verbose   log the start and end of every download\n"
+           "  --once      download the pictures once, set the wallpaper and exit, without\n"
+           "              window or tray (for timers and scripts); status 0 when a\n"
+           "              wallpaper was set\n"
            "  --check-webcams [INDEX,...]\n"
            "              fetch the picture of every webcam (or of the rows given, counted\n"
            "              from 0), print what each gave and exit; status 0 when all gave a\n"

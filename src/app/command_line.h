@@ -13,6 +13,8 @@ struct CommandLine {
     // --check-webcams [INDEX,...]: check the webcams' addresses and exit. The list is the
     // argument after the option unless that starts with '-'; empty means every row.
     bool checkWebcams = false;
+    // --once: one refresh round without window or tray, then exit.
+    bool once = false;
     std::string webcamList;
 };
 

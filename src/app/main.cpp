@@ -2,11 +2,13 @@
 #include "app/command_line.h"
 #include "app/orvenda_application.h"
 #include "app/program.h"
+#include "app/run_once.h"
 
 #include "app/startup.h"
 #include "catalogue/webcam_table.h"
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 #include <iostream>
@@ -45,6 +47,12 @@ int RunWebcamCheck(const std::string& list) {
     }
 }
 
+// Whether the user's running copy answers. Until one copy per user is enforced, nothing is
+// known to run.
+bool AnotherCopyRuns() {
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +79,11 @@ int main(int argc, char** argv) {
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         std::cerr << "orvenda: no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
         return 1;
+    }
+
+    if (commandLine.once) {
+        QGuiApplication onceApp(argc, argv); // the screen's size, and no window
+        return RunOnce(AnotherCopyRuns, std::cout, std::cerr);
     }
 
     OrvendaApplication app(argc, argv);

@@ -111,10 +111,7 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
         composer_.ComposeWallpaper(layout, true);
 }
 
-namespace {
-
-// Why a download brought no picture, in the words the preview's tooltip shows.
-std::string FailureText(const DownloadJob& job) {
+std::string DownloadFailureText(const DownloadJob& job) {
     switch (job.Outcome) {
     case DownloadOutcome::HttpStatus:
         return job.Status > 0 ? "HTTP " + std::to_string(job.Status) : "HTTP error";
@@ -134,8 +131,6 @@ std::string FailureText(const DownloadJob& job) {
     return "transfer failed";
 }
 
-} // namespace
-
 void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
     const auto pending = pendingElement_.find(job.FileName);
     if (pending == pendingElement_.end())
@@ -149,7 +144,7 @@ void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
     if (stored) {
         status.Failure.clear();
     } else {
-        status.Failure = FailureText(job);
+        status.Failure = DownloadFailureText(job);
     }
 }
 

@@ -19,6 +19,9 @@ struct SlotStatus {
     std::string Failure; // why the latest download failed, when it did
 };
 
+// Why a download brought no picture, in a few words for people ("HTTP 404", "time-out", ...).
+std::string DownloadFailureText(const DownloadJob& job);
+
 // The refresh cycle: the timer decision, the start of a round of downloads, the one-slot
 // download, and what happens when each download ends. Runs on the user-interface thread only.
 class RefreshEngine {

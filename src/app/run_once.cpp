@@ -1,0 +1,165 @@
+#include "app/run_once.h"
+
+#include "app/qt_screen_size.h"
+#include "app/startup.h"
+#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_table.h"
+#include "engine/refresh_engine.h"
+#include "engine/thread_http_launcher.h"
+#include "platform/data_files.h"
+#include "platform/environment.h"
+#include "platform/picture_cache.h"
+#include "platform/tick_count.h"
+#include "settings/settings.h"
+#include "wallpaper/desktops/desktop_factory.h"
+#include "wallpaper/wallpaper_composer.h"
+#include "wallpaper/wallpaper_setter.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <map>
+
+namespace orvenda {
+
+namespace {
+
+// No window: nothing is shown, and the engine is told so.
+class NoWindow final : public RefreshView {
+public:
+    bool IsWindowVisible() const override { return false; }
+    void ShowSlotLoader(int) override {}
+    void FreeSlotLoader(int) override {}
+    void SetSlotArrowsEnabled(int, bool) override {}
+    bool HasSlotPicture(int) const override { return false; }
+    bool LoadSlotPicture(int, const std::string&) override { return false; }
+    void ShowWebPlaceholder(int) override {}
+};
+
+// Passes downloads on and keeps how each ended; ends the event loop after the last one.
+class CountingLauncher final : public DownloadLauncher {
+public:
+    CountingLauncher(DownloadLauncher& real, QEventLoop& loop) : real_(real), loop_(loop) {}
+    void Start(const DownloadJob& job, Completion done) override {
+        ++started_;
+        real_.Start(job, [this, done](const DownloadJob& ended) {
+            endings[ended.Slot] = ended;
+            done(ended);
+            if (++finished_ == started_)
+                loop_.quit();
+        });
+    }
+    bool AllFinished() const { return finished_ == started_; }
+    std::map<int, DownloadJob> endings;
+
+private:
+    DownloadLauncher& real_;
+    QEventLoop& loop_;
+    int started_ = 0;
+    int finished_ = 0;
+};
+
+// The setter as the composer sees it, noting whether the desktop took a wallpaper.
+class NotingSetter final : public SetWallpaperPort {
+public:
+    explicit NotingSetter(DesktopWallpaper& wallpaper) : wallpaper_(wallpaper) {}
+    bool SetWallpaper(const std::string& file, bool tile) override {
+        const bool ok = wallpaper_.SetWallpaper(file, tile);
+        set = set || ok;
+        return ok;
+    }
+    bool set = false;
+
+private:
+    DesktopWallpaper& wallpaper_;
+};
+
+class ComposerLink final : public ComposerPort {
+public:
+    explicit ComposerLink(WallpaperComposer& composer) : composer_(composer) {}
+    void ComposeWallpaper(int layout, bool always) override {
+        composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
+    }
+
+private:
+    WallpaperComposer& composer_;
+};
+
+std::string SlotLine(int slot, int webcam, const DownloadJob* ended) {
+    std::string line = "slot " + std::to_string(slot) + ": " + WebcamCaption(webcam) + ": ";
+    if (!ended)
+        return line + "no answer";
+    if (ended->Outcome == DownloadOutcome::Complete)
+        return line + "downloaded (HTTP " + std::to_string(ended->Status) + ")";
+    return line + DownloadFailureText(*ended);
+}
+
+} // namespace
+
+int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std::ostream& err) {
+    if (anotherCopyRuns && anotherCopyRuns()) {
+        err << "orvenda: another copy is running and owns the wallpaper; --once did nothing\n";
+        return 1;
+    }
+    Settings settings;
+    std::unique_ptr<DesktopWallpaper> wallpaper;
+    const Environment env = CurrentEnvironment();
+    try {
+        const HomeLookup home = PasswordDatabaseHome();
+        LoadAtStartup(
+            settings, env, home, [&] { return CurrentAutostartEntry(env, home); },
+            [&] {
+                wallpaper = std::make_unique<DesktopWallpaper>(
+                    settings,
+                    MakeDesktopWallpaper(env, DesktopContext{settings.DataFolder, QtScreenNames}));
+                // Noted so that a later normal run can still put the user's own back.
+                wallpaper->KeepUserWallpaper();
+            });
+    } catch (const std::exception& e) {
+        err << "orvenda: " << e.what() << '\n';
+        return 1;
+    }
+    WebcamAddresses addresses;
+    const std::string webcamsFile = settings.DataFolder + kWebcamsFileName;
+    for (const std::string& warning : addresses.ApplyFile(webcamsFile))
+        err << "orvenda: " << webcamsFile << ": " << warning << '\n';
+
+    QtScreenSize screen;
+    NotingSetter setter(*wallpaper);
+    WallpaperComposer composer(settings, screen, setter);
+    ComposerLink link(composer);
+    NoWindow view;
+    QEventLoop loop;
+    ThreadHttpLauncher threads(
+        [&](const std::exception& e) { err << "orvenda: " << e.what() << '\n'; });
+    CountingLauncher launcher(threads, loop);
+    MonotonicTickSource ticks;
+    RefreshEngine engine(settings, view, link, launcher, ticks, addresses);
+
+    const int layout = settings.Frames;
+    engine.StartRefreshRound();
+    if (!launcher.AllFinished())
+        loop.exec(); // every download ends within its own time and size bounds
+
+    // A round whose last download failed composes nothing by itself; the pictures that are
+    // cached still make a wallpaper.
+    try {
+        if (!setter.set && AllPicturesPresent(settings.DataFolder, layout))
+            composer.ComposeWallpaper(layout, Recompose::Always);
+    } catch (const std::exception& e) {
+        err << "orvenda: " << e.what() << '\n';
+    }
+    for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
+        const int element = SlotElement(layout, slot);
+        const auto ended = launcher.endings.find(slot);
+        out << SlotLine(slot, element < 0 ? 0 : settings.SlotWebcam[element],
+                        ended == launcher.endings.end() ? nullptr : &ended->second)
+            << '\n';
+    }
+    out << (setter.set ? "wallpaper set: " + ReadyBitmapPath(settings.DataFolder)
+                       : std::string("no wallpaper set"))
+        << '\n';
+    return setter.set ? 0 : 1;
+}
+
+} // namespace orvenda
