@@ -61,6 +61,7 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& f
     job.URL = row.PictureUrl;
     job.Referer = row.RefererUrl;
     job.SingleSlot = singleSlot;
+    job.CachedFile = std::filesystem::path(file).replace_extension(kPictureExtension).string();
     launcher_.Start(job, [this](const DownloadJob& done) { DownloadDone(done); });
 }
 
@@ -77,12 +78,16 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     view_.SetSlotArrowsEnabled(k, true);
 
     std::error_code ec;
-    if (std::filesystem::exists(job.FileName, ec) && PictureFileSize(job.FileName) > 0) {
-        const std::string target =
-            std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
+    const std::string target =
+        std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
+    // A picture equal to the cached one was not written at all; the cached one stays.
+    const bool unchanged = job.Unchanged && job.CachedFile == target &&
+                           std::filesystem::exists(target, ec) && PictureFileSize(target) > 0;
+    if (unchanged ||
+        (std::filesystem::exists(job.FileName, ec) && PictureFileSize(job.FileName) > 0)) {
         // rename(2) replaces the old picture in one step, so the cache never lacks it. A picture
         // that did not change stays as it is, so the composer sees the very same file.
-        if (KeepOrReplaceCachedPicture(job.FileName, target)) {
+        if (unchanged || KeepOrReplaceCachedPicture(job.FileName, target)) {
             if (view_.HasSlotPicture(k) && view_.IsWindowVisible() &&
                 !view_.LoadSlotPicture(k, target))
                 view_.ShowWebPlaceholder(k);

@@ -37,6 +37,10 @@ struct DownloadJob {
     std::string URL;
     std::string Referer;
     bool SingleSlot = false;
+    // The slot's cached picture, which a download equal to it leaves alone.
+    std::string CachedFile;
+    // Set for the completion: the picture equalled CachedFile, and FileName was left empty.
+    bool Unchanged = false;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

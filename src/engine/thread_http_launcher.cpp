@@ -7,12 +7,16 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
     worker->FileName = job.FileName;
     worker->URL = job.URL;
     worker->Referer = job.Referer;
+    worker->CachedFile = job.CachedFile;
     worker->SingleSlot = job.SingleSlot;
     worker->Slot = job.Slot;
     worker->Options = options_;
-    worker->OnTerminate = [job, done = std::move(done), onException = onException_](ThreadHTTP&) {
+    worker->OnTerminate = [job, done = std::move(done),
+                           onException = onException_](ThreadHTTP& finished) {
         try {
-            done(job);
+            DownloadJob result = job;
+            result.Unchanged = finished.Result().unchanged;
+            done(result);
         } catch (const std::exception& e) {
             if (onException)
                 onException(e);
