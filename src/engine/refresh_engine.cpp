@@ -81,8 +81,7 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     const std::string target =
         std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
     // A picture equal to the cached one was not written at all; the cached one stays.
-    const bool unchanged = job.Unchanged && job.CachedFile == target &&
-                           std::filesystem::exists(target, ec) && PictureFileSize(target) > 0;
+    const bool unchanged = job.Unchanged && PictureFileSize(target) > 0;
     if (unchanged ||
         (std::filesystem::exists(job.FileName, ec) && PictureFileSize(job.FileName) > 0)) {
         // rename(2) replaces the old picture in one step, so the cache never lacks it. A picture
