@@ -1,5 +1,6 @@
 #include "app/program.h"
 
+#include "app/composer_link.h"
 #include "app/orvenda_application.h"
 #include "app/startup.h"
 #include "controls/orvenda_resources.h"
@@ -16,18 +17,6 @@
 #include <iostream>
 
 namespace orvenda {
-
-// The refresh engine asks for compositions through its port.
-class Program::ComposerLink final : public ComposerPort {
-public:
-    explicit ComposerLink(WallpaperComposer& composer) : composer_(composer) {}
-    void ComposeWallpaper(int layout, bool always) override {
-        composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
-    }
-
-private:
-    WallpaperComposer& composer_;
-};
 
 Program::Program(OrvendaApplication& app, const CommandLine& commandLine)
     : app_(app), commandLine_(commandLine) {}

@@ -12,6 +12,7 @@
 
 namespace orvenda {
 
+class ComposerLink;
 class DesktopWallpaper;
 class OrvendaApplication;
 class TfrmWebcam;
@@ -30,8 +31,6 @@ public:
     bool Start();
 
 private:
-    class ComposerLink;
-
     void FormCreate();
     void AfterFormCreated();
     void ShowStartupError(const std::string& message);

@@ -24,8 +24,9 @@ public:
     std::string URL;
     bool SingleSlot = false;
     std::string Referer;
-    int Slot = 0;        // for the log only
-    HttpOptions Options; // time-outs; tests shorten them
+    std::string CachedFile; // the slot's cached picture: an equal body is not written
+    int Slot = 0;           // for the log only
+    HttpOptions Options;    // time-outs; tests shorten them
 
     std::function<void(ThreadHTTP&)> OnTerminate;
 

@@ -1,11 +1,17 @@
 #include "engine/http_download.h"
 
+#include "platform/file_io.h"
 #include "platform/file_lock.h"
 
 #include <chrono>
+#include <cstring>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace orvenda {
 
@@ -13,8 +19,61 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The cached picture a body is compared with while the two agree.
+class CachedPicture {
+public:
+    explicit CachedPicture(const std::string& file) {
+        if (file.empty())
+            return;
+        fd_ = FileDescriptor::Open(file, O_RDONLY);
+        struct stat st {};
+        if (fd_ && ::fstat(fd_.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+            size_ = st.st_size;
+        comparing_ = size_ > 0;
+    }
+
+    // Whether the body is still the cached picture so far, nothing having been written.
+    bool Comparing() const { return comparing_; }
+    bool WholeMatched() const { return comparing_ && matched_ == size_; }
+
+    // Whether data continues the cached picture; on the first difference comparing ends.
+    bool Continues(const char* data, std::size_t n) {
+        buffer_.resize(n);
+        if (matched_ + std::int64_t(n) <= size_ &&
+            ReadAllAt(fd_.Get(), buffer_.data(), n, matched_) == std::int64_t(n) &&
+            std::memcmp(buffer_.data(), data, n) == 0) {
+            matched_ += std::int64_t(n);
+            return true;
+        }
+        return false;
+    }
+
+    // Ends comparing: the part of the body that matched goes to out, where it would have been
+    // written. False when it cannot be read or written.
+    bool WriteMatchedTo(ExclusiveFile& out) {
+        comparing_ = false;
+        buffer_.resize(64 * 1024);
+        for (std::int64_t at = 0; at < matched_;) {
+            const auto chunk = std::size_t(std::min<std::int64_t>(64 * 1024, matched_ - at));
+            if (ReadAllAt(fd_.Get(), buffer_.data(), chunk, at) != std::int64_t(chunk) ||
+                !out.Write(buffer_.data(), chunk))
+                return false;
+            at += std::int64_t(chunk);
+        }
+        return true;
+    }
+
+private:
+    FileDescriptor fd_;
+    std::int64_t size_ = 0;
+    std::int64_t matched_ = 0;
+    bool comparing_ = false;
+    std::vector<char> buffer_;
+};
+
 struct Transfer {
     CURL* curl = nullptr;
+    CachedPicture* cached = nullptr;
     ExclusiveFile* file = nullptr;
     // The read time-out runs only once the request is on its way: libcurl also calls the
     // progress callback during name lookup, connect and the TLS handshake, which the connect
@@ -48,6 +107,16 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
     if (!IsSuccess(status))
         return n; // read and thrown away
+    if (t->cached->Comparing()) {
+        if (t->cached->Continues(data, n)) {
+            t->written += static_cast<std::int64_t>(n);
+            return n;
+        }
+        if (!t->cached->WriteMatchedTo(*t->file)) {
+            t->writeFailed = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+    }
     if (!t->file->Write(data, n)) {
         t->writeFailed = true;
         return CURL_WRITEFUNC_ERROR;
@@ -114,7 +183,8 @@ const char* OutcomeName(DownloadOutcome outcome) {
 }
 
 DownloadResult DownloadToFile(const std::string& url, const std::string& referer,
-                              const std::string& file, const HttpOptions& options) {
+                              const std::string& file, const HttpOptions& options,
+                              const std::string& cachedFile) {
     DownloadResult result;
     EnsureCurlInitialised();
 
@@ -130,8 +200,10 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
         return result;
     }
 
+    CachedPicture cached(cachedFile);
     Transfer t;
     t.curl = curl.get();
+    t.cached = &cached;
     t.file = out.get();
     t.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
     t.maxBytes = options.maxBytes;
@@ -196,6 +268,12 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
             result.redirect = location;
     } else {
         result.outcome = DownloadOutcome::Complete;
+    }
+    if (result.outcome == DownloadOutcome::Complete && cached.WholeMatched()) {
+        result.unchanged = true;
+    } else if (cached.Comparing() && !cached.WriteMatchedTo(*out)) {
+        result.outcome = DownloadOutcome::Failed;
+        result.error = "cannot write " + file;
     }
     curl.reset(); // the client goes first, then the file is closed
     out.reset();

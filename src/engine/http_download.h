@@ -40,16 +40,23 @@ struct DownloadResult {
     DownloadOutcome outcome = DownloadOutcome::Failed;
     long status = 0;        // HTTP status, 0 when none arrived
     std::string redirect;   // where a 3xx answer pointed (not followed), else empty
-    std::int64_t bytes = 0; // body bytes written to the file
+    std::int64_t bytes = 0; // body bytes received (written to the file unless unchanged)
     std::string error;      // libcurl's or our own message, empty on success
+    // Complete, and the body was byte for byte the picture already cached: nothing was
+    // written, and the file is left empty.
+    bool unchanged = false;
 };
 
 const char* OutcomeName(DownloadOutcome outcome);
 
 // Sends one GET for url and writes the body of a 2xx answer into file as it arrives. The file
 // is held exclusively (see ExclusiveFile) from before it is truncated until it is closed.
+// With a cachedFile, the body is compared with it as it arrives and written only from the
+// first byte that differs, so that an unchanged picture costs no disk writes (see
+// DownloadResult::unchanged); any other outcome leaves in file what arrived, as without.
 // Blocking: call it on a worker thread.
 DownloadResult DownloadToFile(const std::string& url, const std::string& referer,
-                              const std::string& file, const HttpOptions& options = {});
+                              const std::string& file, const HttpOptions& options = {},
+                              const std::string& cachedFile = {});
 
 } // namespace orvenda

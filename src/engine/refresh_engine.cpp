@@ -62,6 +62,7 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& f
     job.Referer = row.RefererUrl;
     job.SingleSlot = singleSlot;
     pendingElement_[file] = SlotElement(settings_.Frames, slot);
+    job.CachedFile = std::filesystem::path(file).replace_extension(kPictureExtension).string();
     launcher_.Start(job, [this](const DownloadJob& done) { DownloadDone(done); });
 }
 
@@ -80,11 +81,16 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     const std::string target =
         std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
     // A download that failed part-way leaves a partial body behind; it must not replace the
-    // last good picture, so it goes as a failed check.
-    const CacheMove move = job.Outcome == DownloadOutcome::Complete
-                               ? MoveIntoCache(job.FileName, target)
-                               : CacheMove::NotReady;
+    // last good picture, so it goes as a failed check. One equal to the cached picture was not
+    // written at all: the cached picture stays as it is.
+    const bool complete = job.Outcome == DownloadOutcome::Complete;
+    const bool unchanged = complete && job.Unchanged && PictureFileSize(target) > 0;
+    const CacheMove move = unchanged  ? CacheMove::Unchanged
+                           : complete ? MoveIntoCache(job.FileName, target)
+                                      : CacheMove::NotReady;
     const bool stored = move == CacheMove::Moved || move == CacheMove::Unchanged;
+    if (unchanged)
+        DiscardDownload(job.FileName); // the empty file the worker held
     if (stored) {
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);

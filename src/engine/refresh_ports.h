@@ -43,6 +43,10 @@ struct DownloadJob {
     // complete download may replace the cached picture.
     DownloadOutcome Outcome = DownloadOutcome::Failed;
     long Status = 0; // the HTTP status, 0 when none arrived
+    // The slot's cached picture, which a download equal to it leaves alone.
+    std::string CachedFile;
+    // Set for the completion: the picture equalled CachedFile, and FileName was left empty.
+    bool Unchanged = false;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

@@ -7,6 +7,7 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
     worker->FileName = job.FileName;
     worker->URL = job.URL;
     worker->Referer = job.Referer;
+    worker->CachedFile = job.CachedFile;
     worker->SingleSlot = job.SingleSlot;
     worker->Slot = job.Slot;
     worker->Options = options_;
@@ -15,6 +16,7 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
         DownloadJob ended = job;
         ended.Outcome = finished.Result().outcome;
         ended.Status = finished.Result().status;
+        ended.Unchanged = finished.Result().unchanged;
         try {
             done(ended);
         } catch (const std::exception& e) {

@@ -67,6 +67,25 @@ void FillAndRename(FileDescriptor fd, const std::string& temporary, const fs::pa
         ThrowErrno(errno, "Cannot replace " + target.string());
 }
 
+// Calls readSome(at, wanted, done so far) until size bytes have come, the end is reached (0) or
+// an error other than an interruption occurs (-1).
+template <typename ReadSome>
+std::int64_t ReadUntilFullOrEnd(void* data, std::size_t size, ReadSome readSome) {
+    char* p = static_cast<char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = readSome(p + done, size - done, done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(done);
+}
+
 } // namespace
 
 FileDescriptor::~FileDescriptor() {
@@ -115,35 +134,14 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 }
 
 std::int64_t ReadAll(int fd, void* data, std::size_t size) {
-    char* p = static_cast<char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, p + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<std::int64_t>(done);
+    return ReadUntilFullOrEnd(
+        data, size, [fd](char* at, std::size_t n, std::size_t) { return ::read(fd, at, n); });
 }
 
 std::int64_t ReadAllAt(int fd, void* data, std::size_t size, std::int64_t offset) {
-    char* p = static_cast<char*>(data);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(fd, p + done, size - done, offset + std::int64_t(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<std::int64_t>(done);
+    return ReadUntilFullOrEnd(data, size, [fd, offset](char* at, std::size_t n, std::size_t done) {
+        return ::pread(fd, at, n, offset + std::int64_t(done));
+    });
 }
 
 void ReplaceFile(const std::string& path, const FileWriter& write) {

@@ -102,13 +102,21 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
         throw std::runtime_error("Unusable screen size " + std::to_string(screen.width) + " x " +
                                  std::to_string(screen.height));
     CompositionInputs inputs = InputsOf(layout, screen);
-    if (when == Recompose::IfInputsChanged && shown_ && shown_->SameAs(inputs)) {
-        shown_ = std::move(inputs); // the same bytes, perhaps under a new inode
+    const bool mayReuse = when == Recompose::IfInputsChanged;
+    if (mayReuse && shown_ && shown_->SameAs(inputs)) {
+        shown_ = written_ = std::move(inputs); // the same bytes, perhaps under a new inode
         return;
     }
-    shown_.reset(); // until the new wallpaper is on the desktop
-    ComposeBitmap(layout, screen);
-    WriteBmpReplacing(target, screen.width, screen.height, bits_);
+    shown_.reset(); // until the desktop has taken the new wallpaper
+    std::error_code ec;
+    if (!(mayReuse && written_ && written_->SameAs(inputs) &&
+          std::filesystem::is_regular_file(target, ec))) {
+        // Not yet made from these inputs (a desktop that refused it is only asked again).
+        written_.reset();
+        ComposeBitmap(layout, screen);
+        WriteBmpReplacing(target, screen.width, screen.height, bits_);
+        written_ = inputs;
+    }
     if (setter_.SetWallpaper(target, false))
         shown_ = std::move(inputs);
 }
@@ -130,8 +138,9 @@ CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen) {
             s.changed = std::int64_t(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
         }
         const std::size_t i = std::size_t(slot - 1);
-        if (shown_ && i < shown_->slots.size() && shown_->slots[i].SameFileAs(s) && s.size >= 0)
-            s.digest = shown_->slots[i].digest;
+        if (written_ && i < written_->slots.size() && written_->slots[i].SameFileAs(s) &&
+            s.size >= 0)
+            s.digest = written_->slots[i].digest;
         else
             s.digest = ReadWhole(file) ? DigestOf(fileData_.get(), fileSize_) : 0;
         inputs.slots.push_back(s);

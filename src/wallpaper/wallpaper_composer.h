@@ -81,7 +81,8 @@ public:
     // bitmap cannot be made or written; the old "ready.bmp" then stays and the setter is not
     // called. With IfInputsChanged, nothing at all is done when the inputs are those of the
     // wallpaper last set (the first composition, another layout or another screen size always
-    // compose).
+    // compose), and a wallpaper the desktop refused is handed to it again without being
+    // composed again.
     void ComposeWallpaper(int layout, Recompose when = Recompose::IfInputsChanged);
 
 private:
@@ -101,7 +102,9 @@ private:
     std::size_t fileSize_ = 0;
     PixelBuffer bitmap_;
     Pixel* bits_ = nullptr; // the bitmap of the composition under way
-    // Inputs of the wallpaper last set; empty before the first and after a failure.
+    // Inputs of the bitmap in "ready.bmp" and of the wallpaper last set; empty before the
+    // first and after a failure.
+    std::optional<CompositionInputs> written_;
     std::optional<CompositionInputs> shown_;
 };
 

@@ -52,6 +52,51 @@ TEST_F(DownloadTest, StreamsA200BodyInPiecesWithTheFixedHeaders) {
     EXPECT_EQ(head.find("Referer"), std::string::npos) << "an empty Referer must not be sent";
 }
 
+// A picture equal to the cached one is compared as it arrives and never written; any other
+// body ends up in the file whole, as without a cached picture.
+TEST_F(DownloadTest, ABodyEqualToTheCachedPictureIsNotWritten) {
+    const std::string cached = (dir.path() / "2.jpg").string();
+    std::string picture(3 * 7000, 'p');
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = char(i * 7 + i / 300);
+    test::WriteFile(cached, picture);
+    std::string changedLate = picture;
+    changedLate[15000] ^= 1;
+    const struct {
+        const char* what;
+        std::string body;
+        int stallMs; // before the last third
+        DownloadOutcome outcome;
+        bool unchanged;
+        std::string inFile;
+    } cases[] = {
+        {"the same", picture, 0, DownloadOutcome::Complete, true, ""},
+        {"one byte changed late", changedLate, 0, DownloadOutcome::Complete, false, changedLate},
+        {"a part of it", picture.substr(0, 9000), 0, DownloadOutcome::Complete, false,
+         picture.substr(0, 9000)},
+        {"longer", picture + "more", 0, DownloadOutcome::Complete, false, picture + "more"},
+        {"stalled while equal", picture, 2500, DownloadOutcome::TimedOut, false,
+         picture.substr(0, 14000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t third = std::min<std::size_t>(7000, c.body.size());
+        server.Route("/cam.jpg",
+                     {{0, HttpTestServer::Head(200, "OK", c.body.size())},
+                      {0, c.body.substr(0, third)},
+                      {100, c.body.substr(third, 2 * third - third)},
+                      {100 + c.stallMs, c.body.substr(std::min(c.body.size(), 2 * third))}});
+        HttpOptions options;
+        options.readTimeoutMs = 500;
+        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, options, cached);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.unchanged, c.unchanged);
+        const std::string written = ReadFile(file);
+        EXPECT_TRUE(written == c.inFile) << written.size() << " bytes, not " << c.inFile.size();
+        EXPECT_TRUE(ReadFile(cached) == picture) << "the cached picture is only read";
+    }
+}
+
 TEST_F(DownloadTest, SendsTheRefererWhenGiven) {
     server.Route("/cam.jpg", HttpTestServer::Ok("jpeg"));
     DownloadToFile(server.Url("/cam.jpg"), "https://example.org/harbour.html", file);

@@ -241,6 +241,22 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
         EXPECT_EQ(composer.always, std::vector<bool>{false});
         before = after;
     }
+
+    // The worker found the picture equal to the cached one and wrote nothing.
+    launcher.started.clear();
+    composer.composed.clear();
+    view.shown.clear();
+    engine.StartRefreshRound();
+    auto& s = launcher.started.at(0);
+    EXPECT_EQ(s.job.CachedFile, cached);
+    WriteFile(s.job.FileName, "");
+    s.job.Unchanged = true;
+    s.job.Outcome = DownloadOutcome::Complete;
+    s.done(s.job);
+    EXPECT_FALSE(fs::exists(s.job.FileName)) << "the empty file is not left behind";
+    EXPECT_EQ(ReadFile(cached), "the pictureX");
+    EXPECT_EQ(composer.composed, std::vector<int>{1}) << "a good download";
+    EXPECT_TRUE(view.shown.empty()) << "no placeholder";
 }
 
 TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {

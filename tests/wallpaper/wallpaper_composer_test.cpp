@@ -344,34 +344,36 @@ TEST_F(ComposerTest, UnchangedInputsComposeNothing) {
         int layout;
         Recompose when;
         std::size_t sets;
+        bool written;
     } steps[] = {
-        {"the first composition", [] {}, 4, Recompose::IfInputsChanged, 1},
-        {"nothing changed", [] {}, 4, Recompose::IfInputsChanged, 0},
+        {"the first composition", [] {}, 4, Recompose::IfInputsChanged, 1, true},
+        {"nothing changed", [] {}, 4, Recompose::IfInputsChanged, 0, false},
         {"the same bytes in a new file",
          [&] {
              const std::string bytes = test::ReadFile(Slot(4, 2));
              fs::remove(Slot(4, 2));
              PutSlot(4, 2, bytes);
          },
-         4, Recompose::IfInputsChanged, 0},
+         4, Recompose::IfInputsChanged, 0, false},
         {"one byte changed",
          [&] {
              std::string bytes = test::ReadFile(Slot(4, 3));
              bytes[bytes.size() / 2] ^= 1;
              PutSlot(4, 3, bytes);
          },
-         4, Recompose::IfInputsChanged, 1},
+         4, Recompose::IfInputsChanged, 1, true},
         {"another screen size",
          [&] {
              screen.size = {330, 240};
          },
-         4, Recompose::IfInputsChanged, 1},
-        {"another layout", [] {}, 1, Recompose::IfInputsChanged, 1},
-        {"back to the first layout", [] {}, 4, Recompose::IfInputsChanged, 1},
-        {"asked for", [] {}, 4, Recompose::Always, 1},
-        {"the desktop refused it", [&] { setter.accepts = false; }, 4, Recompose::Always, 1},
-        {"after a refusal", [&] { setter.accepts = true; }, 4, Recompose::IfInputsChanged, 1},
-        {"and then nothing changed", [] {}, 4, Recompose::IfInputsChanged, 0},
+         4, Recompose::IfInputsChanged, 1, true},
+        {"another layout", [] {}, 1, Recompose::IfInputsChanged, 1, true},
+        {"back to the first layout", [] {}, 4, Recompose::IfInputsChanged, 1, true},
+        {"asked for", [] {}, 4, Recompose::Always, 1, true},
+        {"the desktop refused it", [&] { setter.accepts = false; }, 4, Recompose::Always, 1, true},
+        {"handed again, not made again", [&] { setter.accepts = true; }, 4,
+         Recompose::IfInputsChanged, 1, false},
+        {"and then nothing changed", [] {}, 4, Recompose::IfInputsChanged, 0, false},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
@@ -380,7 +382,7 @@ TEST_F(ComposerTest, UnchangedInputsComposeNothing) {
         const ino_t before = Inode();
         composer.ComposeWallpaper(step.layout, step.when);
         EXPECT_EQ(setter.calls.size(), step.sets);
-        EXPECT_EQ(Inode() != before, step.sets > 0) << "ready.bmp written only with a set";
+        EXPECT_EQ(Inode() != before, step.written);
     }
 }
 

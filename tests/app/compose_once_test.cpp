@@ -1,6 +1,7 @@
 // The refresh engine with the real composer: a round of downloads that brought the pictures
 // already on the desktop writes and sets nothing; a changed byte or the user's own choice of a
 // webcam composes once.
+#include "app/composer_link.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
@@ -29,18 +30,6 @@ public:
         return true;
     }
     int sets = 0;
-};
-
-// The engine's port, as the program wires it.
-class ComposerLink final : public ComposerPort {
-public:
-    explicit ComposerLink(WallpaperComposer& composer) : composer_(composer) {}
-    void ComposeWallpaper(int layout, bool always) override {
-        composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
-    }
-
-private:
-    WallpaperComposer& composer_;
 };
 
 std::string Photo(int slot) {

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# What running the tray program costs over time: the real program, started with "/hide" on an
+# Xvfb screen of 3840x2160 (root window backend), refreshing every 10 seconds from a loopback
+# server that serves the photos of tests/data/photos. Layouts 1 and 9, once with cameras whose
+# picture never changes and once with cameras that change every 30 seconds.
+#
+# For each case it prints, over the measured time (after the first wallpaper is set):
+#   written   bytes the program wrote (/proc/<pid>/io write_bytes), and "net" of that: less
+#             cancelled_write_bytes, i.e. without files removed before they reached the disk
+#             (downloads equal to the cached picture);
+#   minimum   bitmap size x the number of new pictures the server handed out in that time;
+#   CPU       the program's CPU time as a share of one core;
+#   peak RSS  VmHWM of the whole run, start-up included.
+# Goals: unchanged cameras < 1 MB/min written and < 0.3 % CPU; changing cameras <= 1.1 x minimum.
+#
+# Environment: BENCH_SECONDS (measured time per case, default 120), BENCH_CHANGE_PERIOD
+# (default 30), BENCH_WARMUP (seconds after the first wallpaper before measuring, default 15),
+# ORVENDA_BUILD_DIR (default build/, built here with scripts/build).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${BENCH_SECONDS:-120}
+period=${BENCH_CHANGE_PERIOD:-30}
+warmup=${BENCH_WARMUP:-15}
+width=3840
+height=2160
+photos=$top/tests/data/photos
+ls "$photos"/*.jpg >/dev/null 2>&1 || { echo "running_cost: no photos in $photos" >&2; exit 1; }
+
+build=${ORVENDA_BUILD_DIR:-$top/build}
+ORVENDA_BUILD_DIR=$build "$top/scripts/build" --target orvenda >/dev/null
+program=$build/orvenda
+for tool in Xvfb python3; do
+    command -v "$tool" >/dev/null || { echo "running_cost: $tool is missing (scripts/deps)" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/orvenda-running-cost-XXXXXX)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+io_field() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/io"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# run_case LAYOUT PERIOD(0 = unchanged)
+run_case() {
+    local layout=$1 change=$2
+    local dir=$work/case-$layout-$change
+    local data=$dir/data/Orvenda
+    mkdir -p "$data" "$dir/config" "$dir/run"
+    chmod 700 "$dir/run"
+
+    # A fresh X server for every case, so nothing of one run is on the screen of the next.
+    Xvfb -displayfd 1 -screen 0 "${width}x${height}x24" -nolisten tcp -noreset \
+        >"$dir/xvfb.out" 2>/dev/null &
+    local xvfb=$!
+    pids+=("$xvfb")
+    for _ in $(seq 100); do [ -s "$dir/xvfb.out" ] && break; sleep 0.1; done
+    local display=:$(head -n1 "$dir/xvfb.out")
+
+    python3 "$top/bench/picture_server.py" --photos "$photos" --period "$change" \
+        --log "$dir/served.log" >"$dir/server.out" &
+    local server=$!
+    pids+=("$server")
+    for _ in $(seq 100); do [ -s "$dir/server.out" ] && break; sleep 0.1; done
+    local port
+    port=$(head -n1 "$dir/server.out")
+
+    # Webcams 10 to 18 feed the slots; webcams.ini points them at the server.
+    {
+        echo "[main]"
+        echo "CurrentFrames=$layout"
+        echo "WebIndex1=10"
+        for k in 1 2 3 4 5 6 7 8 9; do echo "WebIndex9_$k=$((9 + k))"; done
+        echo "RefreshTime=1"
+        echo "StartUp=0"
+    } >"$data/settings.ini"
+    for i in $(seq 10 18); do
+        printf '[%d]\nPictureUrl=http://127.0.0.1:%s/cam/%d.jpg\nReferer=\n' "$i" "$port" "$i"
+    done >"$data/webcams.ini"
+
+    env -i PATH="$PATH" HOME="$dir" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
+        XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" XDG_RUNTIME_DIR="$dir/run" \
+        "$program" /hide >"$dir/program.out" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+
+    for _ in $(seq 600); do [ -e "$data/ready.bmp" ] && break; sleep 0.1; done
+    [ -e "$data/ready.bmp" ] || { echo "running_cost: no wallpaper after 60 s" >&2; cat "$dir/program.out" >&2; exit 1; }
+    sleep "$warmup"
+
+    local hz w0 c0 k0 t0 w1 c1 k1 t1 hwm
+    hz=$(getconf CLK_TCK)
+    w0=$(io_field "$pid" write_bytes); c0=$(io_field "$pid" cancelled_write_bytes)
+    k0=$(cpu_ticks "$pid"); t0=$(date +%s.%N)
+    sleep "$seconds"
+    w1=$(io_field "$pid" write_bytes); c1=$(io_field "$pid" cancelled_write_bytes)
+    k1=$(cpu_ticks "$pid"); t1=$(date +%s.%N)
+    hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    local names
+    names=$(cd "$data" && ls -- *.bmp | tr '\n' ' ')
+    kill "$pid" "$server" "$xvfb" 2>/dev/null || true
+    wait "$pid" "$server" "$xvfb" 2>/dev/null || true
+
+    # New pictures handed out while measuring: versions first served inside the window.
+    local changes
+    changes=$(awk -v t0="$t0" -v t1="$t1" '
+        !($2 in first) { first[$2] = $1 }
+        END { n = 0; for (v in first) if (first[v] > t0 && first[v] <= t1) n++; print n }' \
+        "$dir/served.log")
+    local bitmap=$((width * height * 4 + 54))
+    awk -v layout="$layout" -v change="$change" -v w="$((w1 - w0))" -v c="$((c1 - c0))" \
+        -v changes="$changes" -v bitmap="$bitmap" -v ticks="$((k1 - k0))" -v hz="$hz" \
+        -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v names="$names" 'BEGIN {
+        secs = t1 - t0; mb = 1000000; net = w - c
+        min = bitmap * changes
+        ratio = (min > 0) ? sprintf("%.3f", net / min) : "-"
+        cameras = (change > 0) ? ("every " change "s") : "unchanged"
+        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f  %s\n",
+            layout, cameras, secs / 60, w / mb, net / mb,
+            changes, min / mb, ratio, net / mb / (secs / 60), 100 * ticks / hz / secs,
+            hwm / 1024, names
+    }'
+}
+
+echo "Orvenda running cost at ${width}x${height}, refresh every 10 s, ${seconds} s per case"
+printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s  %s\n" layout cameras min \
+    "written MB" "net MB" "new" "minimum MB" "ratio" "net MB/min" "CPU %" "peak MB" "bitmaps left"
+for layout in 1 9; do
+    for change in 0 "$period"; do
+        run_case "$layout" "$change"
+    done
+done
