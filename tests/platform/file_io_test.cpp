@@ -63,6 +63,7 @@ private:
 // interrupting the call under test: every byte arrives, in order.
 TEST(FileIo, ReadAllAndWriteAllGoOnAfterShortTransfersAndInterruptions) {
     const std::string data = Pattern(3 << 20);
+    const auto oldPipeHandler = std::signal(SIGPIPE, SIG_IGN);
     for (const bool testWrite : {true, false}) {
         SCOPED_TRACE(testWrite ? "WriteAll" : "ReadAll");
         int ends[2];
@@ -95,16 +96,19 @@ TEST(FileIo, ReadAllAndWriteAllGoOnAfterShortTransfersAndInterruptions) {
             Interruptions interruptions;
             if (testWrite) {
                 EXPECT_TRUE(WriteAll(writeEnd.Get(), data.data(), data.size()));
+                writeEnd.Close(); // the peer sees the end, also after an early give-up
             } else {
                 EXPECT_EQ(ReadAll(readEnd.Get(), received.data(), received.size() + 10),
                           std::int64_t(data.size()))
                     << "reads on to the end of the data";
+                readEnd.Close(); // a peer still writing fails instead of waiting
             }
         }
         peer.join();
         EXPECT_TRUE(peerOk);
         EXPECT_TRUE(received == data);
     }
+    std::signal(SIGPIPE, oldPipeHandler);
 }
 
 TEST(FileIo, ErrorsComeBackWithErrno) {
