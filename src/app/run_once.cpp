@@ -1,5 +1,6 @@
 #include "app/run_once.h"
 
+#include "app/composer_link.h"
 #include "app/qt_screen_size.h"
 #include "app/startup.h"
 #include "catalogue/webcam_addresses.h"
@@ -72,17 +73,6 @@ public:
 
 private:
     DesktopWallpaper& wallpaper_;
-};
-
-class ComposerLink final : public ComposerPort {
-public:
-    explicit ComposerLink(WallpaperComposer& composer) : composer_(composer) {}
-    void ComposeWallpaper(int layout, bool always) override {
-        composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
-    }
-
-private:
-    WallpaperComposer& composer_;
 };
 
 std::string SlotLine(int slot, int webcam, const DownloadJob* ended) {

@@ -1,6 +1,7 @@
 // Thousands of refresh rounds against a server that answers well, badly or not at all, all
 // layouts in turn: the program's open files, threads and memory stay where they were after the
 // first rounds, and no temporary file is left behind.
+#include "app/composer_link.h"
 #include "engine/refresh_engine.h"
 #include "engine/thread_http_launcher.h"
 #include "fakes/fake_refresh_ports.h"
@@ -121,13 +122,7 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     SmallScreen screen;
     CountingSetter setter;
     WallpaperComposer composer(settings, screen, setter);
-    struct ComposerLink : ComposerPort {
-        explicit ComposerLink(WallpaperComposer& c) : c_(c) {}
-        void ComposeWallpaper(int layout, bool always) override {
-            c_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
-        }
-        WallpaperComposer& c_;
-    } link(composer);
+    ComposerLink link(composer);
     HttpOptions options;
     options.readTimeoutMs = 300; // "/quiet" runs into it
     ThreadHttpLauncher threads([](const std::exception& e) { ADD_FAILURE() << e.what(); }, options);
