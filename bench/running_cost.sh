@@ -10,19 +10,28 @@
 #             (downloads equal to the cached picture);
 #   minimum   bitmap size x the number of new pictures the server handed out in that time;
 #   CPU       the program's CPU time as a share of one core;
-#   peak RSS  VmHWM of the whole run, start-up included.
+#   peak RSS  VmHWM of the whole run, start-up included; RSS: VmRSS at the end; own: the
+#             private part of that (the shared libraries left out).
 # Goals: unchanged cameras < 1 MB/min written and < 0.3 % CPU; changing cameras <= 1.1 x minimum.
 #
 # Environment: BENCH_SECONDS (measured time per case, default 120), BENCH_CHANGE_PERIOD
 # (default 30), BENCH_WARMUP (seconds after the first wallpaper before measuring, default 15),
-# ORVENDA_BUILD_DIR (default build/, built here with scripts/build).
+# ORVENDA_BUILD_DIR (default build/, built here with scripts/build). bench/idle_cost.sh runs
+# other cases through BENCH_LAYOUTS (default "1 9"), BENCH_PERIODS (default "0 <period>"),
+# BENCH_REFRESH (the RefreshTime setting, default 1: 10 s), BENCH_SIZE (default 3840x2160) and
+# BENCH_TRAY (1: a tray host runs, as on a desktop).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${BENCH_SECONDS:-120}
 period=${BENCH_CHANGE_PERIOD:-30}
 warmup=${BENCH_WARMUP:-15}
-width=3840
-height=2160
+size=${BENCH_SIZE:-3840x2160}
+width=${size%x*}
+height=${size#*x}
+refresh=${BENCH_REFRESH:-1}
+layouts=${BENCH_LAYOUTS:-1 9}
+periods=${BENCH_PERIODS:-0 $period}
+tray=${BENCH_TRAY:-0}
 photos=$top/tests/data/photos
 ls "$photos"/*.jpg >/dev/null 2>&1 || { echo "running_cost: no photos in $photos" >&2; exit 1; }
 
@@ -60,6 +69,11 @@ run_case() {
     pids+=("$xvfb")
     for _ in $(seq 100); do [ -s "$dir/xvfb.out" ] && break; sleep 0.1; done
     local display=:$(head -n1 "$dir/xvfb.out")
+    if [ "$tray" = 1 ]; then
+        DISPLAY=$display trayer --edge bottom --align right --widthtype pixel --width 120 \
+            >/dev/null 2>&1 &
+        pids+=("$!")
+    fi
 
     python3 "$top/bench/picture_server.py" --photos "$photos" --period "$change" \
         --log "$dir/served.log" >"$dir/server.out" &
@@ -74,8 +88,9 @@ run_case() {
         echo "[main]"
         echo "CurrentFrames=$layout"
         echo "WebIndex1=10"
+        for k in 1 2 3 4; do echo "WebIndex4_$k=$((9 + k))"; done
         for k in 1 2 3 4 5 6 7 8 9; do echo "WebIndex9_$k=$((9 + k))"; done
-        echo "RefreshTime=1"
+        echo "RefreshTime=$refresh"
         echo "StartUp=0"
     } >"$data/settings.ini"
     for i in $(seq 10 18); do
@@ -92,7 +107,7 @@ run_case() {
     [ -e "$data/ready.bmp" ] || { echo "running_cost: no wallpaper after 60 s" >&2; cat "$dir/program.out" >&2; exit 1; }
     sleep "$warmup"
 
-    local hz w0 c0 k0 t0 w1 c1 k1 t1 hwm
+    local hz w0 c0 k0 t0 w1 c1 k1 t1 hwm rss own
     hz=$(getconf CLK_TCK)
     w0=$(io_field "$pid" write_bytes); c0=$(io_field "$pid" cancelled_write_bytes)
     k0=$(cpu_ticks "$pid"); t0=$(date +%s.%N)
@@ -100,6 +115,9 @@ run_case() {
     w1=$(io_field "$pid" write_bytes); c1=$(io_field "$pid" cancelled_write_bytes)
     k1=$(cpu_ticks "$pid"); t1=$(date +%s.%N)
     hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
+    rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
+    # Pages of its own (not shared with other programs, as the Qt libraries are on a desktop).
+    own=$(awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s }' "/proc/$pid/smaps_rollup")
     local names
     names=$(cd "$data" && ls -- *.bmp | tr '\n' ' ')
     kill "$pid" "$server" "$xvfb" 2>/dev/null || true
@@ -114,23 +132,24 @@ run_case() {
     local bitmap=$((width * height * 4 + 54))
     awk -v layout="$layout" -v change="$change" -v w="$((w1 - w0))" -v c="$((c1 - c0))" \
         -v changes="$changes" -v bitmap="$bitmap" -v ticks="$((k1 - k0))" -v hz="$hz" \
-        -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v names="$names" 'BEGIN {
+        -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v rss="$rss" -v own="$own" -v names="$names" 'BEGIN {
         secs = t1 - t0; mb = 1000000; net = w - c
         min = bitmap * changes
         ratio = (min > 0) ? sprintf("%.3f", net / min) : "-"
         cameras = (change > 0) ? ("every " change "s") : "unchanged"
-        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f  %s\n",
+        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f %7.1f %7.1f  %s\n",
             layout, cameras, secs / 60, w / mb, net / mb,
             changes, min / mb, ratio, net / mb / (secs / 60), 100 * ticks / hz / secs,
-            hwm / 1024, names
+            hwm / 1024, rss / 1024, own / 1024, names
     }'
 }
 
-echo "Orvenda running cost at ${width}x${height}, refresh every 10 s, ${seconds} s per case"
-printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s  %s\n" layout cameras min \
-    "written MB" "net MB" "new" "minimum MB" "ratio" "net MB/min" "CPU %" "peak MB" "bitmaps left"
-for layout in 1 9; do
-    for change in 0 "$period"; do
+echo "Orvenda running cost at ${width}x${height}, RefreshTime=$refresh, ${seconds} s per case"
+printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s %7s %7s  %s\n" layout cameras min \
+    "written MB" "net MB" "new" "minimum MB" "ratio" "net MB/min" "CPU %" "peak MB" "RSS MB" \
+    "own MB" "bitmaps left"
+for layout in $layouts; do
+    for change in $periods; do
         run_case "$layout" "$change"
     done
 done
