@@ -552,6 +552,14 @@ bool Save(const QDir& dir, const QString& file, const QImage& image) {
     return true;
 }
 
+// The tray picture in the larger sizes tray hosts ask for; "tray.png" is the 16-pixel one.
+bool SaveTraySizes(const QDir& dir) {
+    bool ok = true;
+    for (int size : {22, 24, 32, 48})
+        ok &= Save(dir, QStringLiteral("tray_%1.png").arg(size), DrawMark(size));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -598,5 +606,6 @@ int main(int argc, char** argv) {
     ok &= Save(dir, QStringLiteral("tray.png"), DrawMark(16));
     ok &= Save(dir, QStringLiteral("icon_32.png"), DrawMark(32));
     ok &= Save(dir, QStringLiteral("icon_128.png"), DrawMark(128));
+    ok &= SaveTraySizes(dir);
     return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@ struct CommandLine {
     bool verbose = false; // --verbose: log every download
     bool help = false;
     bool version = false;
+    bool exit = false; // --exit: end the running copy without saving, and exit
 };
 
 // args excludes the program name. "/hide" counts only as the first argument and only in that

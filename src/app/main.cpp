@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/orvenda_application.h"
 #include "app/program.h"
+#include "app/single_instance.h"
 
 #include <QLoggingCategory>
 #include <iostream>
@@ -17,6 +18,15 @@ int main(int argc, char** argv) {
         std::cout << "orvenda " ORVENDA_VERSION "\n";
         return 0;
     }
+    if (commandLine.exit) {
+        try {
+            return RequestExitOfRunningCopy(UserInstancePaths(CurrentEnvironment()), std::cout,
+                                            std::cerr);
+        } catch (const std::exception& e) {
+            std::cerr << "orvenda: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (commandLine.verbose) {
         QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*.info=true"));
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));
@@ -31,11 +41,19 @@ int main(int argc, char** argv) {
 
     OrvendaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvenda"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Orvenda"));
+    // No display name: Qt would append it to every window title ("Confirm — Orvenda").
     QApplication::setApplicationVersion(QStringLiteral(ORVENDA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // it lives in the tray
 
     Program program(app, commandLine);
+    switch (program.ClaimInstance()) {
+    case Program::InstanceClaim::HandedOver:
+        return 0;
+    case Program::InstanceClaim::Failed:
+        return 1;
+    case Program::InstanceClaim::Running:
+        break;
+    }
     if (!program.Start())
         return 1;
     return app.exec();

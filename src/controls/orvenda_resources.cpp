@@ -42,6 +42,22 @@ const std::vector<ResourcePicture>& OrvendaResourcePictures() {
         list.push_back({QStringLiteral("TRAY"), {16, 16}});
         list.push_back({QStringLiteral("ICON"), {32, 32}});
         list.push_back({QStringLiteral("ICON128"), {128, 128}});
+        for (const ResourcePicture& tray : TrayPictures()) {
+            if (tray.Name != QLatin1String("TRAY"))
+                list.push_back(tray);
+        }
+        return list;
+    }();
+    return pictures;
+}
+
+const std::vector<ResourcePicture>& TrayPictures() {
+    static const std::vector<ResourcePicture> pictures = [] {
+        std::vector<ResourcePicture> list{{QStringLiteral("TRAY"), {16, 16}}};
+        for (int size : kTrayPictureSizes) {
+            if (size != 16)
+                list.push_back({QStringLiteral("TRAY%1").arg(size), {size, size}});
+        }
         return list;
     }();
     return pictures;

@@ -19,4 +19,11 @@ struct ResourcePicture {
 // Every embedded picture with the size it is drawn at.
 const std::vector<ResourcePicture>& OrvendaResourcePictures();
 
+// The sizes tray hosts ask for (XEmbed hosts commonly 16, 22 or 24 pixels, panels with larger
+// icons 32 or 48).
+inline constexpr int kTrayPictureSizes[] = {16, 22, 24, 32, 48};
+
+// The tray picture in each of kTrayPictureSizes: "TRAY" (16 pixels), "TRAY22", "TRAY24", ...
+const std::vector<ResourcePicture>& TrayPictures();
+
 } // namespace orvenda

@@ -3,6 +3,8 @@
 namespace orvenda {
 
 void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
+    if (*shutDown_)
+        return;
     auto* worker = new ThreadHTTP();
     worker->FileName = job.FileName;
     worker->URL = job.URL;
@@ -10,7 +12,10 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
     worker->SingleSlot = job.SingleSlot;
     worker->Slot = job.Slot;
     worker->Options = options_;
-    worker->OnTerminate = [job, done = std::move(done), onException = onException_](ThreadHTTP&) {
+    worker->OnTerminate = [job, done = std::move(done), onException = onException_,
+                           shutDown = shutDown_](ThreadHTTP&) {
+        if (*shutDown)
+            return;
         try {
             done(job);
         } catch (const std::exception& e) {

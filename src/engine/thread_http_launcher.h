@@ -4,6 +4,7 @@
 #include "engine/refresh_ports.h"
 
 #include <functional>
+#include <memory>
 
 namespace orvenda {
 
@@ -18,9 +19,17 @@ public:
 
     void Start(const DownloadJob& job, Completion done) override;
 
+    // The program is ending: downloads still running are not waited for, and their
+    // completions are dropped, so none of them touches the picture cache, the wallpaper or
+    // the window any more. Nothing new starts.
+    void Shutdown() { *shutDown_ = true; }
+
 private:
     ExceptionHandler onException_;
     HttpOptions options_;
+    // Shared with the completions, which may outlive this object; read and written on the
+    // user-interface thread only.
+    std::shared_ptr<bool> shutDown_ = std::make_shared<bool>(false);
 };
 
 } // namespace orvenda
