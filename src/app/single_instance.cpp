@@ -24,9 +24,9 @@ bool IsDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The fallback folder under /tmp: made private, or checked to be private and ours.
-std::string PrivateTempFolder() {
-    const std::string folder = "/tmp/orvenda-" + std::to_string(::getuid());
+// The fallback folder: made private, or checked to be private and ours.
+std::string PrivateTempFolder(const std::string& tempFolder) {
+    const std::string folder = tempFolder + "/orvenda-" + std::to_string(::getuid());
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         throw std::runtime_error("Unable to create " + folder + ": " + std::strerror(errno));
     struct stat st {};
@@ -76,10 +76,10 @@ bool WaitReadable(int fd, const QDeadlineTimer& deadline) {
 
 } // namespace
 
-InstancePaths UserInstancePaths(const Environment& env) {
+InstancePaths UserInstancePaths(const Environment& env, const std::string& tempFolder) {
     std::string folder = Lookup(env, "XDG_RUNTIME_DIR");
     if (!IsDirectory(folder))
-        folder = PrivateTempFolder();
+        folder = PrivateTempFolder(tempFolder);
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return {folder, folder + "/orvenda.socket", folder + "/orvenda.lock"};
@@ -200,7 +200,12 @@ void SingleInstance::ReadCommand(QLocalSocket* socket) {
             socket->abort();
         return;
     }
-    const QByteArray command = socket->readLine(kLongestCommand + 1).trimmed();
+    const QByteArray line = socket->readLine();
+    if (line.size() > kLongestCommand) {
+        socket->abort();
+        return;
+    }
+    const QByteArray command = line.trimmed();
     QByteArray reply = "ok\n";
     if (command == kShowCommand) {
         Q_EMIT ShowRequested();
@@ -210,8 +215,12 @@ void SingleInstance::ReadCommand(QLocalSocket* socket) {
     } else if (command != kPingCommand) {
         reply = "unknown command\n";
     }
+    // One command per connection: closing tells the asker that the answer is complete, and
+    // after "bye" that the copy is done. Written now: after "exit" the event loop may not run
+    // again.
     socket->write(reply);
     socket->flush();
+    socket->disconnectFromServer();
 }
 
 } // namespace orvenda

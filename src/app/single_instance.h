@@ -19,10 +19,10 @@ struct InstancePaths {
     std::string lock;
 };
 
-// In $XDG_RUNTIME_DIR, which only its user can enter; without one, in "/tmp/orvenda-<uid>",
-// made with mode 0700. Throws std::runtime_error when that folder exists but is not a private
-// folder of this user (someone may be trying to take the name over).
-InstancePaths UserInstancePaths(const Environment& env);
+// In $XDG_RUNTIME_DIR, which only its user can enter; without one, in
+// "<tempFolder>/orvenda-<uid>", made with mode 0700. Throws std::runtime_error when that folder
+// exists but is not a private folder of this user (someone may be trying to take the name over).
+InstancePaths UserInstancePaths(const Environment& env, const std::string& tempFolder = "/tmp");
 
 // The answer of a running copy to one command.
 struct CopyAnswer {
@@ -32,7 +32,8 @@ struct CopyAnswer {
 };
 
 // Sends command and a newline to the copy listening on socket and reads the first line of the
-// answer; with waitForEnd, goes on reading until the copy closes the connection. Gives up after
+// answer; with waitForEnd, goes on reading until the copy closes the connection (it does so
+// after every answer). Gives up after
 // timeoutMs in all. Plain sockets, so it works without any Qt application object.
 CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command, int timeoutMs,
                           bool waitForEnd = false);
