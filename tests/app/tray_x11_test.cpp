@@ -483,5 +483,33 @@ TEST_F(TrayDesktop, SigtermSavesRestoresAndEndsWithoutAQuestion) {
     EXPECT_TRUE(TrayIcon().empty());
 }
 
+TEST_F(TrayDesktop, TheEndOfTheSessionWhileTheQuestionIsOpenStillSavesAndRestores) {
+    StartTrayHost();
+    auto program = Start({QStringLiteral("/hide")});
+    ASSERT_TRUE(Eventually([&] { return !TrayIcon().empty(); }));
+    CloseFromTrayMenu();
+
+    program->Signal(SIGHUP);
+    ASSERT_TRUE(program->WaitForExit(kWaitMs));
+    EXPECT_EQ(program->ExitCode(), 0);
+    EXPECT_NE(test::ReadFile(SettingsFile()).find("RefreshTime=10"), std::string::npos);
+    EXPECT_TRUE(ShowsUserWallpaper()) << PictureUri();
+    EXPECT_TRUE(Question().empty());
+}
+
+TEST_F(TrayDesktop, ShowInTheTrayMenuShowsTheWindow) {
+    StartTrayHost();
+    auto program = Start({QStringLiteral("/hide")});
+    ASSERT_TRUE(Eventually([&] { return !TrayIcon().empty(); }));
+    const auto before = Search({"--classname", "^orvenda$"});
+    ClickIcon("3");
+    ASSERT_TRUE(Eventually([&] {
+        return Search({"--classname", "^orvenda$"}).size() > before.size();
+    })) << "no menu opened";
+    Keys({"Down", "Return"}); // the first item
+    EXPECT_TRUE(Eventually([&] { return !MainWindow().empty(); }));
+    EXPECT_TRUE(Question().empty());
+}
+
 } // namespace
 } // namespace orvenda
