@@ -189,6 +189,7 @@ TEST(WindowBehaviour, EveryCloseAsksAndOnlyYesExits) {
         EXPECT_EQ(seen.text, QStringLiteral("Are you sure you want to exit the application?"));
         EXPECT_EQ(seen.icon, QMessageBox::Question);
         EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(seen.defaultButton, QMessageBox::Yes) << "as the first button of a Yes/No box";
         EXPECT_EQ(w.exits, button == QMessageBox::Yes ? 1 : 0);
         EXPECT_TRUE(w.window.isVisible()) << "the program, not the filter, ends things";
     }
