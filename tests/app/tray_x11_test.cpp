@@ -37,12 +37,8 @@ TEST_F(TrayDesktop, TheIconDocksWhenTheTrayHostStartsAfterTheProgram) {
 
 TEST_F(TrayDesktop, MinimisingHidesTheWindowAndTheIconStays) {
     auto program = StartDocked({});
-    ASSERT_TRUE(Eventually([&] { return !MainWindow().empty(); }));
-    const std::string window = MainWindow();
-    bool ok = false;
-    Xdo({"windowminimize", window}, &ok);
-    ASSERT_TRUE(ok);
-    EXPECT_TRUE(Eventually([&] { return MainWindow().empty(); }));
+    const std::string window = MinimiseMainWindow();
+    ASSERT_FALSE(window.empty()) << "no window to minimise";
     EXPECT_TRUE(Eventually([&] { return x_->WmState(window) == 0; })) << "withdrawn, not iconic";
     // Still hidden a moment later: nothing puts it back by itself.
     EXPECT_FALSE(Eventually([&] { return !MainWindow().empty(); }, 1000));
@@ -55,13 +51,9 @@ TEST_F(TrayDesktop, MinimisingHidesTheWindowAndTheIconStays) {
 
 TEST_F(TrayDesktop, WithoutATrayHostMinimisingMinimisesAsUsual) {
     auto program = Start({});
-    ASSERT_TRUE(Eventually([&] { return !MainWindow().empty(); }));
-    const std::string window = MainWindow();
-    bool ok = false;
-    Xdo({"windowminimize", window}, &ok);
-    ASSERT_TRUE(ok);
+    const std::string window = MinimiseMainWindow();
+    ASSERT_FALSE(window.empty()) << "no window to minimise";
     // Iconified by the window manager, not withdrawn: the task bar can bring it back.
-    EXPECT_TRUE(Eventually([&] { return MainWindow().empty(); }));
     EXPECT_FALSE(Eventually([&] { return x_->WmState(window) != 3; }, 1000));
     // A second start brings it back.
     const test::ProgramRun second = RunAgain({});

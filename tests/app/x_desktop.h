@@ -285,6 +285,19 @@ protected:
         Keys(keys);
     }
 
+    // The minimise button of the shown window (the window manager iconifies it); the window is
+    // then off the screen. Its id, empty on failure.
+    std::string MinimiseMainWindow() {
+        if (!Eventually([&] { return !MainWindow().empty(); }))
+            return {};
+        const std::string window = MainWindow();
+        bool ok = false;
+        Xdo({"windowminimize", window}, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(Eventually([&] { return MainWindow().empty(); }));
+        return window;
+    }
+
     // A right click on the icon; the menu has the keyboard.
     void OpenTrayMenu() {
         const auto before = Search({"--classname", "^orvenda$"});
