@@ -18,6 +18,7 @@ struct Transfer {
     ExclusiveFile* file = nullptr;
     Clock::time_point lastActivity = Clock::now();
     std::chrono::milliseconds readTimeout{5000};
+    const std::atomic<bool>* stop = nullptr;
     bool timedOut = false;
     bool writeFailed = false;
     std::int64_t written = 0;
@@ -27,8 +28,14 @@ bool IsSuccess(long status) {
     return status >= 200 && status < 300;
 }
 
+bool Stopped(const Transfer& t) {
+    return t.stop && t.stop->load();
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (Stopped(*t))
+        return CURL_WRITEFUNC_ERROR;
     const size_t n = size * count;
     t->lastActivity = Clock::now();
     long status = 0;
@@ -57,6 +64,8 @@ int OnRequestReady(void* user, char*, char*, int, int) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
+    if (Stopped(*t))
+        return 1;
     if (Clock::now() - t->lastActivity > t->readTimeout) {
         t->timedOut = true;
         return 1; // abort the transfer
@@ -115,6 +124,7 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     t.curl = curl.get();
     t.file = out.get();
     t.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
+    t.stop = options.stop.get();
 
     std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, kAcceptHeader));
     CURL* c = curl.get();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace orvenda {
@@ -15,6 +17,9 @@ struct HttpOptions {
     int readTimeoutMs = 5000;
     // Longest wait for name lookup and connection set-up.
     int connectTimeoutMs = 10000;
+    // Once set (from any thread), the transfer ends without writing another byte: the program
+    // is ending. The outcome is then Failed.
+    std::shared_ptr<const std::atomic<bool>> stop;
 };
 
 enum class DownloadOutcome {

@@ -3,7 +3,7 @@
 namespace orvenda {
 
 void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
-    if (*shutDown_)
+    if (shutDown_->load())
         return;
     auto* worker = new ThreadHTTP();
     worker->FileName = job.FileName;
@@ -12,9 +12,10 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
     worker->SingleSlot = job.SingleSlot;
     worker->Slot = job.Slot;
     worker->Options = options_;
+    worker->Options.stop = shutDown_;
     worker->OnTerminate = [job, done = std::move(done), onException = onException_,
                            shutDown = shutDown_](ThreadHTTP&) {
-        if (*shutDown)
+        if (shutDown->load())
             return;
         try {
             done(job);

@@ -3,6 +3,7 @@
 #include "engine/download_worker.h"
 #include "engine/refresh_ports.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -19,17 +20,16 @@ public:
 
     void Start(const DownloadJob& job, Completion done) override;
 
-    // The program is ending: downloads still running are not waited for, and their
-    // completions are dropped, so none of them touches the picture cache, the wallpaper or
-    // the window any more. Nothing new starts.
-    void Shutdown() { *shutDown_ = true; }
+    // The program is ending: downloads still running are not waited for; they stop writing
+    // their files and their completions are dropped, so none of them touches the picture
+    // cache, the wallpaper or the window any more. Nothing new starts.
+    void Shutdown() { shutDown_->store(true); }
 
 private:
     ExceptionHandler onException_;
     HttpOptions options_;
-    // Shared with the completions, which may outlive this object; read and written on the
-    // user-interface thread only.
-    std::shared_ptr<bool> shutDown_ = std::make_shared<bool>(false);
+    // Shared with the workers and the completions, which may outlive this object.
+    std::shared_ptr<std::atomic<bool>> shutDown_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace orvenda

@@ -6,6 +6,7 @@
 #include "fakes/test_support.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -20,24 +21,17 @@ protected:
         test::CoreApp();
         // The body comes after a while, so the download is still running at Shutdown.
         server.Route("/cam.jpg", {{300, HttpTestServer::Head(200, "OK", 7) + "picture"}});
+        // Half the body at once, the other half a while later.
+        server.Route("/halves.jpg",
+                     {{0, HttpTestServer::Head(200, "OK", 8) + "pict"}, {400, "ures"}});
     }
 
-    DownloadJob Job() const {
+    DownloadJob Job(const std::string& path = "/cam.jpg") const {
         DownloadJob job;
         job.Slot = 1;
         job.FileName = file;
-        job.URL = server.Url("/cam.jpg");
+        job.URL = server.Url(path);
         return job;
-    }
-
-    // Runs events until the body is in the file and a while longer, time enough for a
-    // completion to arrive.
-    void RunPastTheDownload() {
-        ASSERT_TRUE(
-            test::ProcessEventsUntil([&] { return test::ReadFile(file) == "picture"; }, 10000));
-        QElapsedTimer after;
-        after.start();
-        test::ProcessEventsUntil([&] { return completions > 0 || after.elapsed() > 500; }, 1000);
     }
 
     test::TempDir dir;
@@ -46,20 +40,35 @@ protected:
     int completions = 0;
 };
 
-TEST_F(LauncherShutdown, WithoutShutdownTheCompletionRuns) {
+TEST_F(LauncherShutdown, ADownloadThatEndedButWhoseCompletionWaitsIsDropped) {
     ThreadHttpLauncher launcher({});
     launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
-    RunPastTheDownload();
-    EXPECT_EQ(completions, 1);
+    // No events run here, so the worker, once its file is written, waits for this thread.
+    QElapsedTimer waited;
+    waited.start();
+    while (test::ReadFile(file) != "picture" && waited.elapsed() < 10000)
+        QThread::msleep(10);
+    ASSERT_EQ(test::ReadFile(file), "picture");
+    launcher.Shutdown();
+    test::ProcessEventsUntil([&] { return completions > 0; }, 1000);
+    EXPECT_EQ(completions, 0);
 }
 
-TEST_F(LauncherShutdown, ACompletionAfterShutdownIsDropped) {
-    ThreadHttpLauncher launcher({});
-    launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
-    ASSERT_TRUE(test::ProcessEventsUntil([&] { return !server.Requests().empty(); }, 10000));
-    launcher.Shutdown();
-    RunPastTheDownload();
-    EXPECT_EQ(completions, 0);
+TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
+    for (bool shutDown : {false, true}) {
+        SCOPED_TRACE(shutDown ? "shut down" : "running");
+        ThreadHttpLauncher launcher({});
+        launcher.Start(Job("/halves.jpg"), [&](const DownloadJob&) { ++completions; });
+        ASSERT_TRUE(
+            test::ProcessEventsUntil([&] { return test::ReadFile(file) == "pict"; }, 10000));
+        if (shutDown)
+            launcher.Shutdown();
+        // Long enough for the second half to come and be written.
+        test::ProcessEventsUntil([&] { return completions > 0; }, 1500);
+        EXPECT_EQ(test::ReadFile(file), shutDown ? "pict" : "pictures");
+        EXPECT_EQ(completions, shutDown ? 0 : 1);
+        completions = 0;
+    }
 }
 
 TEST_F(LauncherShutdown, NothingStartsAfterShutdown) {
