@@ -128,6 +128,10 @@ TEST_F(TrayDesktop, ASettingsFileThatCannotBeWrittenAtCloseIsShownAndTheProgramS
     CloseFromTrayMenu();
     KeysTo(Question(), {"y"});
     ASSERT_TRUE(Eventually([&] { return !Visible("Error").empty(); })) << "no error shown";
+    EXPECT_TRUE(
+        program->Output().contains(QStringLiteral("Unable to write to %1")
+                                       .arg(QString::fromStdString(SettingsFile().string()))))
+        << program->Output().toStdString();
     EXPECT_TRUE(program->Running());
     EXPECT_FALSE(TrayIcon().empty()) << "the icon stays";
     EXPECT_TRUE(ShowsProgramWallpaper()) << "not restored before a save that worked";

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <list>
+#include <sys/prctl.h>
 
 namespace orvenda::test {
 
@@ -351,6 +352,8 @@ private:
         process->setProcessEnvironment(env);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->setStandardOutputFile(QProcess::nullDevice());
+        // They go with this test program, even when it crashes.
+        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process->start(program, args);
         ASSERT_TRUE(process->waitForStarted(5000)) << program.toStdString();
         helpers_.push_back(std::move(process));
