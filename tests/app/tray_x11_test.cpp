@@ -30,7 +30,8 @@ TEST_F(TrayDesktop, TheIconDocksWhenTheTrayHostStartsAfterTheProgram) {
     ASSERT_TRUE(Eventually([&] { return !TrayIcon().empty(); })) << "the icon did not dock";
     EXPECT_TRUE(Eventually([&] {
         return program->Output().contains(QStringLiteral("tray host available"));
-    })) << "the program noticed the host";
+    })) << "the program noticed the host:\n"
+        << program->Output().toStdString();
     ClickIcon("1");
     EXPECT_TRUE(Eventually([&] { return !MainWindow().empty(); }));
 }
@@ -80,8 +81,12 @@ TEST_F(TrayDesktop, AltF4AndYesSavesRestoresTheUserWallpaperAndEnds) {
     ASSERT_TRUE(Eventually([&] { return !MainWindow().empty(); }));
     EXPECT_EQ(test::ReadFile(SettingsFile()).find("RefreshTime="), std::string::npos);
 
-    KeysTo(MainWindow(), {"alt+F4"});
-    ASSERT_TRUE(Eventually([&] { return !Question().empty(); })) << "no question";
+    const std::string window = MainWindow();
+    KeysTo(window, {"alt+F4"});
+    ASSERT_TRUE(Eventually([&] { return !Question().empty(); }))
+        << "no question; window " << window << ", active " << Xdo({"getactivewindow"}) << ", focus "
+        << Xdo({"getwindowfocus"}) << ", shown " << MainWindow() << "\n"
+        << program->Output().toStdString();
     EXPECT_TRUE(program->Running());
     KeysTo(Question(), {"y"});
 
@@ -128,9 +133,9 @@ TEST_F(TrayDesktop, ASettingsFileThatCannotBeWrittenAtCloseIsShownAndTheProgramS
     CloseFromTrayMenu();
     KeysTo(Question(), {"y"});
     ASSERT_TRUE(Eventually([&] { return !Visible("Error").empty(); })) << "no error shown";
-    EXPECT_TRUE(
-        program->Output().contains(QStringLiteral("Unable to write to %1")
-                                       .arg(QString::fromStdString(SettingsFile().string()))))
+    const QString message = QStringLiteral("Unable to write to %1")
+                                .arg(QString::fromStdString(SettingsFile().string()));
+    EXPECT_TRUE(Eventually([&] { return program->Output().contains(message); }))
         << program->Output().toStdString();
     EXPECT_TRUE(program->Running());
     EXPECT_FALSE(TrayIcon().empty()) << "the icon stays";

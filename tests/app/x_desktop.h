@@ -202,18 +202,23 @@ protected:
         return options;
     }
 
-    // Starts the program and waits until it has set its own wallpaper: it is up and running.
+    // Starts the program and waits until it has set its own wallpaper and answers a second
+    // start: its start-up is over and its event loop runs.
     std::unique_ptr<RunningProgram> Start(QStringList args) {
         auto program = std::make_unique<RunningProgram>(kBinary, Options(std::move(args)));
         EXPECT_TRUE(program->Started());
         EXPECT_TRUE(Eventually([&] { return ShowsProgramWallpaper() || !program->Running(); }));
         EXPECT_TRUE(program->Running()) << program->Output().toStdString();
+        EXPECT_EQ(RunAgain({QStringLiteral("/hide")}).exitCode, 0);
         return program;
     }
 
+    // Runs the program to its end. No session manager of the test's: it is served by this
+    // test's event loop, which does not run meanwhile.
     ProgramRun RunAgain(QStringList args) const {
         ProgramOptions options = Options(std::move(args));
         options.runMs = kWaitMs;
+        options.extra.remove(QStringLiteral("SESSION_MANAGER"));
         return RunProgram(kBinary, options);
     }
 
@@ -277,12 +282,16 @@ protected:
         Xdo(args, &ok);
         ASSERT_TRUE(ok);
     }
-    // Gives window the keyboard, then presses keys there.
+    // Makes window the active one, then presses keys there.
     void KeysTo(const std::string& window, const std::vector<std::string>& keys) {
         ASSERT_FALSE(window.empty());
+        // Through the window manager, which must know the window is active before its own
+        // keys (Alt+F4) act on it.
         bool ok = false;
-        Xdo({"windowfocus", window}, &ok);
+        Xdo({"windowactivate", window}, &ok);
         ASSERT_TRUE(ok);
+        ASSERT_TRUE(Eventually([&] { return Xdo({"getactivewindow"}) == window + "\n"; }))
+            << "the window manager did not activate " << window;
         Keys(keys);
     }
 
