@@ -566,6 +566,14 @@ bool SaveBoth(const QDir& dir, const QString& file, const std::function<QImage(q
     return Save(dir, twice, draw(2)) && normal;
 }
 
+// The tray picture in the larger sizes tray hosts ask for; "tray.png" is the 16-pixel one.
+bool SaveTraySizes(const QDir& dir) {
+    bool ok = true;
+    for (int size : {22, 24, 32, 48})
+        ok &= Save(dir, QStringLiteral("tray_%1.png").arg(size), DrawMark(size));
+    return ok;
+}
+
 } // namespace
 
 // The program's icon at the sizes of the hicolor theme, as FOLDER/hicolor/NxN/apps/orvenda.png.
@@ -639,5 +647,6 @@ int main(int argc, char** argv) {
     ok &= SaveBoth(dir, QStringLiteral("tray.png"), [&](qreal s) { return DrawMark(16, s); });
     ok &= SaveBoth(dir, QStringLiteral("icon_32.png"), [&](qreal s) { return DrawMark(32, s); });
     ok &= SaveBoth(dir, QStringLiteral("icon_128.png"), [&](qreal s) { return DrawMark(128, s); });
+    ok &= SaveTraySizes(dir);
     return ok ? 0 : 1;
 }

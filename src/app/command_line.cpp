@@ -19,13 +19,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.help = true;
         else if (arg == "--version")
             cl.version = true;
+        else if (arg == "--exit")
+            cl.exit = true;
     }
     return cl;
 }
 
 std::string UsageText(const std::string& programName) {
     return "Usage: " + programName +
-           " [/hide] [--verbose]\n"
+           " [/hide] [--verbose] | --exit\n"
            "       " +
            programName + " --once [--verbose]\n" + "       " + programName +
            " --check-webcams [INDEX,...]\n"
@@ -33,6 +35,9 @@ std::string UsageText(const std::string& programName) {
            "  /hide       start in the notification area without showing the window\n"
            "              (only as the first argument)\n"
            "  --verbose   log the start and end of every download\n"
+           "  --exit      end the copy of this program that runs for this user: it restores\n"
+           "              the user's wallpaper without asking and without saving the\n"
+           "              settings; exits 1 when no copy runs\n"
            "  --once      download the pictures once, set the wallpaper and exit, without\n"
            "              window or tray (for timers and scripts); status 0 when a\n"
            "              wallpaper was set\n"

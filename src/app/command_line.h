@@ -16,6 +16,7 @@ struct CommandLine {
     // --once: one refresh round without window or tray, then exit.
     bool once = false;
     std::string webcamList;
+    bool exit = false; // --exit: end the running copy without saving, and exit
 };
 
 // args excludes the program name. "/hide" counts only as the first argument and only in that

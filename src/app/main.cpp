@@ -3,6 +3,7 @@
 #include "app/orvenda_application.h"
 #include "app/program.h"
 #include "app/run_once.h"
+#include "app/single_instance.h"
 
 #include "app/startup.h"
 #include "catalogue/webcam_table.h"
@@ -69,6 +70,15 @@ int main(int argc, char** argv) {
     }
     if (commandLine.checkWebcams)
         return RunWebcamCheck(commandLine.webcamList);
+    if (commandLine.exit) {
+        try {
+            return RequestExitOfRunningCopy(UserInstancePaths(CurrentEnvironment()), std::cout,
+                                            std::cerr);
+        } catch (const std::exception& e) {
+            std::cerr << "orvenda: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (commandLine.verbose) {
         QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*.info=true"));
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));
@@ -88,12 +98,20 @@ int main(int argc, char** argv) {
 
     OrvendaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvenda"));
-    // No display name: desktops would append it to every window title, and the options
-    // window's title is exactly "Orvenda <version>".
+    // No display name: desktops would append it to every window title ("Confirm — Orvenda"),
+    // and the options window's title is exactly "Orvenda <version>".
     QApplication::setApplicationVersion(QStringLiteral(ORVENDA_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // it lives in the tray
 
     Program program(app, commandLine);
+    switch (program.ClaimInstance()) {
+    case Program::InstanceClaim::HandedOver:
+        return 0;
+    case Program::InstanceClaim::Failed:
+        return 1;
+    case Program::InstanceClaim::Running:
+        break;
+    }
     if (!program.Start())
         return 1;
     return app.exec();

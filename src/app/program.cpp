@@ -2,21 +2,32 @@
 
 #include "app/composer_link.h"
 #include "app/orvenda_application.h"
+#include "app/session_end.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
 #include "controls/orvenda_resources.h"
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
+#include "settings/save_load.h"
 #include "ui/tfrm_webcam.h"
+#include "ui/tray_icon.h"
 #include "ui/wallpaper_error_box.h"
 #include "ui/webcam_menus.h"
+#include "ui/window_behaviour.h"
 #include "wallpaper/desktops/desktop_factory.h"
 #include "wallpaper/wallpaper_composer.h"
 #include "wallpaper/wallpaper_setter.h"
 
+#include <QDesktopServices>
+#include <QLoggingCategory>
 #include <QMessageBox>
+#include <QSessionManager>
+#include <QUrl>
 #include <iostream>
 
 namespace orvenda {
+
+Q_LOGGING_CATEGORY(lcProgram, "orvenda.program", QtWarningMsg)
 
 Program::Program(OrvendaApplication& app, const CommandLine& commandLine)
     : app_(app), commandLine_(commandLine) {}
@@ -66,6 +77,9 @@ bool Program::Start() {
     frmWebcam_->SetHooks(std::move(windowHooks));
 
     AfterFormCreated();
+    InstallTray();
+    InstallWindowBehaviour();
+    InstallSessionEnd();
     if (frmWebcam_->ShowMainForm())
         frmWebcam_->show();
     return true;
@@ -99,6 +113,136 @@ void Program::ShowStartupError(const std::string& message) {
     const QString platform = QGuiApplication::platformName();
     if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
         QMessageBox::critical(nullptr, QStringLiteral("Orvenda"), QString::fromStdString(message));
+}
+
+Program::InstanceClaim Program::ClaimInstance() {
+    try {
+        instance_ = std::make_unique<SingleInstance>(UserInstancePaths(CurrentEnvironment()));
+        const char* command = commandLine_.hide ? kPingCommand : kShowCommand;
+        if (instance_->ClaimOrForward(command) == SingleInstance::Claim::Forwarded) {
+            qCInfo(lcProgram, "another copy runs; handed over \"%s\"", command);
+            instance_.reset();
+            return InstanceClaim::HandedOver;
+        }
+    } catch (const std::exception& e) {
+        ShowStartupError(e.what());
+        return InstanceClaim::Failed;
+    }
+    QObject::connect(instance_.get(), &SingleInstance::ShowRequested, [this] { ShowWindow(); });
+    QObject::connect(instance_.get(), &SingleInstance::ExitRequested,
+                     [this] { EndSession(false); });
+    return InstanceClaim::Running;
+}
+
+void Program::InstallTray() {
+    tray_ = std::make_unique<TrayIcon>();
+    QObject::connect(tray_.get(), &TrayIcon::ShowRequested, [this] { ShowWindow(); });
+    QObject::connect(tray_.get(), &TrayIcon::AboutRequested, [this] { OpenAbout(); });
+    QObject::connect(tray_.get(), &TrayIcon::CloseRequested, [this] { behaviour_->FormClose(); });
+    QObject::connect(tray_.get(), &TrayIcon::HostAvailabilityChanged, [](bool available) {
+        qCInfo(lcProgram, "tray host %s", available ? "available" : "gone");
+    });
+    tray_->TrayIconAdd();
+}
+
+void Program::InstallWindowBehaviour() {
+    WindowBehaviourHooks hooks;
+    hooks.CanHide = [] { return TrayIcon::HostAvailable(); };
+    hooks.FormHide = [this] { frmWebcam_->hide(); };
+    hooks.ExitConfirmed = [this] { ExitConfirmed(); };
+    behaviour_ = new WindowBehaviour(frmWebcam_.get(), std::move(hooks));
+}
+
+void Program::InstallSessionEnd() {
+    sessionEnd_ = std::make_unique<SessionEnd>();
+    QObject::connect(sessionEnd_.get(), &SessionEnd::EndRequested, [this](int number) {
+        qCInfo(lcProgram, "signal %d: ending", number);
+        EndSession(true);
+    });
+    // The autostart entry starts the program; a session manager that restarted it as well
+    // would make a second copy.
+    auto never = [](QSessionManager& manager) {
+        manager.setRestartHint(QSessionManager::RestartNever);
+    };
+    QObject::connect(&app_, &QGuiApplication::saveStateRequest, never);
+    QObject::connect(&app_, &QGuiApplication::commitDataRequest,
+                     [this, never](QSessionManager& manager) {
+                         never(manager);
+                         EndSession(true);
+                     });
+}
+
+void Program::ShowWindow() {
+    if (ended_)
+        return;
+    frmWebcam_->setWindowState(frmWebcam_->windowState() & ~Qt::WindowMinimized);
+    frmWebcam_->show();
+    frmWebcam_->raise();
+    frmWebcam_->activateWindow();
+}
+
+void Program::OpenAbout() {
+    // As the window's home-page picture does: the home page, or the About box without one.
+    frmWebcam_->imgHomePageClick();
+}
+
+std::string Program::TrySaveSettings() {
+    try {
+        SaveSettings(settings_,
+                     CurrentAutostartEntry(CurrentEnvironment(), PasswordDatabaseHome()));
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+}
+
+void Program::ExitConfirmed() {
+    if (ended_)
+        return;
+    // Saved before the icon goes: when the save fails the user sees why and still has the
+    // icon and the window to try again.
+    const std::string error = TrySaveSettings();
+    if (!error.empty()) {
+        qCWarning(lcProgram, "exit: %s", error.c_str());
+        QMessageBox::critical(frmWebcam_.get(), QStringLiteral("Error"),
+                              QString::fromStdString(error));
+        return;
+    }
+    Finish();
+}
+
+void Program::EndSession(bool save) {
+    if (ended_)
+        return;
+    if (save) {
+        // Nobody is there to ask at the end of a session: a failed save is only logged.
+        const std::string error = TrySaveSettings();
+        if (!error.empty())
+            qCWarning(lcProgram, "end of session: %s", error.c_str());
+    }
+    Finish();
+}
+
+void Program::Finish() {
+    ended_ = true;
+    if (launcher_)
+        launcher_->Shutdown();
+    if (frmWebcam_)
+        frmWebcam_->TimerWallpaper().stop();
+    if (tray_)
+        tray_->TrayIconDelete();
+    if (wallpaper_) {
+        try {
+            wallpaper_->RestoreUserWallpaper();
+        } catch (const std::exception& e) {
+            qCWarning(lcProgram, "restoring the wallpaper: %s", e.what());
+        }
+    }
+    if (behaviour_)
+        frmWebcam_->removeEventFilter(behaviour_);
+    // exit(), not quit(): quit() would first try to close the windows, and leaves any modal
+    // box (the exit question) open; exit() ends every event loop.
+    QCoreApplication::exit(0);
 }
 
 } // namespace orvenda

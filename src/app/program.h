@@ -15,10 +15,14 @@ namespace orvenda {
 class ComposerLink;
 class DesktopWallpaper;
 class OrvendaApplication;
+class SessionEnd;
+class SingleInstance;
 class TfrmWebcam;
+class TrayIcon;
 class WallpaperComposer;
 class WallpaperErrorBox;
 class WebcamMenus;
+class WindowBehaviour;
 
 // The application object: owns the program's state and its parts, and starts them in order.
 class Program {
@@ -26,14 +30,38 @@ public:
     Program(OrvendaApplication& app, const CommandLine& commandLine);
     ~Program();
 
+    enum class InstanceClaim { Running, HandedOver, Failed };
+    // Before Start: becomes the user's one running copy, or hands the start to the copy that
+    // already runs (it shows its window; a start with "/hide" asks nothing of it).
+    InstanceClaim ClaimInstance();
+
     // Prepares the data folder and settings, creates the window and starts the first refresh.
     // False after a start-up error, which has been shown to the user.
     bool Start();
+
+    // The ways out. ExitConfirmed: the user answered Yes; EndSession: a request from outside
+    // (the session manager, a signal, "--exit"), which asks nothing and saves when save is set.
+    // Both end the program once the cleanup is done; a save that fails after Yes is shown and
+    // the program goes on.
+    void ExitConfirmed();
+    void EndSession(bool save);
+    bool Ended() const { return ended_; }
 
 private:
     void FormCreate();
     void AfterFormCreated();
     void ShowStartupError(const std::string& message);
+
+    void InstallTray();
+    void InstallWindowBehaviour();
+    void InstallSessionEnd();
+    void ShowWindow();
+    void OpenAbout();
+    // Writes settings.ini and the autostart entry; the error's message, empty on success.
+    std::string TrySaveSettings();
+    // The exit point: no download completion runs any more, the tray icon goes, the user's
+    // wallpaper comes back and the event loop ends.
+    void Finish();
 
     OrvendaApplication& app_;
     CommandLine commandLine_;
@@ -49,6 +77,11 @@ private:
     std::unique_ptr<WallpaperErrorBox> errorBox_;
     std::unique_ptr<RefreshEngine> engine_;
     std::unique_ptr<WebcamMenus> menus_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<TrayIcon> tray_;
+    WindowBehaviour* behaviour_ = nullptr; // owned by the window
+    std::unique_ptr<SessionEnd> sessionEnd_;
+    bool ended_ = false;
 };
 
 } // namespace orvenda

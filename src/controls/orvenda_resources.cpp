@@ -44,8 +44,24 @@ const std::vector<ResourcePicture>& OrvendaResourcePictures() {
         list.push_back({QStringLiteral("ICON128"), {128, 128}});
         // Every picture also at twice the density, for screens with a device pixel ratio of 2.
         const std::size_t single = list.size();
-        for (std::size_t i = 0; i < single; ++i) {
+        for (std::size_t i = 0; i < single; ++i)
             list.push_back({list[i].Name + QStringLiteral("@2x"), list[i].Size * 2});
+        // The tray's own sizes: tray hosts ask for these, not for a density.
+        for (const ResourcePicture& tray : TrayPictures()) {
+            if (tray.Name != QLatin1String("TRAY"))
+                list.push_back(tray);
+        }
+        return list;
+    }();
+    return pictures;
+}
+
+const std::vector<ResourcePicture>& TrayPictures() {
+    static const std::vector<ResourcePicture> pictures = [] {
+        std::vector<ResourcePicture> list{{QStringLiteral("TRAY"), {16, 16}}};
+        for (int size : kTrayPictureSizes) {
+            if (size != 16)
+                list.push_back({QStringLiteral("TRAY%1").arg(size), {size, size}});
         }
         return list;
     }();

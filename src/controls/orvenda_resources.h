@@ -20,4 +20,11 @@ struct ResourcePicture {
 // size after the single-density ones.
 const std::vector<ResourcePicture>& OrvendaResourcePictures();
 
+// The sizes tray hosts ask for (XEmbed hosts commonly 16, 22 or 24 pixels, panels with larger
+// icons 32 or 48).
+inline constexpr int kTrayPictureSizes[] = {16, 22, 24, 32, 48};
+
+// The tray picture in each of kTrayPictureSizes: "TRAY" (16 pixels), "TRAY22", "TRAY24", ...
+const std::vector<ResourcePicture>& TrayPictures();
+
 } // namespace orvenda

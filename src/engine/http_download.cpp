@@ -81,6 +81,7 @@ struct Transfer {
     bool requestSent = false;
     Clock::time_point lastActivity;
     std::chrono::milliseconds readTimeout{5000};
+    const std::atomic<bool>* stop = nullptr;
     bool timedOut = false;
     bool writeFailed = false;
     bool tooLarge = false;
@@ -93,8 +94,14 @@ bool IsSuccess(long status) {
     return status >= 200 && status < 300;
 }
 
+bool Stopped(const Transfer& t) {
+    return t.stop && t.stop->load();
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    if (Stopped(*t))
+        return CURL_WRITEFUNC_ERROR;
     const size_t n = size * count;
     t->lastActivity = Clock::now();
     // Checked before writing: a body that never ends stops at the bound, not at a full disk.
@@ -141,6 +148,8 @@ int OnRequestReady(void* user, char*, char*, int, int) {
 
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto* t = static_cast<Transfer*>(user);
+    if (Stopped(*t))
+        return 1;
     if (t->requestSent && Clock::now() - t->lastActivity > t->readTimeout) {
         t->timedOut = true;
         return 1; // abort the transfer
@@ -207,6 +216,7 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     t.file = out.get();
     t.readTimeout = std::chrono::milliseconds(options.readTimeoutMs);
     t.maxBytes = options.maxBytes;
+    t.stop = options.stop.get();
 
     std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, kAcceptHeader));
     CURL* c = curl.get();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace orvenda {
@@ -24,6 +26,9 @@ struct HttpOptions {
     // Certificate authorities (PEM file) to trust for HTTPS instead of the system's; empty:
     // the system's. Certificates are always checked.
     std::string caFile;
+    // Once set (from any thread), the transfer ends without writing another byte: the program
+    // is ending. The outcome is then Failed.
+    std::shared_ptr<const std::atomic<bool>> stop;
 };
 
 enum class DownloadOutcome {

@@ -3,6 +3,8 @@
 namespace orvenda {
 
 void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
+    if (shutDown_->load())
+        return;
     auto* worker = new ThreadHTTP();
     worker->FileName = job.FileName;
     worker->URL = job.URL;
@@ -11,8 +13,12 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
     worker->SingleSlot = job.SingleSlot;
     worker->Slot = job.Slot;
     worker->Options = options_;
-    worker->OnTerminate = [job, done = std::move(done),
-                           onException = onException_](ThreadHTTP& finished) {
+    worker->Options.stop = shutDown_;
+    worker->OnTerminate = [job, done = std::move(done), onException = onException_,
+                           shutDown = shutDown_](ThreadHTTP& finished) {
+        // After the program's end began, nothing of a download may touch a file or the desktop.
+        if (shutDown->load())
+            return;
         DownloadJob ended = job;
         ended.Outcome = finished.Result().outcome;
         ended.Status = finished.Result().status;

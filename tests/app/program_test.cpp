@@ -1,12 +1,15 @@
 #include "app/orvenda_application.h"
+#include "app/single_instance.h"
 #include "controls/orvenda_resources.h"
 #include "fakes/program_runner.h"
+#include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "settings/settings.h"
 #include "ui/tfrm_webcam.h"
 
 #include <QFrame>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -143,6 +146,43 @@ TEST(Program, HelpAndVersionAnswerWithoutStarting) {
     const test::ProgramRun run = test::RunProgram(kBinary, options);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.output.startsWith(QStringLiteral("orvenda "))) << run.output.toStdString();
+}
+
+TEST(Program, ExitWithNoCopyRunningSaysSoAndExitsWithFailure) {
+    App();
+    test::TempDir dir;
+    const test::ProgramRun run =
+        test::RunProgram(kBinary, Isolated(dir, {QStringLiteral("--exit")}, 10000));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output,
+              QStringLiteral("orvenda: no running copy of Orvenda was found for this user\n"));
+    EXPECT_FALSE(fs::exists(dir.str() + "data/Orvenda")) << "--exit starts nothing";
+}
+
+TEST(Program, ALockLeftByAKilledCopyDoesNotBlockTheNextStart) {
+    App();
+    if (!test::CanIsolateNetwork())
+        GTEST_SKIP() << "unshare --net is not permitted here";
+    test::TempDir dir;
+    const std::string socket = dir.str() + "runtime/orvenda.socket";
+    auto answers = [&] { return AskRunningCopy(socket, kPingCommand, 2000).answer == "ok"; };
+    {
+        test::RunningProgram first(kBinary, Isolated(dir, {QStringLiteral("/hide")}, 0));
+        ASSERT_TRUE(test::ProcessEventsUntil(answers, 15000)) << first.Output().toStdString();
+        first.Signal(SIGKILL);
+        ASSERT_TRUE(first.WaitForExit(5000));
+    }
+    ASSERT_TRUE(fs::exists(dir.str() + "runtime/orvenda.lock")) << "the killed copy's lock";
+    ASSERT_TRUE(fs::exists(socket)) << "and its socket file";
+    ASSERT_FALSE(answers());
+
+    test::RunningProgram next(kBinary, Isolated(dir, {QStringLiteral("/hide")}, 0));
+    EXPECT_TRUE(test::ProcessEventsUntil(answers, 15000)) << next.Output().toStdString();
+    const test::ProgramRun exit =
+        test::RunProgram(kBinary, Isolated(dir, {QStringLiteral("--exit")}, 15000));
+    EXPECT_EQ(exit.exitCode, 0) << exit.output.toStdString();
+    EXPECT_TRUE(next.WaitForExit(10000));
+    EXPECT_EQ(next.ExitCode(), 0);
 }
 
 } // namespace

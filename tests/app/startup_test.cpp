@@ -14,16 +14,19 @@ namespace fs = std::filesystem;
 TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
     const struct {
         std::vector<std::string> args;
-        bool hide, verbose, help, version;
+        bool hide, verbose, help, version, exit;
     } cases[] = {
-        {{}, false, false, false, false},
-        {{"/hide"}, true, false, false, false},
-        {{"/HIDE"}, false, false, false, false},
-        {{"--verbose", "/hide"}, false, true, false, false},
-        {{"/hide", "--verbose"}, true, true, false, false},
-        {{"/hide", "--help"}, true, false, true, false},
-        {{"--version"}, false, false, false, true},
-        {{"hide", "/hide"}, false, false, false, false},
+        {{}, false, false, false, false, false},
+        {{"/hide"}, true, false, false, false, false},
+        {{"/HIDE"}, false, false, false, false, false},
+        {{"--verbose", "/hide"}, false, true, false, false, false},
+        {{"/hide", "--verbose"}, true, true, false, false, false},
+        {{"/hide", "--help"}, true, false, true, false, false},
+        {{"--version"}, false, false, false, true, false},
+        {{"hide", "/hide"}, false, false, false, false, false},
+        {{"--exit"}, false, false, false, false, true},
+        {{"/hide", "--exit"}, true, false, false, false, true},
+        {{"-exit", "exit", "/exit"}, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         const CommandLine cl = ParseCommandLine(c.args);
@@ -32,7 +35,14 @@ TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
         EXPECT_EQ(cl.verbose, c.verbose);
         EXPECT_EQ(cl.help, c.help);
         EXPECT_EQ(cl.version, c.version);
+        EXPECT_EQ(cl.exit, c.exit);
     }
+}
+
+TEST(CommandLine, TheHelpNamesEveryOption) {
+    const std::string help = UsageText("orvenda");
+    for (const char* option : {"/hide", "--verbose", "--exit", "--help", "--version"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 
 TEST(LoadAtStartup, AFirstRunMakesTheFoldersSavesTheDefaultsThenNotesTheWallpaper) {

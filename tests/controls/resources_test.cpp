@@ -25,7 +25,7 @@ quint32 BigEndian32(const QByteArray& b, int at) {
 TEST(Resources, EveryPictureIsAnRgbaPngOfItsSize) {
     test::WidgetApp();
     const auto& pictures = OrvendaResourcePictures();
-    ASSERT_EQ(pictures.size(), 2 * (13u + 18u + 13u));
+    ASSERT_EQ(pictures.size(), 2 * (13u + 18u + 13u) + 4u); // the last: larger tray pictures
     for (const auto& picture : pictures) {
         SCOPED_TRACE(picture.Name.toStdString());
         QFile file(QStringLiteral(":/") + picture.Name);

@@ -1,29 +1,45 @@
 #include "fakes/program_runner.h"
 
-#include <QProcess>
+#include <csignal>
+#include <filesystem>
+#include <sys/stat.h>
 
 namespace orvenda::test {
 
-ProgramRun RunProgram(const QString& binary, const ProgramOptions& options) {
+namespace {
+
+void StartProcess(QProcess& process, const QString& binary, const ProgramOptions& options) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!options.home.empty()) {
         env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(options.home + "data"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"),
                    QString::fromStdString(options.home + "config"));
+        const std::string runtime = options.home + "runtime";
+        std::filesystem::create_directories(runtime);
+        ::chmod(runtime.c_str(), 0700); // as a login session makes it
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime));
     }
     for (const QString& key : options.unset)
         env.remove(key);
     for (const QString& key : options.extra.keys())
         env.insert(key, options.extra.value(key));
 
-    QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // unshare execs the program: the process started is the program itself, and signals sent
+    // to it reach the program.
     if (options.isolateNetwork)
         process.start(QStringLiteral("unshare"),
                       QStringList{QStringLiteral("--net"), binary} + options.args);
     else
         process.start(binary, options.args);
+}
+
+} // namespace
+
+ProgramRun RunProgram(const QString& binary, const ProgramOptions& options) {
+    QProcess process;
+    StartProcess(process, binary, options);
     ProgramRun run;
     if (!process.waitForStarted(5000))
         return run;
@@ -38,6 +54,38 @@ ProgramRun RunProgram(const QString& binary, const ProgramOptions& options) {
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
     run.output = QString::fromLocal8Bit(process.readAll());
     return run;
+}
+
+RunningProgram::RunningProgram(const QString& binary, const ProgramOptions& options) {
+    StartProcess(process_, binary, options);
+    started_ = process_.waitForStarted(5000);
+}
+
+RunningProgram::~RunningProgram() {
+    if (Running()) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void RunningProgram::Signal(int number) {
+    if (Running())
+        ::kill(pid_t(process_.processId()), number);
+}
+
+bool RunningProgram::WaitForExit(int ms) {
+    return !Running() || process_.waitForFinished(ms);
+}
+
+int RunningProgram::ExitCode() const {
+    if (Running())
+        return -1;
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -2;
+}
+
+QString RunningProgram::Output() {
+    output_ += QString::fromLocal8Bit(process_.readAll());
+    return output_;
 }
 
 bool CanIsolateNetwork() {

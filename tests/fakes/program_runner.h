@@ -2,6 +2,7 @@
 
 #include "fakes/test_support.h"
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -11,8 +12,9 @@ namespace orvenda::test {
 // How to start the real program from a test.
 struct ProgramOptions {
     QStringList args;
-    // Folders for XDG_DATA_HOME ("data") and XDG_CONFIG_HOME ("config") under this one, so the
-    // program never touches the tester's own files; empty leaves them as they are.
+    // Folders for XDG_DATA_HOME ("data"), XDG_CONFIG_HOME ("config") and XDG_RUNTIME_DIR
+    // ("runtime", where the running copy listens) under this one, so the program never touches
+    // the tester's own files nor meets another test's copy; empty leaves them as they are.
     std::string home;
     QProcessEnvironment extra; // set on top of the environment
     QStringList unset;         // removed from the environment
@@ -29,6 +31,30 @@ struct ProgramRun {
 };
 
 ProgramRun RunProgram(const QString& binary, const ProgramOptions& options);
+
+// The program started and left running, for tests that act on it while it runs. Ended with
+// SIGKILL when the object goes, if still running (runMs is not used).
+class RunningProgram {
+public:
+    RunningProgram(const QString& binary, const ProgramOptions& options);
+    ~RunningProgram();
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return started_; }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    qint64 Pid() const { return process_.processId(); }
+    void Signal(int number);
+    // True once it has ended, within ms.
+    bool WaitForExit(int ms);
+    int ExitCode() const; // -2 when it did not exit normally
+    QString Output();     // everything it printed so far
+
+private:
+    QProcess process_;
+    QString output_;
+    bool started_ = false;
+};
 
 // Whether this machine lets a test make a network namespace.
 bool CanIsolateNetwork();

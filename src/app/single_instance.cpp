@@ -1,0 +1,226 @@
+#include "app/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLocalSocket>
+
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace orvenda {
+
+namespace {
+
+constexpr qsizetype kLongestCommand = 64;
+
+bool IsDirectory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The fallback folder: made private, or checked to be private and ours.
+std::string PrivateTempFolder(const std::string& tempFolder) {
+    const std::string folder = tempFolder + "/orvenda-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw std::runtime_error("Unable to create " + folder + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 0077) != 0)
+        throw std::runtime_error(folder +
+                                 " is not a private folder of this user; remove it and start "
+                                 "Orvenda again");
+    return folder;
+}
+
+// Whether the peer of a connected local socket runs as this process's user.
+bool PeerIsThisUser(qintptr descriptor) {
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    if (::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0)
+        return false;
+    return cred.uid == ::getuid();
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Waits until fd is readable or the deadline passes.
+bool WaitReadable(int fd, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        const int r = ::poll(&p, 1, int(deadline.remainingTime()));
+        if (r > 0)
+            return true;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
+
+InstancePaths UserInstancePaths(const Environment& env, const std::string& tempFolder) {
+    std::string folder = Lookup(env, "XDG_RUNTIME_DIR");
+    if (!IsDirectory(folder))
+        folder = PrivateTempFolder(tempFolder);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return {folder, folder + "/orvenda.socket", folder + "/orvenda.lock"};
+}
+
+CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command, int timeoutMs,
+                          bool waitForEnd) {
+    CopyAnswer result;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socket.size() >= sizeof address.sun_path)
+        return result;
+    std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
+    const Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (fd.get() < 0 ||
+        ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return result;
+    result.connected = true;
+
+    const std::string line = command + "\n";
+    if (::send(fd.get(), line.data(), line.size(), MSG_NOSIGNAL) != ssize_t(line.size()))
+        return result;
+    const QDeadlineTimer deadline(timeoutMs);
+    std::string received;
+    while (WaitReadable(fd.get(), deadline)) {
+        char buffer[256];
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            result.ended = n == 0;
+            break;
+        }
+        received.append(buffer, std::size_t(n));
+        if (!waitForEnd && received.find('\n') != std::string::npos)
+            break;
+    }
+    const std::size_t end = received.find('\n');
+    if (end != std::string::npos)
+        result.answer = received.substr(0, end);
+    return result;
+}
+
+int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std::ostream& err) {
+    // Restoring the wallpaper may take the desktop a moment; the answer comes after it.
+    const CopyAnswer answer = AskRunningCopy(paths.socket, kExitCommand, 30000, true);
+    if (!answer.connected) {
+        err << "orvenda: no running copy of Orvenda was found for this user\n";
+        return 1;
+    }
+    if (answer.answer.rfind("bye", 0) != 0) {
+        err << "orvenda: the running copy at " << paths.socket << " did not answer\n";
+        return 1;
+    }
+    const std::string pid = answer.answer.size() > 4 ? answer.answer.substr(4) : "?";
+    out << "orvenda: the running copy (process " << pid << ") restored the user's wallpaper and "
+        << (answer.ended ? "ended" : "is ending") << " without saving its settings\n";
+    return 0;
+}
+
+SingleInstance::SingleInstance(InstancePaths paths, QObject* parent)
+    : QObject(parent), paths_(std::move(paths)), lock_(QString::fromStdString(paths_.lock)) {
+    // The lock lasts as long as the copy runs; only a dead owner makes it stale.
+    lock_.setStaleLockTime(0);
+    server_.setSocketOptions(QLocalServer::UserAccessOption);
+    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::NewConnection);
+}
+
+SingleInstance::~SingleInstance() {
+    server_.close();
+}
+
+SingleInstance::Claim SingleInstance::ClaimOrForward(const std::string& command, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const CopyAnswer answer = AskRunningCopy(paths_.socket, command, 5000);
+        if (answer.connected) {
+            if (answer.answer.empty())
+                throw std::runtime_error("A running copy of Orvenda does not answer at " +
+                                         paths_.socket);
+            return Claim::Forwarded;
+        }
+        // Nobody listens. Whoever holds the lock is either starting up right now (and will
+        // listen soon) or gone (and the lock is stale).
+        if (lock_.tryLock(200)) {
+            const QString name = QString::fromStdString(paths_.socket);
+            // A socket file left behind by a copy that was killed.
+            QLocalServer::removeServer(name);
+            if (!server_.listen(name))
+                throw std::runtime_error("Unable to listen at " + paths_.socket + ": " +
+                                         server_.errorString().toStdString());
+            return Claim::Running;
+        }
+        if (lock_.error() == QLockFile::PermissionError || lock_.error() == QLockFile::UnknownError)
+            throw std::runtime_error("Unable to write to " + paths_.lock);
+        if (deadline.hasExpired())
+            throw std::runtime_error("Another copy of Orvenda holds " + paths_.lock +
+                                     " but does not answer");
+    }
+}
+
+void SingleInstance::NewConnection() {
+    while (QLocalSocket* socket = server_.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(socket->socketDescriptor())) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadCommand(socket); });
+        if (socket->canReadLine())
+            ReadCommand(socket);
+    }
+}
+
+void SingleInstance::ReadCommand(QLocalSocket* socket) {
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kLongestCommand)
+            socket->abort();
+        return;
+    }
+    const QByteArray line = socket->readLine();
+    if (line.size() > kLongestCommand) {
+        socket->abort();
+        return;
+    }
+    const QByteArray command = line.trimmed();
+    QByteArray reply = "ok\n";
+    if (command == kShowCommand) {
+        Q_EMIT ShowRequested();
+    } else if (command == kExitCommand) {
+        Q_EMIT ExitRequested();
+        reply = "bye " + QByteArray::number(QCoreApplication::applicationPid()) + "\n";
+    } else if (command != kPingCommand) {
+        reply = "unknown command\n";
+    }
+    // One command per connection: closing tells the asker that the answer is complete, and
+    // after "bye" that the copy is done. Written now: after "exit" the event loop may not run
+    // again.
+    socket->write(reply);
+    socket->flush();
+    socket->disconnectFromServer();
+}
+
+} // namespace orvenda

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/environment.h"
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <ostream>
+#include <string>
+
+class QLocalSocket;
+
+namespace orvenda {
+
+// Where the running copy of one user listens, and its lock.
+struct InstancePaths {
+    std::string folder; // private to the user
+    std::string socket;
+    std::string lock;
+};
+
+// In $XDG_RUNTIME_DIR, which only its user can enter; without one, in
+// "<tempFolder>/orvenda-<uid>", made with mode 0700. Throws std::runtime_error when that folder
+// exists but is not a private folder of this user (someone may be trying to take the name over).
+InstancePaths UserInstancePaths(const Environment& env, const std::string& tempFolder = "/tmp");
+
+// The answer of a running copy to one command.
+struct CopyAnswer {
+    bool connected = false; // something listens on the socket
+    std::string answer;     // its first line, empty when it gave none in time
+    bool ended = false;     // it closed the connection after answering (the copy has ended)
+};
+
+// Sends command and a newline to the copy listening on socket and reads the first line of the
+// answer; with waitForEnd, goes on reading until the copy closes the connection (it does so
+// after every answer). Gives up after
+// timeoutMs in all. Plain sockets, so it works without any Qt application object.
+CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command, int timeoutMs,
+                          bool waitForEnd = false);
+
+// "--exit": asks the running copy to end and waits until it has. Says what happened on out
+// (or err) and gives the exit status: 0 when a copy ended, 1 when none runs or it did not
+// answer.
+int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std::ostream& err);
+
+// The commands a running copy understands, one per line, and its answers.
+inline constexpr const char* kShowCommand = "show"; // show the window; answer "ok"
+inline constexpr const char* kPingCommand = "ping"; // nothing; answer "ok"
+inline constexpr const char* kExitCommand = "exit"; // end without asking; answer "bye <pid>"
+
+// Makes this process the one running copy of the user, or hands a command to the copy that
+// already runs. While it is the running copy it holds a lock file, so that two starts at the
+// same moment cannot both become it; a copy that was killed leaves a lock that names a process
+// no longer there, which the next start takes over.
+class SingleInstance final : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(InstancePaths paths, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    enum class Claim {
+        Running,   // this process is now the running copy and listens for commands
+        Forwarded, // another copy runs and has taken the command
+    };
+
+    // Throws std::runtime_error with a message for the user when neither works out in
+    // timeoutMs (a copy that holds the lock but never answers).
+    Claim ClaimOrForward(const std::string& command, int timeoutMs = 10000);
+
+    const InstancePaths& Paths() const { return paths_; }
+
+Q_SIGNALS:
+    void ShowRequested();
+    // Runs to its end before the answer "bye" goes out: the asker learns that the cleanup is
+    // done.
+    void ExitRequested();
+
+private:
+    void NewConnection();
+    void ReadCommand(QLocalSocket* socket);
+
+    InstancePaths paths_;
+    QLockFile lock_;
+    QLocalServer server_;
+};
+
+} // namespace orvenda

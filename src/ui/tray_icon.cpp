@@ -1,0 +1,83 @@
+#include "ui/tray_icon.h"
+
+#include "controls/orvenda_resources.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+
+namespace orvenda {
+
+namespace {
+// No signal tells when a tray host comes or goes, so the watch asks now and then; the answer
+// is cached by the platform, so asking is cheap.
+constexpr int kHostWatchMs = 1000;
+} // namespace
+
+TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(this) {
+    icon_.setIcon(TrayPicture());
+    icon_.setToolTip(kTip);
+    pmTray_.setObjectName(QStringLiteral("pmTray"));
+    mnShow_ = pmTray_.addAction(QStringLiteral("Show"));
+    mnShow_->setObjectName(QStringLiteral("mnShow"));
+    pmTray_.addSeparator()->setObjectName(QStringLiteral("N1"));
+    mnAbout_ = pmTray_.addAction(QStringLiteral("About"));
+    mnAbout_->setObjectName(QStringLiteral("mnAbout"));
+    mnClose_ = pmTray_.addAction(QStringLiteral("Close"));
+    mnClose_->setObjectName(QStringLiteral("mnClose"));
+    icon_.setContextMenu(&pmTray_);
+
+    // Queued: each of these ends in a modal box or a window, which must not start inside the
+    // menu's or the tray's own event handling.
+    connect(mnShow_, &QAction::triggered, this, &TrayIcon::ShowRequested, Qt::QueuedConnection);
+    connect(mnAbout_, &QAction::triggered, this, &TrayIcon::AboutRequested, Qt::QueuedConnection);
+    connect(mnClose_, &QAction::triggered, this, &TrayIcon::CloseRequested, Qt::QueuedConnection);
+    connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::HandleTrayMessage);
+
+    hostAvailable_ = HostAvailable();
+    hostWatch_.setInterval(kHostWatchMs);
+    connect(&hostWatch_, &QTimer::timeout, this, &TrayIcon::CheckHost);
+    hostWatch_.start();
+}
+
+QIcon TrayIcon::TrayPicture() {
+    QIcon icon;
+    for (const ResourcePicture& picture : TrayPictures())
+        icon.addFile(QStringLiteral(":/") + picture.Name, picture.Size);
+    return icon;
+}
+
+void TrayIcon::TrayIconAdd() {
+    icon_.show();
+}
+
+void TrayIcon::TrayIconDelete() {
+    icon_.hide();
+}
+
+void TrayIcon::HandleTrayMessage(QSystemTrayIcon::ActivationReason reason) {
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::DoubleClick:
+        // An XEmbed double click arrives as a click, a click and the double click; some hosts
+        // send the double click alone. Either way the window is shown once.
+        if (lastShowClick_.isValid() &&
+            lastShowClick_.elapsed() <= QApplication::doubleClickInterval())
+            break;
+        lastShowClick_.start();
+        Q_EMIT ShowRequested();
+        break;
+    default: // the menu opens by itself; the middle button does nothing
+        break;
+    }
+}
+
+void TrayIcon::CheckHost() {
+    const bool available = HostAvailable();
+    if (available == hostAvailable_)
+        return;
+    hostAvailable_ = available;
+    Q_EMIT HostAvailabilityChanged(available);
+}
+
+} // namespace orvenda

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+class QAction;
+
+namespace orvenda {
+
+// The program's icon in the notification area, with its menu pmTray: "Show", a separator,
+// "About", "Close". Qt picks the kind of tray (StatusNotifierItem over D-Bus, or XEmbed), and
+// an XEmbed host that appears after the icon was added still receives it. The icon only
+// reports what the user asked for; the program decides what happens.
+class TrayIcon final : public QObject {
+    Q_OBJECT
+public:
+    inline static const QString kTip = QStringLiteral("Orvenda");
+
+    explicit TrayIcon(QObject* parent = nullptr);
+
+    // The "TRAY" picture in every size tray hosts ask for.
+    static QIcon TrayPicture();
+
+    // Whether a tray host can show the icon now. Asked when it matters, since a host may come
+    // and go while the program runs.
+    static bool HostAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+    void TrayIconAdd();
+    void TrayIconDelete();
+    bool IsAdded() const { return icon_.isVisible(); }
+
+    QMenu* pmTray() { return &pmTray_; }
+    QAction* mnShow() const { return mnShow_; }
+    QAction* mnAbout() const { return mnAbout_; }
+    QAction* mnClose() const { return mnClose_; }
+
+    // The host's answer as last seen by the watch; see HostAvailabilityChanged.
+    bool LastSeenHostAvailable() const { return hostAvailable_; }
+
+Q_SIGNALS:
+    void ShowRequested();  // a left click on the icon, or "Show"
+    void AboutRequested(); // "About"
+    void CloseRequested(); // "Close"
+    // A tray host appeared or went away.
+    void HostAvailabilityChanged(bool available);
+
+private:
+    void HandleTrayMessage(QSystemTrayIcon::ActivationReason reason);
+    void CheckHost();
+
+    QSystemTrayIcon icon_;
+    QMenu pmTray_;
+    QAction* mnShow_ = nullptr;
+    QAction* mnAbout_ = nullptr;
+    QAction* mnClose_ = nullptr;
+    QElapsedTimer lastShowClick_;
+    QTimer hostWatch_;
+    bool hostAvailable_ = false;
+};
+
+} // namespace orvenda

@@ -1,0 +1,85 @@
+// The launcher at the program's end: downloads still running are not waited for, and what they
+// bring afterwards reaches nobody. A real server on 127.0.0.1 answers slowly.
+#include "engine/thread_http_launcher.h"
+#include "fakes/http_test_server.h"
+#include "fakes/qt_test_app.h"
+#include "fakes/test_support.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace orvenda {
+namespace {
+
+using test::HttpTestServer;
+
+class LauncherShutdown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::CoreApp();
+        // The body comes after a while, so the download is still running at Shutdown.
+        server.Route("/cam.jpg", {{300, HttpTestServer::Head(200, "OK", 7) + "picture"}});
+        // Half the body at once, the other half a while later.
+        server.Route("/halves.jpg",
+                     {{0, HttpTestServer::Head(200, "OK", 8) + "pict"}, {400, "ures"}});
+    }
+
+    DownloadJob Job(const std::string& path = "/cam.jpg") const {
+        DownloadJob job;
+        job.Slot = 1;
+        job.FileName = file;
+        job.URL = server.Url(path);
+        return job;
+    }
+
+    test::TempDir dir;
+    HttpTestServer server;
+    std::string file = (dir.path() / "1.tmp").string();
+    int completions = 0;
+};
+
+TEST_F(LauncherShutdown, ADownloadThatEndedButWhoseCompletionWaitsIsDropped) {
+    ThreadHttpLauncher launcher({});
+    launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
+    // No events run here, so the worker, once its file is written, waits for this thread.
+    QElapsedTimer waited;
+    waited.start();
+    while (test::ReadFile(file) != "picture" && waited.elapsed() < 10000)
+        QThread::msleep(10);
+    ASSERT_EQ(test::ReadFile(file), "picture");
+    launcher.Shutdown();
+    test::ProcessEventsUntil([&] { return completions > 0; }, 1000);
+    EXPECT_EQ(completions, 0);
+}
+
+TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
+    for (bool shutDown : {false, true}) {
+        SCOPED_TRACE(shutDown ? "shut down" : "running");
+        ThreadHttpLauncher launcher({});
+        launcher.Start(Job("/halves.jpg"), [&](const DownloadJob&) { ++completions; });
+        ASSERT_TRUE(
+            test::ProcessEventsUntil([&] { return test::ReadFile(file) == "pict"; }, 10000));
+        if (shutDown)
+            launcher.Shutdown();
+        // Long enough for the second half to come and be written.
+        test::ProcessEventsUntil([&] { return completions > 0; }, 1500);
+        EXPECT_EQ(test::ReadFile(file), shutDown ? "pict" : "pictures");
+        EXPECT_EQ(completions, shutDown ? 0 : 1);
+        completions = 0;
+    }
+}
+
+TEST_F(LauncherShutdown, NothingStartsAfterShutdown) {
+    ThreadHttpLauncher launcher({});
+    launcher.Shutdown();
+    launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
+    test::ProcessEventsUntil([] { return false; }, 400);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(completions, 0);
+}
+
+} // namespace
+} // namespace orvenda
