@@ -48,10 +48,15 @@ int RunWebcamCheck(const std::string& list) {
     }
 }
 
-// Whether the user's running copy answers. Until one copy per user is enforced, nothing is
-// known to run.
+// Whether the user's running copy answers on its socket.
 bool AnotherCopyRuns() {
-    return false;
+    using namespace orvenda;
+    try {
+        const InstancePaths paths = UserInstancePaths(CurrentEnvironment());
+        return AskRunningCopy(paths.socket, kPingCommand, 3000).connected;
+    } catch (const std::exception&) {
+        return false; // no private folder for the socket: no copy can be listening there
+    }
 }
 
 } // namespace

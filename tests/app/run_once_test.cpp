@@ -45,16 +45,19 @@ protected:
         test::WriteFile(data / kWebcamsFileName, ini);
     }
 
-    test::ProgramRun Once() {
+    test::ProgramOptions Options(QStringList args) {
         test::ProgramOptions options;
-        options.args = {QStringLiteral("--once")};
+        options.args = std::move(args);
         options.home = home.str();
         options.extra.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->line()));
         options.extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString());
-        options.extra.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(home.str()));
         options.unset = {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};
         options.runMs = 60'000;
-        return test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+        return options;
+    }
+    test::ProgramRun Once() {
+        return test::RunProgram(QStringLiteral(ORVENDA_BINARY),
+                                Options({QStringLiteral("--once")}));
     }
 
     test::TempDir home;
@@ -91,6 +94,25 @@ TEST_F(RunOnce, ASlotThatNeverHadAPictureLeavesTheWallpaperAsItWasAndFails) {
     EXPECT_NE(out.find("HTTP 404"), std::string::npos) << out;
     EXPECT_NE(out.find("no wallpaper set"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(data / kReadyBitmapName));
+}
+
+TEST_F(RunOnce, DoesNothingWhileAnotherCopyRuns) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    test::RunningProgram running(QStringLiteral(ORVENDA_BINARY),
+                                 Options({QStringLiteral("/hide")}));
+    ASSERT_TRUE(running.Started());
+    // Ready once it listens for other starts.
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] {
+            return fs::exists(home.path() / "runtime" / "orvenda.socket") || !running.Running();
+        },
+        20'000));
+    ASSERT_TRUE(running.Running()) << running.Output().toStdString();
+    const test::ProgramRun run = Once();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.output.contains(QStringLiteral("another copy is running")))
+        << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(QStringLiteral("slot 1:"))) << "--once did no round";
 }
 
 } // namespace
