@@ -188,7 +188,7 @@ protected:
         ProgramOptions options;
         options.args = std::move(args);
         options.home = dir_.str();
-        options.isolateNetwork = true;
+        options.isolateNetwork = isolateNetwork_;
         options.extra.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
         options.extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         options.extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
@@ -345,6 +345,8 @@ protected:
 
     TempDir dir_;
     QProcessEnvironment extraEnv_; // for every start of the program
+    // Off only for tests whose webcams.ini points every row at a server on this machine.
+    bool isolateNetwork_ = true;
     std::string userWallpaper_;
     std::unique_ptr<ServerProcess> xvfb_;
     std::string display_;
