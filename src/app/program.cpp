@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include "app/desktop_session.h"
+
 #include "app/composer_link.h"
 #include "app/orvenda_application.h"
 #include "app/session_end.h"
@@ -37,23 +39,12 @@ Program::~Program() = default;
 bool Program::Start() {
     InitOrvendaResources();
     try {
-        const Environment env = CurrentEnvironment();
-        const HomeLookup home = PasswordDatabaseHome();
-        LoadAtStartup(
-            settings_, env, home, [&] { return CurrentAutostartEntry(env, home); },
-            [&] {
-                wallpaper_ = std::make_unique<DesktopWallpaper>(
-                    settings_,
-                    MakeDesktopWallpaper(env, DesktopContext{settings_.DataFolder, QtScreenNames}));
-                wallpaper_->KeepUserWallpaper();
-            });
+        wallpaper_ = PrepareDesktopSession(settings_);
     } catch (const std::exception& e) {
         ShowStartupError(e.what());
         return false;
     }
-    const std::string webcamsFile = settings_.DataFolder + kWebcamsFileName;
-    for (const std::string& warning : addresses_.ApplyFile(webcamsFile))
-        std::cerr << "orvenda: " << webcamsFile << ": " << warning << std::endl;
+    ReadMendedAddresses(addresses_, settings_, std::cerr);
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
     composerLink_ = std::make_unique<ComposerLink>(*composer_);

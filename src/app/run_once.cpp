@@ -1,18 +1,16 @@
 #include "app/run_once.h"
 
 #include "app/composer_link.h"
+#include "app/desktop_session.h"
 #include "app/qt_screen_size.h"
-#include "app/startup.h"
 #include "catalogue/webcam_addresses.h"
 #include "catalogue/webcam_table.h"
 #include "engine/refresh_engine.h"
 #include "engine/thread_http_launcher.h"
 #include "platform/data_files.h"
-#include "platform/environment.h"
 #include "platform/picture_cache.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
-#include "wallpaper/desktops/desktop_factory.h"
 #include "wallpaper/wallpaper_composer.h"
 #include "wallpaper/wallpaper_setter.h"
 
@@ -93,26 +91,15 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
     }
     Settings settings;
     std::unique_ptr<DesktopWallpaper> wallpaper;
-    const Environment env = CurrentEnvironment();
     try {
-        const HomeLookup home = PasswordDatabaseHome();
-        LoadAtStartup(
-            settings, env, home, [&] { return CurrentAutostartEntry(env, home); },
-            [&] {
-                wallpaper = std::make_unique<DesktopWallpaper>(
-                    settings,
-                    MakeDesktopWallpaper(env, DesktopContext{settings.DataFolder, QtScreenNames}));
-                // Noted so that a later normal run can still put the user's own back.
-                wallpaper->KeepUserWallpaper();
-            });
+        // The user's wallpaper is noted too, so that a later normal run can put it back.
+        wallpaper = PrepareDesktopSession(settings);
     } catch (const std::exception& e) {
         err << "orvenda: " << e.what() << '\n';
         return 1;
     }
     WebcamAddresses addresses;
-    const std::string webcamsFile = settings.DataFolder + kWebcamsFileName;
-    for (const std::string& warning : addresses.ApplyFile(webcamsFile))
-        err << "orvenda: " << webcamsFile << ": " << warning << '\n';
+    ReadMendedAddresses(addresses, settings, err);
 
     QtScreenSize screen;
     NotingSetter setter(*wallpaper);

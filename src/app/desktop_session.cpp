@@ -1,0 +1,33 @@
+#include "app/desktop_session.h"
+
+#include "app/qt_screen_size.h"
+#include "app/startup.h"
+#include "platform/data_files.h"
+#include "platform/environment.h"
+#include "wallpaper/desktops/desktop_factory.h"
+
+namespace orvenda {
+
+std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings) {
+    const Environment env = CurrentEnvironment();
+    const HomeLookup home = PasswordDatabaseHome();
+    std::unique_ptr<DesktopWallpaper> wallpaper;
+    LoadAtStartup(
+        settings, env, home, [&] { return CurrentAutostartEntry(env, home); },
+        [&] {
+            wallpaper = std::make_unique<DesktopWallpaper>(
+                settings,
+                MakeDesktopWallpaper(env, DesktopContext{settings.DataFolder, QtScreenNames}));
+            wallpaper->KeepUserWallpaper();
+        });
+    return wallpaper;
+}
+
+void ReadMendedAddresses(WebcamAddresses& addresses, const Settings& settings,
+                         std::ostream& warnings) {
+    const std::string file = settings.DataFolder + kWebcamsFileName;
+    for (const std::string& warning : addresses.ApplyFile(file))
+        warnings << "orvenda: " << file << ": " << warning << std::endl;
+}
+
+} // namespace orvenda
