@@ -7,6 +7,7 @@
 #include "wallpaper/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
 #include "wallpaper/desktops/x11_root_wallpaper.h"
+#include "wallpaper/real_desktop_support.h"
 #include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
@@ -46,23 +47,7 @@ QImage Composition(const std::vector<std::string>& pictures) {
 }
 
 QImage Root(const std::string& display) {
-    xcb_connection_t* conn = xcb_connect(display.c_str(), nullptr);
-    QImage image;
-    if (!xcb_connection_has_error(conn)) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
-        auto* reply = xcb_get_image_reply(conn,
-                                          xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0,
-                                                        kScreenWidth, kScreenHeight, ~0u),
-                                          nullptr);
-        const std::size_t bytes = std::size_t(kScreenWidth) * kScreenHeight * 4;
-        if (reply && std::size_t(xcb_get_image_data_length(reply)) == bytes) {
-            image = QImage(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
-            std::memcpy(image.bits(), xcb_get_image_data(reply), bytes);
-        }
-        std::free(reply);
-    }
-    xcb_disconnect(conn);
-    return image;
+    return GrabRootWindow(display, QSize(kScreenWidth, kScreenHeight));
 }
 
 // The rectangle of the screen away from the tray host's panel at the top.
