@@ -23,9 +23,7 @@ protected:
         test::CoreApp();
         if (!test::HaveProgram("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed";
-        xvfb = std::make_unique<test::ServerProcess>(
-            "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "320x200x24",
-                                             "-nolisten", "tcp", "-noreset"});
+        xvfb = test::StartXvfb(320, 200);
         ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
         fs::create_directories(data);
         const fs::path photos = fs::path(ORVENDA_TEST_DATA_DIR) / "photos";

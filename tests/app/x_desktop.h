@@ -113,9 +113,7 @@ protected:
         }
         if (!CanIsolateNetwork())
             GTEST_SKIP() << "unshare --net is not permitted here";
-        xvfb_ = std::make_unique<ServerProcess>(
-            "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0", "800x600x24",
-                                             "-nolisten", "tcp", "-noreset"});
+        xvfb_ = StartXvfb(800, 600);
         ASSERT_FALSE(xvfb_->line().empty()) << "Xvfb did not start";
         display_ = ":" + xvfb_->line();
         x_ = std::make_unique<XQuery>(display_);

@@ -114,6 +114,16 @@ private:
     std::string line_;
 };
 
+// An X server of its own with one screen of width x height in 24-bit colour, on a free display
+// (-displayfd): ready when this returns, its display number is line(), empty when it failed.
+inline std::unique_ptr<ServerProcess> StartXvfb(int width, int height) {
+    return std::make_unique<ServerProcess>(
+        "Xvfb",
+        std::vector<std::string>{"-displayfd", "1", "-screen", "0",
+                                 std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                 "-nolisten", "tcp", "-noreset"});
+}
+
 // Qt's D-Bus and process classes want an application object.
 
 } // namespace orvenda::test

@@ -96,11 +96,7 @@ protected:
         if (!test::HaveProgram("Xvfb"))
             GTEST_SKIP() << "Xvfb is not installed";
         // -displayfd 1: Xvfb picks a free display and prints its number when ready.
-        xvfb = std::make_unique<test::ServerProcess>(
-            "Xvfb",
-            std::vector<std::string>{"-displayfd", "1", "-screen", "0",
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight) + "x24",
-                                     "-nolisten", "tcp", "-noreset"});
+        xvfb = test::StartXvfb(kWidth, kHeight);
         ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
         display = ":" + xvfb->line();
     }

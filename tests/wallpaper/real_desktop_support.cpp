@@ -249,11 +249,7 @@ X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
     for (const auto& [name, value] : desktop)
         session_[name] = value;
     // -displayfd 1: Xvfb picks a free display and prints its number when ready.
-    xvfb_ = std::make_unique<ServerProcess>(
-        "Xvfb", std::vector<std::string>{"-displayfd", "1", "-screen", "0",
-                                         std::to_string(size.width()) + "x" +
-                                             std::to_string(size.height()) + "x24",
-                                         "-nolisten", "tcp", "-noreset"});
+    xvfb_ = StartXvfb(size.width(), size.height());
     if (xvfb_->line().empty()) {
         error_ = "Xvfb did not start";
         return;
