@@ -20,9 +20,11 @@ target_include_directories(orvenda_real_desktop_support PUBLIC
 target_compile_definitions(orvenda_real_desktop_support PRIVATE
     ORVENDA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
 
-foreach(desktop plasma sway lxqt lxde)
+foreach(desktop plasma sway lxqt lxde gnome)
     orvenda_add_test(desktop_${desktop}_test
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/desktop_${desktop}_test.cpp
         LIBS orvenda_real_desktop_support
         LABEL desktops TIMEOUT 300)
 endforeach()
+pkg_check_modules(ORVENDA_DESKTOP_TEST_GIO REQUIRED IMPORTED_TARGET gio-2.0)
+target_link_libraries(desktop_gnome_test PRIVATE PkgConfig::ORVENDA_DESKTOP_TEST_GIO)
