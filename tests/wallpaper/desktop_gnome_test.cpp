@@ -2,9 +2,6 @@
 // virtual monitor and the keys in dconf on a private session bus: the shell's own screenshots
 // are compared pixel for pixel with the composition, and the user's picture in each of its
 // picture options is noted exactly and shown again at the end.
-// gio before any Qt header: Qt's "signals" macro breaks its declarations.
-#include <gio/gio.h>
-
 #include "wallpaper/real_desktop_support.h"
 
 #include <QtCore/QThread>
@@ -110,12 +107,7 @@ protected:
             error_ = "gnome-shell did not take a screenshot";
     }
     static void TearDownTestSuite() {
-        // The setter's GSettings reach dconf over GLib's own connection to the session bus,
-        // which by default ends the process with SIGTERM when the bus goes away.
-        if (GDBusConnection* gdbus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
-            g_dbus_connection_set_exit_on_close(gdbus, FALSE);
-            g_object_unref(gdbus);
-        }
+        test::KeepProcessWhenTheBusEnds();
         shell_.reset();
         systemBus_.reset();
         bus_.reset();

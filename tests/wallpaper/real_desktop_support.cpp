@@ -1,3 +1,6 @@
+// gio before any Qt header: Qt's "signals" macro breaks its declarations.
+#include <gio/gio.h>
+
 #include "wallpaper/real_desktop_support.h"
 
 #include "composer_test_support.h"
@@ -267,10 +270,48 @@ X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
     JoinSession(session_);
 }
 
+// The setter's GSettings reach dconf over GLib's own connection to the session bus, which by
+// default ends the process with SIGTERM when the bus goes away: a session's end must not.
+void KeepProcessWhenTheBusEnds() {
+    if (GDBusConnection* gdbus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(gdbus, FALSE);
+        g_object_unref(gdbus);
+    }
+}
+
 X11Session::~X11Session() {
+    windowManager_.reset();
+    if (bus_)
+        KeepProcessWhenTheBusEnds();
     bus_.reset();
     xvfb_.reset();
     EndAdoptedProcesses();
+}
+
+std::string X11Session::StartWindowManager() {
+    if (!HaveProgram("openbox"))
+        return "openbox is not installed";
+    windowManager_ = std::make_unique<ServerProcess>("openbox", std::vector<std::string>{},
+                                                     std::map<std::string, std::string>{}, false);
+    xcb_connection_t* conn = xcb_connect(session_.at("DISPLAY").c_str(), nullptr);
+    bool managed = false;
+    if (!xcb_connection_has_error(conn)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+        const char* name = "_NET_SUPPORTING_WM_CHECK";
+        auto* atom = xcb_intern_atom_reply(
+            conn, xcb_intern_atom(conn, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        for (int i = 0; atom && i < 100 && !managed; ++i) {
+            auto* reply = xcb_get_property_reply(
+                conn, xcb_get_property(conn, 0, root, atom->atom, XCB_ATOM_ANY, 0, 1), nullptr);
+            managed = reply && reply->type != XCB_NONE;
+            std::free(reply);
+            if (!managed)
+                QThread::msleep(100);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(conn);
+    return managed ? std::string() : "openbox did not manage the screen";
 }
 
 RealDesktop X11Session::Desktop(QRect area) const {

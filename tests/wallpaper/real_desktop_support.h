@@ -64,6 +64,10 @@ QImage WaitForSteadyScreen(const RealDesktop& desktop,
 // The screen once it steadily shows the user's picture at its centre.
 QImage WaitForUserScreen(const RealDesktop& desktop);
 
+// Lets this process live on when the session bus it joined ends: GLib's connection, which the
+// setter's GSettings use for dconf, would end it with SIGTERM.
+void KeepProcessWhenTheBusEnds();
+
 // A private X11 session for a desktop: a home folder of its own, Xvfb at the given size and a
 // session bus, all of which this test process joins (JoinSession). desktop adds or overrides
 // variables (XDG_CURRENT_DESKTOP, ...); the programs the desktop starts inherit them.
@@ -81,12 +85,15 @@ public:
     std::string ConfigHome() const { return home_.str() + ".config"; }
     // The screen, compared in area.
     RealDesktop Desktop(QRect area) const;
+    // Starts a window manager (openbox) and waits until it manages the screen: desktops that
+    // draw in a window of their own leave it unsized without one. Empty on success.
+    std::string StartWindowManager();
 
 private:
     TempDir home_;
     QSize size_;
     Environment session_;
-    std::unique_ptr<ServerProcess> xvfb_, bus_;
+    std::unique_ptr<ServerProcess> xvfb_, bus_, windowManager_;
     std::string error_;
 };
 
