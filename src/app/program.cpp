@@ -3,6 +3,7 @@
 #include "app/desktop_session.h"
 
 #include "app/composer_link.h"
+#include "app/monitor_watch.h"
 #include "app/orvenda_application.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
@@ -68,6 +69,17 @@ bool Program::Start() {
     window_->SetHooks(std::move(windowHooks));
 
     ShowSettingsAndRefresh();
+    // Other monitors: the next round composes for them; while the window is hidden no round
+    // may come for minutes, so at once.
+    monitorWatch_ = std::make_unique<MonitorWatch>([this] {
+        if (window_->isVisible() || !AllPicturesPresent(settings_.DataFolder, settings_.Layout))
+            return;
+        try {
+            composer_->ComposeWallpaper(settings_.Layout);
+        } catch (const std::exception& e) {
+            window_->HandleException(e);
+        }
+    });
     InstallTray();
     InstallWindowBehaviour();
     InstallSessionEnd();

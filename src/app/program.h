@@ -13,6 +13,7 @@
 namespace orvenda {
 
 class ComposerLink;
+class MonitorWatch;
 class WallpaperSetter;
 class OrvendaApplication;
 class SessionEnd;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<WebcamMenus> menus_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<MonitorWatch> monitorWatch_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window
     std::unique_ptr<SessionEnd> sessionEnd_;
     bool ended_ = false;

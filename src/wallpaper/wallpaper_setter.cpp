@@ -103,6 +103,10 @@ bool WallpaperSetter::SetWallpaper(const std::string& file, bool tile) {
     return Apply(file, {}, desktop_->StyleFor(tile));
 }
 
+bool WallpaperSetter::SetSpanningWallpaper(const std::string& file) {
+    return Apply(file, {}, desktop_->SpanningStyle());
+}
+
 void WallpaperSetter::KeepUserWallpaper() {
     std::optional<CurrentWallpaper> current;
     try {

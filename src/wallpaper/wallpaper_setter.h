@@ -35,6 +35,8 @@ public:
     // removed once the desktop has taken the new one. A failure is reported once through the
     // reporter and not passed on. True when the desktop took the file.
     bool SetWallpaper(const std::string& file, bool tile) override;
+    // As SetWallpaper, in the desktop's mode for one picture across every monitor.
+    bool SetSpanningWallpaper(const std::string& file) override;
 
     // Notes the desktop's current wallpaper, its dark-style picture and its layout in
     // settings.ini, unless there is none or it is one of the program's own files. Shows

@@ -52,7 +52,12 @@ class FixedScreen final : public ScreenSizePort {
 public:
     explicit FixedScreen(int w, int h) : size{w, h} {}
     ScreenSize PrimaryScreenSize() const override { return size; }
+    // monitors when given, else the primary screen alone.
+    std::vector<MonitorArea> Monitors() const override {
+        return monitors.empty() ? ScreenSizePort::Monitors() : monitors;
+    }
     ScreenSize size;
+    std::vector<MonitorArea> monitors;
 };
 
 class RecordingSetter final : public SetWallpaperPort {
@@ -60,11 +65,19 @@ public:
     bool SetWallpaper(const std::string& file, bool tile) override {
         calls.push_back(file);
         tiles.push_back(tile);
+        spanning.push_back(false);
+        return accepts;
+    }
+    bool SetSpanningWallpaper(const std::string& file) override {
+        calls.push_back(file);
+        tiles.push_back(false);
+        spanning.push_back(true);
         return accepts;
     }
     bool accepts = true; // what the desktop answers
     std::vector<std::string> calls;
     std::vector<bool> tiles;
+    std::vector<bool> spanning;
 };
 
 } // namespace orvenda::test
