@@ -40,7 +40,12 @@ QDBusMessage ShellCall(const char* service, const char* path, const char* interf
 // overview, and no notification banners over the wallpaper (a root session gets one).
 class GnomeShellTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite() { StartShell({QRect(QPoint(0, 0), kScreen)}); }
+
+    // A shell with virtual monitors of these sizes; it places them side by side from the left,
+    // their tops at 0.
+    static void StartShell(const std::vector<QRect>& monitors) {
+        monitors_ = monitors;
         test::CoreApp();
         test::AdoptOrphans();
         for (const char* program : {"gnome-shell", "dbus-daemon", "gsettings"})
@@ -89,11 +94,13 @@ protected:
             error_ = "gsettings: " + banners.err;
             return;
         }
+        std::vector<std::string> args{"--headless", "--wayland", "--no-x11",
+                                      "--mode=orvenda-tests"};
+        for (const QRect& monitor : monitors)
+            args.insert(args.end(), {"--virtual-monitor", std::to_string(monitor.width()) + "x" +
+                                                              std::to_string(monitor.height())});
         shell_ = std::make_unique<test::ServerProcess>(
-            "gnome-shell",
-            std::vector<std::string>{
-                "--headless", "--wayland", "--no-x11", "--mode=orvenda-tests", "--virtual-monitor",
-                std::to_string(kScreen.width()) + "x" + std::to_string(kScreen.height())},
+            "gnome-shell", args,
             std::map<std::string, std::string>{{"DBUS_SYSTEM_BUS_ADDRESS", systemBus_->line()}},
             false);
         if (!QDBusConnection::sessionBus().registerService(
@@ -131,8 +138,22 @@ protected:
         return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_RGB32);
     }
 
+    // The primary monitor away from the top bar, the others whole.
     static test::RealDesktop Desktop() {
-        return test::RealDesktop{session_, &Grab, kScreen, kWallpaperArea};
+        test::RealDesktop desktop{session_, &Grab, kScreen, kWallpaperArea};
+        if (monitors_.size() > 1) {
+            QRect box;
+            for (const QRect& monitor : monitors_) {
+                box |= monitor;
+                desktop.monitors.push_back(
+                    {monitor.x(), monitor.y(), monitor.width(), monitor.height()});
+                if (monitor != monitors_.front())
+                    desktop.moreAreas.push_back(monitor);
+            }
+            desktop.size = box.size();
+        }
+        desktop.mode = [] { return Get("picture-options"); };
+        return desktop;
     }
 
     static std::string Get(const char* key) {
@@ -167,6 +188,7 @@ protected:
     test::TempDir dir;
     inline static std::unique_ptr<test::TempDir> home_;
     inline static Environment session_;
+    inline static std::vector<QRect> monitors_;
     inline static std::unique_ptr<test::ServerProcess> bus_, systemBus_, shell_;
     inline static std::string error_;
 };
@@ -181,6 +203,7 @@ TEST_P(GnomeUserPictureOption, IsNotedExactlyAndShownAgainAfterTheProgramsWallpa
     const test::Noted noted = test::RunProgramOnDesktop(Desktop(), dir.str() + "data/");
     EXPECT_EQ(noted.file, user);
     EXPECT_EQ(noted.mode, "gnome:" + option);
+    EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"'stretched'", "'stretched'"}));
     EXPECT_EQ(Get("picture-options"), "'" + option + "'");
     EXPECT_EQ(Get("picture-uri"), "'" + UrlOf(user) + "'");
     EXPECT_EQ(Get("picture-uri-dark"), "'" + UrlOf(user) + "'");
@@ -192,6 +215,23 @@ INSTANTIATE_TEST_SUITE_P(EveryPictureOption, GnomeUserPictureOption,
                          ::testing::Values("wallpaper", "centered", "scaled", "stretched", "zoom",
                                            "spanned"),
                          [](const auto& info) { return info.param; });
+
+// A landscape and a portrait monitor of other heights: one picture of both in the spanned mode,
+// each monitor showing its own grid.
+class GnomeTwoMonitorsTest : public GnomeShellTest {
+protected:
+    static void SetUpTestSuite() { StartShell({QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)}); }
+};
+
+TEST_F(GnomeTwoMonitorsTest, EachMonitorShowsItsGridInTheSpannedModeAndTheUsersComesBack) {
+    const std::string user = SetUserWallpaper("zoom");
+    const test::Noted noted = test::RunProgramOnDesktop(Desktop(), dir.str() + "data/");
+    EXPECT_EQ(noted.file, user);
+    EXPECT_EQ(noted.mode, "gnome:zoom");
+    EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"'spanned'", "'spanned'"}));
+    EXPECT_EQ(Get("picture-options"), "'zoom'");
+    EXPECT_EQ(Get("picture-uri"), "'" + UrlOf(user) + "'");
+}
 
 } // namespace
 } // namespace orvenda

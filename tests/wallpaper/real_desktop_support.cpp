@@ -195,7 +195,11 @@ QImage GrabRootWindow(const std::string& display, QSize size) {
 ::testing::AssertionResult WaitForScreen(const RealDesktop& desktop, const QImage& want) {
     const auto end = Clock::now() + kPatience;
     for (;;) {
-        auto same = SamePixels(desktop.grab(), want, desktop.area);
+        const QImage got = desktop.grab();
+        auto same = SamePixels(got, want, desktop.area);
+        for (const QRect& area : desktop.moreAreas)
+            if (same)
+                same = SamePixels(got, want, area);
         if (same || Clock::now() > end)
             return same;
         QThread::msleep(kPollMs);
@@ -335,6 +339,7 @@ Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFol
                 ReadIniString(settingsFile, kSettingsSection, kUserWallpaperModeKey, "")};
 
     FixedScreen screen(desktop.size.width(), desktop.size.height());
+    screen.monitors = desktop.monitors;
     WallpaperComposer composer(settings, screen, setter);
     for (int set = 1; set <= 2; ++set) {
         WriteWebcamPictures(dataFolder, set);
@@ -342,6 +347,8 @@ Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFol
         const QImage composition(QString::fromStdString(ReadyBitmapPath(dataFolder)));
         EXPECT_EQ(composition.size(), desktop.size);
         EXPECT_TRUE(WaitForScreen(desktop, composition)) << "composition " << set;
+        if (desktop.mode)
+            noted.shownModes.push_back(desktop.mode());
     }
 
     setter.RestoreUserWallpaper();

@@ -5,6 +5,7 @@
 #include "fakes/test_support.h"
 #include "platform/environment.h"
 #include "wallpaper/desktop_test_util.h"
+#include "wallpaper/screen_size_port.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QSize>
@@ -51,8 +52,15 @@ QImage GrabRootWindow(const std::string& display, QSize size);
 struct RealDesktop {
     Environment session; // as the program would find it
     std::function<QImage()> grab;
-    QSize size;
+    QSize size; // of the whole virtual screen
     QRect area; // where the desktop shows the wallpaper at screen size, away from panels
+    // With several monitors: each one's place (empty: one monitor of size), and the areas of
+    // the other monitors compared besides area.
+    std::vector<MonitorArea> monitors = {};
+    std::vector<QRect> moreAreas = {};
+    // The desktop's own word for how it lays out the picture it shows, read while the
+    // program's wallpaper shows; none when not given.
+    std::function<std::string()> mode = {};
 };
 
 // Waits (up to 30 s) until the screen shows want in the desktop's area.
@@ -101,6 +109,8 @@ private:
 struct Noted {
     std::string file;
     std::string mode;
+    // RealDesktop::mode while each composition showed.
+    std::vector<std::string> shownModes = {};
 };
 
 // One run of the program's wallpaper part on a desktop, the way the program wires it: the
