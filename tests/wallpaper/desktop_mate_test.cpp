@@ -17,9 +17,13 @@ constexpr QSize kScreen(800, 600);
 
 class MateDesktopTest : public ::testing::Test {
 protected:
-    void Start(const std::string& userOption) {
+    void Start(const std::string& userOption, const std::vector<QRect>& monitors = {}) {
+        QRect box(QPoint(0, 0), kScreen);
+        for (const QRect& m : monitors)
+            box |= m;
         session = std::make_unique<test::X11Session>(
-            kScreen, Environment{{"XDG_CURRENT_DESKTOP", "MATE"}, {"GSETTINGS_BACKEND", "dconf"}});
+            box.size(),
+            Environment{{"XDG_CURRENT_DESKTOP", "MATE"}, {"GSETTINGS_BACKEND", "dconf"}}, monitors);
         ASSERT_TRUE(session->error().empty()) << session->error();
         for (const char* program : {"caja", "gsettings"})
             ASSERT_TRUE(test::HaveProgram(program))
@@ -57,7 +61,12 @@ protected:
         return r.out;
     }
 
-    test::RealDesktop Desktop() const { return session->Desktop(QRect(QPoint(0, 0), kScreen)); }
+    // The first monitor, and with several the others besides.
+    test::RealDesktop Desktop() const {
+        test::RealDesktop desktop = session->Desktop(QRect(QPoint(0, 0), kScreen));
+        desktop.mode = [] { return Get("picture-options"); };
+        return desktop;
+    }
 
     std::unique_ptr<test::X11Session> session;
     std::unique_ptr<test::ServerProcess> desktop;
@@ -74,6 +83,7 @@ TEST_P(MateUserOption, IsNotedExactlyAndShownAgainAfterTheProgramsWallpaper) {
     const test::Noted noted = test::RunProgramOnDesktop(Desktop(), session->Home() + "data/");
     EXPECT_EQ(noted.file, user);
     EXPECT_EQ(noted.mode, "mate:" + option);
+    EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"'stretched'", "'stretched'"}));
     EXPECT_EQ(Get("picture-filename"), "'" + user + "'");
     EXPECT_EQ(Get("picture-options"), "'" + option + "'");
 }
@@ -93,6 +103,19 @@ TEST_F(MateDesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
 
     test::SetWallpaperAsTheProgramDoes(Desktop(), session->Home() + "data/", file, true);
     EXPECT_TRUE(test::WaitForScreen(Desktop(), test::Tiled(tile, kScreen, QPoint(0, 0))));
+}
+
+// A landscape and a portrait monitor of other heights: one picture of both in the spanned mode,
+// each monitor showing its own grid.
+TEST_F(MateDesktopTest, TwoMonitorsEachShowTheirGridInTheSpannedModeAndTheUsersComesBack) {
+    Start("zoom", {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
+    if (HasFatalFailure())
+        return;
+    const test::Noted noted = test::RunProgramOnDesktop(Desktop(), session->Home() + "data/");
+    EXPECT_EQ(noted.file, user);
+    EXPECT_EQ(noted.mode, "mate:zoom");
+    EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"'spanned'", "'spanned'"}));
+    EXPECT_EQ(Get("picture-options"), "'zoom'");
 }
 
 } // namespace

@@ -230,7 +230,8 @@ QImage WaitForUserScreen(const RealDesktop& desktop) {
     });
 }
 
-X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
+X11Session::X11Session(QSize size, const Environment& desktop, const std::vector<QRect>& monitors)
+    : size_(size), monitors_(monitors) {
     CoreApp();
     AdoptOrphans();
     for (const char* program : {"Xvfb", "dbus-daemon"})
@@ -255,10 +256,11 @@ X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
                 {"QT_QPA_PLATFORM", "xcb"}};
     for (const auto& [name, value] : desktop)
         session_[name] = value;
-    // -displayfd 1: Xvfb picks a free display and prints its number when ready.
-    xvfb_ = StartXvfb(size.width(), size.height());
+    // -displayfd 1: the X server picks a free display and prints its number when ready.
+    xvfb_ = monitors.empty() ? StartXvfb(size.width(), size.height()) : StartDummyXorg(monitors);
     if (xvfb_->line().empty()) {
-        error_ = "Xvfb did not start";
+        error_ =
+            monitors.empty() ? "Xvfb did not start" : "Xorg with the dummy driver did not start";
         return;
     }
     session_["DISPLAY"] = ":" + xvfb_->line();
@@ -272,6 +274,53 @@ X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
     }
     session_["DBUS_SESSION_BUS_ADDRESS"] = bus_->line();
     JoinSession(session_);
+    // The dummy driver's outputs DUMMY0, DUMMY1, ... each get a monitor's mode and place.
+    for (std::size_t i = 0; i < monitors.size() && error_.empty(); ++i) {
+        const QRect& m = monitors[i];
+        const std::string output = "DUMMY" + std::to_string(i);
+        const std::string mode = std::to_string(m.width()) + "x" + std::to_string(m.height());
+        Run("xrandr", {"--addmode", output, mode}); // DUMMY0 has the config's modes already
+        const auto set = Run("xrandr", {"--output", output, "--mode", mode, "--pos",
+                                        std::to_string(m.x()) + "x" + std::to_string(m.y())});
+        if (set.exitCode != 0)
+            error_ = "xrandr could not lay out " + output + ": " + set.err;
+    }
+}
+
+std::unique_ptr<ServerProcess> X11Session::StartDummyXorg(const std::vector<QRect>& monitors) {
+    QRect box;
+    std::string modes;
+    for (const QRect& m : monitors) {
+        box |= m;
+        // Any timing does for the dummy driver: 60 Hz with small blanking.
+        const int htotal = m.width() + 224, vtotal = m.height() + 22;
+        const double clock = double(htotal) * vtotal * 60 / 1e6;
+        modes += "    Modeline \"" + std::to_string(m.width()) + "x" + std::to_string(m.height()) +
+                 "\" " + std::to_string(clock) + " " + std::to_string(m.width()) + " " +
+                 std::to_string(m.width() + 32) + " " + std::to_string(m.width() + 112) + " " +
+                 std::to_string(htotal) + " " + std::to_string(m.height()) + " " +
+                 std::to_string(m.height() + 1) + " " + std::to_string(m.height() + 4) + " " +
+                 std::to_string(vtotal) + "\n";
+    }
+    const std::string config = Home() + "xorg-dummy.conf";
+    WriteFile(config, "Section \"Device\"\n    Identifier \"dummy\"\n    Driver \"dummy\"\n"
+                      "    VideoRam 256000\nEndSection\n"
+                      "Section \"Monitor\"\n    Identifier \"monitor\"\n"
+                      "    HorizSync 5.0-1000.0\n    VertRefresh 5.0-200.0\n" +
+                          modes +
+                          "EndSection\n"
+                          "Section \"Screen\"\n    Identifier \"screen\"\n"
+                          "    Device \"dummy\"\n    Monitor \"monitor\"\n"
+                          "    DefaultDepth 24\n    SubSection \"Display\"\n        Depth 24\n"
+                          "        Virtual " +
+                          std::to_string(box.width()) + " " + std::to_string(box.height()) +
+                          "\n    EndSubSection\nEndSection\n");
+    std::filesystem::create_directories(Home() + "xorg.conf.d");
+    return std::make_unique<ServerProcess>(
+        "Xorg",
+        std::vector<std::string>{"-displayfd", "1", "-config", config, "-configdir",
+                                 Home() + "xorg.conf.d", "-logfile", Home() + "xorg.log",
+                                 "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts"});
 }
 
 // The setter's GSettings reach dconf over GLib's own connection to the session bus, which by
@@ -321,8 +370,14 @@ std::string X11Session::StartWindowManager() {
 RealDesktop X11Session::Desktop(QRect area) const {
     const std::string display = session_.at("DISPLAY");
     const QSize size = size_;
-    return RealDesktop{session_, [display, size] { return GrabRootWindow(display, size); }, size,
-                       area};
+    RealDesktop desktop{session_, [display, size] { return GrabRootWindow(display, size); }, size,
+                        area};
+    for (const QRect& m : monitors_) {
+        desktop.monitors.push_back({m.x(), m.y(), m.width(), m.height()});
+        if (m != monitors_.front())
+            desktop.moreAreas.push_back(m);
+    }
+    return desktop;
 }
 
 Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFolder) {

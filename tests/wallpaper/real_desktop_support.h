@@ -81,7 +81,10 @@ void KeepProcessWhenTheBusEnds();
 // variables (XDG_CURRENT_DESKTOP, ...); the programs the desktop starts inherit them.
 class X11Session {
 public:
-    X11Session(QSize size, const Environment& desktop);
+    // With monitors (size is then their bounding box) the X server is Xorg with the dummy
+    // driver, whose RandR outputs DUMMY0, DUMMY1, ... take the monitors' sizes and places;
+    // without, Xvfb with one output of the screen's size.
+    X11Session(QSize size, const Environment& desktop, const std::vector<QRect>& monitors = {});
     ~X11Session();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
@@ -91,15 +94,18 @@ public:
     // The home folder, ending in '/'; its .config is XDG_CONFIG_HOME.
     std::string Home() const { return home_.str(); }
     std::string ConfigHome() const { return home_.str() + ".config"; }
-    // The screen, compared in area.
+    // The screen, compared in area (and with several monitors, each of the others whole).
     RealDesktop Desktop(QRect area) const;
     // Starts a window manager (openbox) and waits until it manages the screen: desktops that
     // draw in a window of their own leave it unsized without one. Empty on success.
     std::string StartWindowManager();
 
 private:
+    std::unique_ptr<ServerProcess> StartDummyXorg(const std::vector<QRect>& monitors);
+
     TempDir home_;
     QSize size_;
+    std::vector<QRect> monitors_;
     Environment session_;
     std::unique_ptr<ServerProcess> xvfb_, bus_, windowManager_;
     std::string error_;
