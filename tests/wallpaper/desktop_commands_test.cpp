@@ -344,6 +344,26 @@ TEST(SwayWallpaper, ReadsTheConfigurationThroughSwaymsgAndSetsItsStyleBack) {
     EXPECT_THROW(sway.ReadCurrent(), std::runtime_error);
 }
 
+// Where each active output lies in device pixels: sway's layout is in logical pixels, scaled
+// by each output's own factor; an output that is off takes no part of a spanning picture.
+TEST(SwayWallpaper, ActiveOutputsInDevicePixels) {
+    const auto outputs = SwayWallpaper::ActiveOutputs(R"([
+        {"name": "DP-1", "active": true, "scale": 1.0,
+         "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}},
+        {"name": "HDMI-A-1", "active": false, "scale": 1.0,
+         "rect": {"x": 0, "y": 0, "width": 0, "height": 0}},
+        {"name": "eDP-1", "active": true, "scale": 2.0,
+         "rect": {"x": 1920, "y": 120, "width": 720, "height": 1280}}])");
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].name, "DP-1");
+    EXPECT_EQ(outputs[1].name, "eDP-1");
+    EXPECT_EQ(
+        (std::vector<int>{outputs[1].left, outputs[1].top, outputs[1].width, outputs[1].height}),
+        (std::vector<int>{3840, 240, 1440, 2560}));
+    for (const char* bad : {"", "{}", "[]", R"([{"name": "DP-1", "active": false}])"})
+        EXPECT_THROW(SwayWallpaper::ActiveOutputs(bad), std::runtime_error) << bad;
+}
+
 TEST(PcmanfmWallpaper, LxqtAndLxdeCommandLines) {
     Recorder rec;
     auto found = [](const std::string&) { return true; };

@@ -1,16 +1,24 @@
 #include "wallpaper/desktops/sway_wallpaper.h"
 
+#include "wallpaper/bmp_reader.h"
+#include "wallpaper/bmp_writer.h"
+
+#include <QtCore/QJsonArray>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace orvenda {
 namespace {
@@ -193,6 +201,8 @@ SwayWallpaper::SwayWallpaper(bool swaySocket, std::string linkFolder, std::strin
       run_(std::move(run)), output_(std::move(output)), find_(std::move(find)) {}
 
 bool SwayWallpaper::IsStyle(const std::string& style) const {
+    if (style == kSpanning)
+        return true;
     const auto blank = style.find(' ');
     const std::string mode = style.substr(0, blank);
     return std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes) &&
@@ -253,9 +263,89 @@ std::string SwayWallpaper::PlainPathFor(const std::string& file) const {
 void SwayWallpaper::Set(const std::string& file, const std::string& style) {
     if (!IsStyle(style))
         throw std::runtime_error("\"" + style + "\" is not a sway background mode");
+    if (style == kSpanning) {
+        SetSpanning(file);
+        return;
+    }
     const int code = run_("swaymsg", Arguments(PlainPathFor(file), style));
     if (code != 0)
         throw std::runtime_error("swaymsg output bg failed with exit code " + std::to_string(code));
+    RemoveParts({});
+}
+
+std::vector<SwayWallpaper::Output> SwayWallpaper::ActiveOutputs(const std::string& json) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        throw std::runtime_error("swaymsg -t get_outputs gave no list of outputs");
+    std::vector<Output> outputs;
+    for (const QJsonValue& value : doc.array()) {
+        const QJsonObject o = value.toObject();
+        if (!o.value(QStringLiteral("active")).toBool())
+            continue;
+        const QJsonObject rect = o.value(QStringLiteral("rect")).toObject();
+        const double scale = o.value(QStringLiteral("scale")).toDouble(1.0);
+        auto device = [&](const char* key) {
+            return static_cast<int>(std::lround(rect.value(QLatin1String(key)).toDouble() * scale));
+        };
+        outputs.push_back({o.value(QStringLiteral("name")).toString().toStdString(), device("x"),
+                           device("y"), device("width"), device("height")});
+    }
+    if (outputs.empty())
+        throw std::runtime_error("sway has no active output");
+    return outputs;
+}
+
+void SwayWallpaper::SetSpanning(const std::string& file) {
+    const auto answer = output_("swaymsg", {"-t", "get_outputs", "-r"});
+    if (!answer)
+        throw std::runtime_error("swaymsg -t get_outputs failed");
+    const std::vector<Output> outputs = ActiveOutputs(*answer);
+    int left = outputs.front().left, top = outputs.front().top;
+    for (const Output& o : outputs) {
+        left = std::min(left, o.left);
+        top = std::min(top, o.top);
+    }
+    BmpFile picture(file);
+    const std::string stem = file.size() > 4 && file.compare(file.size() - 4, 4, ".bmp") == 0
+                                 ? file.substr(0, file.size() - 4)
+                                 : file;
+    std::vector<std::string> parts;
+    std::vector<std::vector<std::string>> commands;
+    for (const Output& o : outputs) {
+        if (o.name.find('/') != std::string::npos || !IsPlainPath("/" + o.name))
+            throw std::runtime_error("An output name sway cannot be given: " + o.name);
+        const int x = o.left - left, y = o.top - top;
+        if (o.width < 1 || o.height < 1 || x + o.width > picture.Width() ||
+            y + o.height > picture.Height())
+            throw std::runtime_error("The picture " + file + " does not cover output " + o.name);
+        std::vector<Pixel> part(std::size_t(o.width) * std::size_t(o.height));
+        for (int row = 0; row < o.height; ++row) {
+            // Both bitmaps store their rows from the bottom.
+            const Pixel* source = picture.Row(picture.Height() - 1 - (y + row)) + x;
+            std::copy(source, source + o.width,
+                      part.begin() + std::ptrdiff_t(o.height - 1 - row) * o.width);
+        }
+        const std::string partFile = stem + "-" + o.name + ".bmp";
+        WriteBmpReplacing(partFile, o.width, o.height, part.data());
+        parts.push_back(partFile);
+        commands.push_back({"output", o.name, "bg", PlainPathFor(partFile), "stretch"});
+    }
+    for (const auto& args : commands) {
+        const int code = run_("swaymsg", args);
+        if (code != 0)
+            throw std::runtime_error("swaymsg output bg failed with exit code " +
+                                     std::to_string(code));
+    }
+    RemoveParts(parts);
+    parts_ = std::move(parts);
+}
+
+void SwayWallpaper::RemoveParts(const std::vector<std::string>& keep) {
+    for (const std::string& part : parts_)
+        if (std::find(keep.begin(), keep.end(), part) == keep.end())
+            ::unlink(part.c_str());
+    parts_ = keep;
 }
 
 } // namespace orvenda
