@@ -164,6 +164,21 @@ TEST(PlasmaScript, OnlyTheExactReplyLineIsTaken) {
         ExpectWallpaper(ParsePlasmaReadReply(c.reply), c.file, c.style, c.reply);
 }
 
+// Several screens: each screen once, whatever the number of desktops (activities) on it.
+TEST(PlasmaScript, ScreensOfTheDesktops) {
+    const auto screens = ParsePlasmaScreens("0 0 0 1920 1080\n1 1920 -200 1080 1920\n"
+                                            "0 0 0 1920 1080\n\n");
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].name, "screen0");
+    EXPECT_EQ(screens[1].name, "screen1");
+    EXPECT_EQ(
+        (std::vector<int>{screens[1].left, screens[1].top, screens[1].width, screens[1].height}),
+        (std::vector<int>{1920, -200, 1080, 1920}));
+    for (const char* bad : {"", "\n", "0 0 0 1920\n", "x 0 0 10 10\n", "0 0 0 0 10\n",
+                            "0 0 0 10 10 extra\n", "-1 0 0 10 10\n"})
+        EXPECT_THROW(ParsePlasmaScreens(bad), std::runtime_error) << bad;
+}
+
 TEST(PlasmaWallpaper, SetsThroughTheScriptCallAndRefusesBadModes) {
     std::vector<std::string> scripts;
     PlasmaWallpaper plasma(

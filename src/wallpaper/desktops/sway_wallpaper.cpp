@@ -1,7 +1,6 @@
 #include "wallpaper/desktops/sway_wallpaper.h"
 
-#include "wallpaper/bmp_reader.h"
-#include "wallpaper/bmp_writer.h"
+#include "wallpaper/desktops/monitor_parts.h"
 
 #include <QtCore/QJsonArray>
 
@@ -270,7 +269,7 @@ void SwayWallpaper::Set(const std::string& file, const std::string& style) {
     const int code = run_("swaymsg", Arguments(PlainPathFor(file), style));
     if (code != 0)
         throw std::runtime_error("swaymsg output bg failed with exit code " + std::to_string(code));
-    RemoveParts({});
+    parts_.Replace({});
 }
 
 std::vector<SwayWallpaper::Output> SwayWallpaper::ActiveOutputs(const std::string& json) {
@@ -300,52 +299,18 @@ void SwayWallpaper::SetSpanning(const std::string& file) {
     const auto answer = output_("swaymsg", {"-t", "get_outputs", "-r"});
     if (!answer)
         throw std::runtime_error("swaymsg -t get_outputs failed");
-    const std::vector<Output> outputs = ActiveOutputs(*answer);
-    int left = outputs.front().left, top = outputs.front().top;
-    for (const Output& o : outputs) {
-        left = std::min(left, o.left);
-        top = std::min(top, o.top);
-    }
-    BmpFile picture(file);
-    const std::string stem = file.size() > 4 && file.compare(file.size() - 4, 4, ".bmp") == 0
-                                 ? file.substr(0, file.size() - 4)
-                                 : file;
-    std::vector<std::string> parts;
-    std::vector<std::vector<std::string>> commands;
-    for (const Output& o : outputs) {
-        if (o.name.find('/') != std::string::npos || !IsPlainPath("/" + o.name))
-            throw std::runtime_error("An output name sway cannot be given: " + o.name);
-        const int x = o.left - left, y = o.top - top;
-        if (o.width < 1 || o.height < 1 || x + o.width > picture.Width() ||
-            y + o.height > picture.Height())
-            throw std::runtime_error("The picture " + file + " does not cover output " + o.name);
-        std::vector<Pixel> part(std::size_t(o.width) * std::size_t(o.height));
-        for (int row = 0; row < o.height; ++row) {
-            // Both bitmaps store their rows from the bottom.
-            const Pixel* source = picture.Row(picture.Height() - 1 - (y + row)) + x;
-            std::copy(source, source + o.width,
-                      part.begin() + std::ptrdiff_t(o.height - 1 - row) * o.width);
-        }
-        const std::string partFile = stem + "-" + o.name + ".bmp";
-        WriteBmpReplacing(partFile, o.width, o.height, part.data());
-        parts.push_back(partFile);
-        commands.push_back({"output", o.name, "bg", PlainPathFor(partFile), "stretch"});
-    }
-    for (const auto& args : commands) {
-        const int code = run_("swaymsg", args);
+    std::vector<NamedMonitor> monitors;
+    for (const Output& o : ActiveOutputs(*answer))
+        monitors.push_back({o.name, o.left, o.top, o.width, o.height});
+    const std::vector<std::string> parts = WriteMonitorParts(file, monitors);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int code =
+            run_("swaymsg", {"output", monitors[i].name, "bg", PlainPathFor(parts[i]), "stretch"});
         if (code != 0)
             throw std::runtime_error("swaymsg output bg failed with exit code " +
                                      std::to_string(code));
     }
-    RemoveParts(parts);
-    parts_ = std::move(parts);
-}
-
-void SwayWallpaper::RemoveParts(const std::vector<std::string>& keep) {
-    for (const std::string& part : parts_)
-        if (std::find(keep.begin(), keep.end(), part) == keep.end())
-            ::unlink(part.c_str());
-    parts_ = keep;
+    parts_.Replace(parts);
 }
 
 } // namespace orvenda

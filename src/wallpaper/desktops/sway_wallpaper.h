@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wallpaper/desktops/desktop_backend.h"
+#include "wallpaper/desktops/monitor_parts.h"
 #include "wallpaper/desktops/program_runner.h"
 
 #include <string>
@@ -59,7 +60,6 @@ public:
 private:
     static constexpr const char* kSpanning = "span";
     void SetSpanning(const std::string& file);
-    void RemoveParts(const std::vector<std::string>& keep);
 
     bool swaySocket_;
     std::string linkFolder_;
@@ -67,7 +67,7 @@ private:
     ProgramRunner run_;
     ProgramOutput output_;
     ProgramFinder find_;
-    std::vector<std::string> parts_; // the outputs' parts of the spanning picture shown
+    MonitorPartFiles parts_; // the outputs' parts of the spanning picture shown
 };
 
 } // namespace orvenda
