@@ -28,9 +28,16 @@
 #include <QUrl>
 #include <iostream>
 
+#include <malloc.h>
+
 namespace orvenda {
 
 Q_LOGGING_CATEGORY(lcProgram, "orvenda.program", QtWarningMsg)
+
+namespace {
+// How long the composer's working memory stays after the last composition.
+constexpr int kMemoryReleaseMs = 20'000;
+} // namespace
 
 Program::Program(OrvendaApplication& app, const CommandLine& commandLine)
     : app_(app), commandLine_(commandLine) {}
@@ -48,7 +55,13 @@ bool Program::Start() {
     ReadMendedAddresses(addresses_, settings_, std::cerr);
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
-    composerLink_ = std::make_unique<ComposerLink>(*composer_);
+    memoryRelease_.setSingleShot(true);
+    memoryRelease_.setInterval(kMemoryReleaseMs);
+    QObject::connect(&memoryRelease_, &QTimer::timeout, [this] {
+        composer_->ReleaseMemory();
+        ::malloc_trim(0);
+    });
+    composerLink_ = std::make_unique<ComposerLink>(*composer_, [this] { memoryRelease_.start(); });
     window_ = std::make_unique<OptionsWindow>(settings_);
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
@@ -75,7 +88,7 @@ bool Program::Start() {
         if (window_->isVisible() || !AllPicturesPresent(settings_.DataFolder, settings_.Layout))
             return;
         try {
-            composer_->ComposeWallpaper(settings_.Layout);
+            composerLink_->ComposeWallpaper(settings_.Layout, false);
         } catch (const std::exception& e) {
             window_->HandleException(e);
         }
@@ -103,7 +116,7 @@ void Program::ShowSettingsAndRefresh() {
     window_->ApplySettingsToWindow();
     if (AllPicturesPresent(settings_.DataFolder, settings_.Layout)) {
         try {
-            composer_->ComposeWallpaper(settings_.Layout);
+            composerLink_->ComposeWallpaper(settings_.Layout, false);
         } catch (const std::exception& e) {
             window_->HandleException(e);
         }

@@ -8,6 +8,8 @@
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace orvenda {
@@ -81,6 +83,9 @@ private:
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MonitorWatch> monitorWatch_;
+    // Gives the composer's working memory and malloc's free memory back once no composition
+    // has come for a while: with refresh times of minutes it would sit unused.
+    QTimer memoryRelease_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window
     std::unique_ptr<SessionEnd> sessionEnd_;
     bool ended_ = false;

@@ -163,6 +163,14 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
         shown_ = std::move(inputs);
 }
 
+void WallpaperComposer::ReleaseMemory() {
+    bitmap_.Release();
+    bits_ = nullptr;
+    fileData_.reset();
+    fileCapacity_ = 0;
+    fileSize_ = 0;
+}
+
 CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen,
                                               const std::vector<MonitorArea>& monitors) {
     CompositionInputs inputs;

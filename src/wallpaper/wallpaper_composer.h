@@ -91,6 +91,10 @@ public:
     // composed again.
     void ComposeWallpaper(int layout, Recompose when = Recompose::IfInputsChanged);
 
+    // Gives back the working memory kept for the next composition (the bitmap, the picture
+    // file buffer); the next composition takes it anew. For a program that composes rarely.
+    void ReleaseMemory();
+
 private:
     CompositionInputs InputsOf(int layout, ScreenSize screen,
                                const std::vector<MonitorArea>& monitors);
