@@ -35,7 +35,7 @@ namespace orvenda {
 Q_LOGGING_CATEGORY(lcProgram, "orvenda.program", QtWarningMsg)
 
 namespace {
-// How long the composer's working memory stays after the last composition.
+// How long the composer's working memory stays after a composition.
 constexpr int kMemoryReleaseMs = 20'000;
 } // namespace
 
@@ -61,7 +61,12 @@ bool Program::Start() {
         composer_->ReleaseMemory();
         ::malloc_trim(0);
     });
-    composerLink_ = std::make_unique<ComposerLink>(*composer_, [this] { memoryRelease_.start(); });
+    composerLink_ = std::make_unique<ComposerLink>(*composer_, [this] {
+        // From the first request on, not the last: rounds every few seconds that compose
+        // nothing new would otherwise keep the memory for good.
+        if (!memoryRelease_.isActive())
+            memoryRelease_.start();
+    });
     window_ = std::make_unique<OptionsWindow>(settings_);
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,

@@ -84,7 +84,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MonitorWatch> monitorWatch_;
     // Gives the composer's working memory and malloc's free memory back once no composition
-    // has come for a while: with refresh times of minutes it would sit unused.
+    // has been asked for a while: with refresh times of minutes it would sit unused.
     QTimer memoryRelease_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window
     std::unique_ptr<SessionEnd> sessionEnd_;
