@@ -143,6 +143,11 @@ run_case() {
              /^Private_(Clean|Dirty):/ { own[name] += $2 }
              END { for (n in own) if (own[n] >= 512) printf "%9.1f MB  %s\n", own[n] / 1024, n }' \
             "/proc/$pid/smaps" | sort -rn | head -n 8 >"$dir/memory.txt"
+        # "own" counts clean library pages that no other running process maps: it changes
+        # with what else runs. Dirty pages are the program's alone.
+        awk '/^Private_Dirty:/ { d += $2 } /^Private_Clean:/ { c += $2 }
+             END { printf "%9.1f MB  private dirty (%.1f MB private clean)\n", d / 1024, c / 1024 }' \
+            "/proc/$pid/smaps_rollup" >>"$dir/memory.txt"
     fi
     local names
     names=$(cd "$data" && ls -- *.bmp | tr '\n' ' ')
