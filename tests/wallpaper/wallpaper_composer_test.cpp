@@ -408,6 +408,10 @@ struct MonitorsCase {
     std::vector<MonitorArea> onTheBitmap; // each monitor's place in the bitmap
 };
 
+void PrintTo(const MonitorsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ComposerMonitorsTest : public ComposerTest,
                              public testing::WithParamInterface<MonitorsCase> {};
 
