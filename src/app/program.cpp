@@ -89,7 +89,7 @@ void Program::PrepareWindow() {
 void Program::ShowSettingsAndRefresh() {
     menus_->BuildWebcamMenu();
     window_->ApplySettingsToWindow();
-    if (AllPicturesPresent(settings_.DataFolder, settings_.Layout)) {
+    if (AllPicturesPresent(settings_.DataFolder, settings_.Layout, SlotCountOf(settings_.Layout))) {
         try {
             composer_->ComposeWallpaper(settings_.Layout);
         } catch (const std::exception& e) {

@@ -121,7 +121,7 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
     // A round whose last download failed composes nothing by itself; the pictures that are
     // cached still make a wallpaper.
     try {
-        if (!setter.set && AllPicturesPresent(settings.DataFolder, layout))
+        if (!setter.set && AllPicturesPresent(settings.DataFolder, layout, SlotCountOf(layout)))
             composer.ComposeWallpaper(layout, Recompose::Always);
     } catch (const std::exception& e) {
         err << "orvenda: " << e.what() << '\n';

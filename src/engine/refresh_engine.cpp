@@ -1,5 +1,6 @@
 #include "engine/refresh_engine.h"
 
+#include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_table.h"
 #include "platform/picture_cache.h"
 
@@ -34,10 +35,7 @@ void RefreshEngine::StartRefreshRound() {
     if (view_.IsWindowVisible())
         for (int slot = 1; slot <= count; ++slot)
             view_.ShowSlotLoader(slot);
-    if (layout == 4)
-        finishedCount4_ = 0;
-    else if (layout == 9)
-        finishedCount9_ = 0;
+    finished_[layout] = 0;
     for (int slot = 1; slot <= count; ++slot) {
         view_.SetSlotArrowsEnabled(slot, false);
         const int webcam = settings_.SlotWebcam[SlotElement(layout, slot)];
@@ -69,13 +67,12 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& f
 void RefreshEngine::DownloadDone(const DownloadJob& job) {
     const int k = job.Slot;
     const int layout = settings_.Layout; // as it is now, not when the download started
+    const int count = SlotCountOf(layout);
+    // A slot of another layout (the user switched meanwhile) counts for nothing here.
+    const bool inLayout = k <= count;
 
-    if (!job.SingleSlot) {
-        if (k <= 4 && layout == 4)
-            ++finishedCount4_;
-        if (layout == 9)
-            ++finishedCount9_;
-    }
+    if (!job.SingleSlot && inLayout)
+        ++finished_[layout];
     view_.SetSlotArrowsEnabled(k, true);
 
     const std::string target =
@@ -96,12 +93,12 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
             view_.ShowWebPlaceholder(k);
         // A picture that did not change leaves the file as it was, so the composer finds the
         // same inputs and has nothing to do; a webcam the user just picked is always shown.
-        if (k == 1 && layout == 1)
-            composer_.ComposeWallpaper(1, job.SingleSlot);
-        if (k <= 4 && layout == 4 && finishedCount4_ >= 4)
-            composer_.ComposeWallpaper(4, false);
-        if (layout == 9 && finishedCount9_ >= 9)
-            composer_.ComposeWallpaper(9, false);
+        // A one-picture layout is composed at each of its downloads; a grid once every slot of
+        // the round has ended.
+        if (inLayout && count == 1)
+            composer_.ComposeWallpaper(layout, job.SingleSlot);
+        else if (inLayout && finished_[layout] >= count)
+            composer_.ComposeWallpaper(layout, false);
     } else if (move == CacheMove::NotReady) {
         // Nothing of a failed download is kept: the cached picture stays as it was.
         DiscardDownload(job.FileName);
@@ -113,8 +110,13 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     view_.FreeSlotLoader(k);
 
     // The user picked this webcam: its picture is shown even when the bytes are the same.
-    if (job.SingleSlot && (k != 1 || layout != 1))
+    if (job.SingleSlot && !(inLayout && count == 1))
         composer_.ComposeWallpaper(layout, true);
+}
+
+std::int32_t RefreshEngine::FinishedCount(int layout) const {
+    const auto found = finished_.find(layout);
+    return found == finished_.end() ? 0 : found->second;
 }
 
 std::string DownloadFailureText(const DownloadJob& job) {

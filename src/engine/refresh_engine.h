@@ -40,10 +40,10 @@ public:
     // Completion of a download of slot job.Slot, for every layout.
     void DownloadDone(const DownloadJob& job);
 
-    std::int32_t FinishedCount4() const { return finishedCount4_; }
-    std::int32_t FinishedCount9() const { return finishedCount9_; }
+    // Downloads of the layout's current round that have ended, failed ones included.
+    std::int32_t FinishedCount(int layout) const;
     std::uint32_t LastRefreshTick() const { return lastRefreshTick_; }
-    // Status of slot 1..n of layout 1, 4 or 9; null for any other slot.
+    // Status of slot 1..n of a layout; null for any other slot.
     const SlotStatus* StatusOf(int layout, int slot) const;
 
 private:
@@ -56,8 +56,7 @@ private:
     DownloadLauncher& launcher_;
     TickSource& ticks_;
     const WebcamAddresses& addresses_;
-    std::int32_t finishedCount4_ = 0;
-    std::int32_t finishedCount9_ = 0;
+    std::map<int, std::int32_t> finished_; // by layout id
     std::uint32_t lastRefreshTick_ = 0;
     std::array<SlotStatus, SlotElementCount> status_;
     // Slot element of each download under way, by its file: the layout may change meanwhile.

@@ -12,21 +12,6 @@ Settings FirstRunDefaults() {
     return s;
 }
 
-int SlotElement(int layout, int slot) {
-    if (slot < 1 || slot > SlotCountOf(layout))
-        return -1;
-    switch (layout) {
-    case 1:
-        return 0;
-    case 4:
-        return slot;
-    case 9:
-        return 4 + slot;
-    default:
-        return -1;
-    }
-}
-
 std::uint32_t RefreshIntervalMs(int refreshTime) {
     switch (refreshTime) {
     case 1:

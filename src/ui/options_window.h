@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/wallpaper_layouts.h"
 #include "engine/refresh_ports.h"
 #include "ui/web_links.h"
 
@@ -67,8 +68,8 @@ struct WindowHooks {
 class OptionsWindow final : public QWidget, public RefreshView {
     Q_OBJECT
 public:
-    // Preview arrays are indexed by slot number 1..9; entry 0 stays empty.
-    template <class T> using SlotArray = std::array<T*, 10>;
+    // Preview arrays are indexed by slot number 1..kMaxSlotCount; entry 0 stays empty.
+    template <class T> using SlotArray = std::array<T*, kMaxSlotCount + 1>;
 
     explicit OptionsWindow(Settings& settings, QWidget* parent = nullptr,
                            WebLinks links = BuiltWebLinks());
@@ -171,15 +172,16 @@ private:
     QWidget* bottomBar_ = nullptr;
     QFrame* previewPanel_ = nullptr;
     QLabel* previewBackground_ = nullptr;
-    std::array<PictureRadio*, 3> layoutRadios_{};  // 1, 4, 9
-    std::array<PictureRadio*, 4> refreshRadios_{}; // 1, 3, 10, 30
+    std::array<PictureRadio*, kWallpaperLayouts.size()> layoutRadios_{}; // in table order
+    std::array<PictureRadio*, 4> refreshRadios_{};                       // 1, 3, 10, 30
     PictureSwitch* startupSwitch_ = nullptr;
     PictureButton* okButton_ = nullptr;
     LinkPicture* homePageLink_ = nullptr;
     LinkPicture* likeLink_ = nullptr;
 
     // Pictures only the code uses (frames, placeholder, arrow glyphs).
-    QPixmap framePicture1_, framePicture4_, framePicture9_, placeholder_, leftArrow_, rightArrow_;
+    std::array<QPixmap, kWallpaperLayouts.size()> framePictures_; // in table order
+    QPixmap placeholder_, leftArrow_, rightArrow_;
 
     SlotArray<QLabel> slotFrames_{};
     SlotArray<SlotPicture> slotPictures_{};

@@ -90,8 +90,9 @@ QAction* WebcamMenus::CategoryItem(int id) const {
 }
 
 int WebcamMenus::ElementFor(int slot) const {
-    if (settings_.Layout == 1) {
-        return SlotElement(1, 1);
+    // A one-picture layout has only its slot 1, whichever slot the menu was opened for.
+    if (SlotCountOf(settings_.Layout) == 1) {
+        return SlotElement(settings_.Layout, 1);
     }
     return SlotElement(settings_.Layout, slot);
 }
@@ -100,7 +101,7 @@ int WebcamMenus::TargetSlot(int slot) const {
     if (ElementFor(slot) < 0) {
         return 0;
     }
-    return settings_.Layout == 1 ? 1 : slot;
+    return SlotCountOf(settings_.Layout) == 1 ? 1 : slot;
 }
 
 void WebcamMenus::AttachWebcamMenu(QWidget* slotPicture) {
@@ -169,7 +170,7 @@ void WebcamMenus::WebcamItemClick(QAction* sender) {
         return; // the menu's slot is not part of the current layout
     }
     settings_.SlotWebcam[ElementFor(slot)] = index;
-    if (settings_.Layout == 1 && hooks_.SetWebcamCaption) {
+    if (SlotCountOf(settings_.Layout) == 1 && hooks_.SetWebcamCaption) {
         hooks_.SetWebcamCaption(slot, QString::fromStdString(WebcamCaption(index)));
     }
     if (hooks_.DownloadSlot) {

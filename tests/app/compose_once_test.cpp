@@ -45,7 +45,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         Settings settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
         settings.Layout = layout;
-        PrepareDataFolder(settings.DataFolder);
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
         for (int k = 1; k <= layout; ++k) {
             ASSERT_FALSE(Photo(k).empty());
             test::WriteFile(SlotPictureFile(dir.str(), layout, k), Photo(k));

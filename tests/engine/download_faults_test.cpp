@@ -23,7 +23,7 @@ protected:
         settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
         settings.Layout = 1;
-        PrepareDataFolder(settings.DataFolder);
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
         options.readTimeoutMs = 600;
         options.totalTimeoutMs = 3000;
         options.maxBytes = 10000; // far below the real bound, to keep the test small

@@ -23,7 +23,7 @@ protected:
     RefreshEngineTest() {
         settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
-        PrepareDataFolder(settings.DataFolder);
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
     }
 
     // Plays the worker: writes what the server sent into the job's file, then completes with
@@ -90,7 +90,7 @@ TEST_F(RefreshEngineTest, OtherLayoutsStartNothing) {
     settings.Layout = 2;
     engine.StartRefreshRound();
     EXPECT_TRUE(launcher.started.empty());
-    EXPECT_TRUE(AllPicturesPresent(settings.DataFolder, 2));
+    EXPECT_TRUE(AllPicturesPresent(settings.DataFolder, 2, SlotCountOf(2)));
 }
 
 TEST_F(RefreshEngineTest, Layout4ComposesOnceWhenTheFourthCompletionIsGood) {
@@ -101,7 +101,7 @@ TEST_F(RefreshEngineTest, Layout4ComposesOnceWhenTheFourthCompletionIsGood) {
     EXPECT_TRUE(composer.composed.empty());
     Finish(2, "c");
     EXPECT_EQ(composer.composed, std::vector<int>{4});
-    EXPECT_EQ(engine.FinishedCount4(), 4);
+    EXPECT_EQ(engine.FinishedCount(4), 4);
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 3)), "c");
     EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 4, 3)));
 }
@@ -138,7 +138,7 @@ TEST_F(RefreshEngineTest, Layout9CountsEverySlot) {
     EXPECT_TRUE(composer.composed.empty());
     Finish(8, "p");
     EXPECT_EQ(composer.composed, std::vector<int>{9});
-    EXPECT_EQ(engine.FinishedCount9(), 9);
+    EXPECT_EQ(engine.FinishedCount(9), 9);
 }
 
 TEST_F(RefreshEngineTest, Layout1ComposesAfterEveryGoodDownloadAndShowsImgWebOnFailure) {
@@ -182,7 +182,7 @@ TEST_F(RefreshEngineTest, ATempFileStillHeldByAWriterFailsTheCheckButCounts) {
     ASSERT_TRUE(holder);
     ASSERT_TRUE(holder->Write("bytes", 5));
     Complete(launcher.started[0], DownloadOutcome::Complete);
-    EXPECT_EQ(engine.FinishedCount4(), 1);
+    EXPECT_EQ(engine.FinishedCount(4), 1);
     EXPECT_FALSE(fs::exists(SlotPictureFile(settings.DataFolder, 4, 1)));
 }
 
@@ -207,7 +207,7 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
         Finish(0, "partial body", outcome); // the last to finish
 
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), old);
-        EXPECT_EQ(engine.FinishedCount4(), 4) << "a failed download counts";
+        EXPECT_EQ(engine.FinishedCount(4), 4) << "a failed download counts";
         EXPECT_TRUE(composer.composed.empty()) << "the last completion failed its check";
         EXPECT_EQ(view.shown.at(1), "placeholder");
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 2)), "b");
@@ -309,8 +309,8 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         EXPECT_EQ(composer.always, std::vector<bool>(c.composed.size(), true))
             << "the user asked for this picture: composed even when unchanged";
         EXPECT_TRUE(view.loaders.empty());
-        EXPECT_EQ(engine.FinishedCount4(), 0);
-        EXPECT_EQ(engine.FinishedCount9(), 0);
+        EXPECT_EQ(engine.FinishedCount(4), 0);
+        EXPECT_EQ(engine.FinishedCount(9), 0);
     }
 }
 
@@ -319,8 +319,8 @@ TEST_F(RefreshEngineTest, ALayoutChangeDuringARoundCountsTowardTheNewLayout) {
     settings.Layout = 9;
     for (std::size_t i = 0; i < 4; ++i)
         Finish(i, "p");
-    EXPECT_EQ(engine.FinishedCount9(), 4);
-    EXPECT_EQ(engine.FinishedCount4(), 0);
+    EXPECT_EQ(engine.FinishedCount(9), 4);
+    EXPECT_EQ(engine.FinishedCount(4), 0);
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 4)), "p");
     EXPECT_TRUE(composer.composed.empty());
 }
