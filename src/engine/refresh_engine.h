@@ -20,7 +20,7 @@ struct SlotStatus {
 };
 
 // Why a download brought no picture, in a few words for people ("HTTP 404", "time-out", ...).
-std::string DownloadFailureText(const DownloadJob& job);
+std::string DownloadFailureText(const DownloadResult& result);
 
 // The refresh cycle: the timer decision, the start of a round of downloads, the one-slot
 // download, and what happens when each download ends. Runs on the user-interface thread only.
@@ -37,8 +37,8 @@ public:
     void StartRefreshRound();
     // Download one slot at once after the user picked webcam `webcam` for it.
     void DownloadSlot(int slot, int webcam);
-    // Completion of a download of slot job.Slot, for every layout.
-    void DownloadDone(const DownloadJob& job);
+    // Completion of a download of slot request.Slot, for every layout.
+    void DownloadDone(const DownloadRequest& request, const DownloadResult& result);
 
     // Downloads of the layout's current round that have ended, failed ones included.
     std::int32_t FinishedCount(int layout) const;
@@ -47,8 +47,8 @@ public:
     const SlotStatus* StatusOf(int layout, int slot) const;
 
 private:
-    void StartSlotDownload(int slot, int webcam, const std::string& file, bool singleSlot);
-    void NoteOutcome(const DownloadJob& job, bool stored);
+    void StartSlotDownload(int slot, int webcam, bool singleSlot);
+    void NoteOutcome(const DownloadRequest& request, const DownloadResult& result, bool stored);
 
     Settings& settings_;
     RefreshView& view_;

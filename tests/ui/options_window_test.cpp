@@ -77,12 +77,9 @@ protected:
     // Ends started download i: with a picture when `good`, else with a 404 answer.
     void Finish(std::size_t i, bool good) {
         const test::FakeLauncher::Started& s = launcher.started.at(i);
-        DownloadJob ended = s.job;
         if (good)
-            fs::copy_file(kPhoto, s.job.FileName, fs::copy_options::overwrite_existing);
-        ended.Outcome = good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus;
-        ended.Status = good ? 200 : 404;
-        s.done(ended);
+            fs::copy_file(kPhoto, s.request.TempFile, fs::copy_options::overwrite_existing);
+        s.Finish(good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus, good ? 200 : 404);
     }
 
     test::TempDir dir;
@@ -411,7 +408,8 @@ TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
     EXPECT_EQ(Count(window->SlotCaptionLabels()), 0);
     ASSERT_EQ(launcher.started.size(), 9u);
     for (int k = 1; k <= 9; ++k) {
-        EXPECT_EQ(launcher.started[k - 1].job.FileName, SlotTempFile(settings.DataFolder, 9, k));
+        EXPECT_EQ(launcher.started[k - 1].request.TempFile,
+                  SlotTempFile(settings.DataFolder, 9, k));
         EXPECT_FALSE(IsPlaceholder(*window, k)); // cached pictures loaded
         EXPECT_NE(window->SlotLoaders()[k], nullptr);
         EXPECT_FALSE(window->SlotNextButtons()[k]->isEnabled());
@@ -482,8 +480,8 @@ TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
     Click(previous);
     EXPECT_EQ(settings.SlotWebcam[0], 102);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_TRUE(launcher.started[0].job.SingleSlot);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[102].PictureUrl);
+    EXPECT_TRUE(launcher.started[0].request.SingleSlot);
+    EXPECT_EQ(launcher.started[0].request.Url, WebcamTable()[102].PictureUrl);
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
               QString::fromStdString(WebcamCaption(102)));
     EXPECT_FALSE(window->SlotNextButtons()[1]->isEnabled());
@@ -506,8 +504,8 @@ TEST_F(Window, ArrowsOfASlotStepWithinItsCategoryInLayout4) {
     Click(window->SlotNextButtons()[3]);
     EXPECT_EQ(settings.SlotWebcam[element], 101);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].job.Slot, 3);
-    EXPECT_EQ(launcher.started[0].job.FileName, SlotTempFile(settings.DataFolder, 4, 3));
+    EXPECT_EQ(launcher.started[0].request.Slot, 3);
+    EXPECT_EQ(launcher.started[0].request.TempFile, SlotTempFile(settings.DataFolder, 4, 3));
     EXPECT_TRUE(window->SlotNextButtons()[2]->isEnabled()); // other slots untouched
 }
 
@@ -520,7 +518,7 @@ TEST_F(Window, AStepWithAnUnknownCategoryAndIndexEndsAndDownloadsRowZero) {
     Click(window->SlotNextButtons()[1]);
     EXPECT_EQ(settings.SlotWebcam[0], 0);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[0].PictureUrl);
+    EXPECT_EQ(launcher.started[0].request.Url, WebcamTable()[0].PictureUrl);
     Finish(0, false);
     EXPECT_TRUE(window->SlotNextButtons()[1]->isEnabled());
 }
