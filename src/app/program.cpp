@@ -16,6 +16,7 @@
 #include "ui/wallpaper_error_box.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_behaviour.h"
+#include "ui/window_wiring.h"
 #include "wallpaper/desktops/desktop_factory.h"
 #include "wallpaper/wallpaper_composer.h"
 #include "wallpaper/wallpaper_setter.h"
@@ -52,20 +53,7 @@ bool Program::Start() {
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
                                               ticks_, addresses_);
-    window_->SetTimerHandler([this] { engine_->RefreshTimerTick(); });
-    WebcamMenuHooks hooks;
-    hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
-    window_->AddCaptionHooks(hooks);
-    menus_ = std::make_unique<WebcamMenus>(settings_, hooks, window_.get());
-    window_->SetMenus(menus_.get());
-    WindowHooks windowHooks;
-    windowHooks.StartRefreshRound = [this] { engine_->StartRefreshRound(); };
-    windowHooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
-    windowHooks.ComposeWallpaper = [this](int layout, bool always) {
-        composerLink_->ComposeWallpaper(layout, always);
-    };
-    windowHooks.StatusOf = [this](int layout, int slot) { return engine_->StatusOf(layout, slot); };
-    window_->SetHooks(std::move(windowHooks));
+    menus_ = WireOptionsWindow(*window_, *engine_, *composerLink_, settings_);
 
     ShowSettingsAndRefresh();
     InstallTray();
@@ -218,8 +206,8 @@ void Program::Finish() {
     ended_ = true;
     if (launcher_)
         launcher_->Shutdown();
-    if (window_)
-        window_->RefreshTimer().stop();
+    if (engine_)
+        engine_->StopTimer();
     if (tray_)
         tray_->TrayIconDelete();
     if (wallpaper_) {

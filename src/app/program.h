@@ -76,7 +76,7 @@ private:
     std::unique_ptr<OptionsWindow> window_;
     std::unique_ptr<WallpaperErrorBox> errorBox_;
     std::unique_ptr<RefreshEngine> engine_;
-    std::unique_ptr<WebcamMenus> menus_;
+    WebcamMenus* menus_ = nullptr; // owned by the window
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TrayIcon> tray_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window

@@ -10,7 +10,10 @@ RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort
                              DownloadLauncher& launcher, TickSource& ticks,
                              const WebcamAddresses& addresses)
     : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks),
-      addresses_(addresses) {}
+      addresses_(addresses) {
+    timer_.setInterval(kTimerPeriodMs);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { RefreshTimerTick(); });
+}
 
 void RefreshEngine::RefreshTimerTick() {
     if (view_.IsWindowVisible())

@@ -5,6 +5,8 @@
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 
+#include <QTimer>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -22,8 +24,9 @@ struct SlotStatus {
 // Why a download brought no picture, in a few words for people ("HTTP 404", "time-out", ...).
 std::string DownloadFailureText(const DownloadResult& result);
 
-// The refresh cycle: the timer decision, the start of a round of downloads, the one-slot
-// download, and what happens when each download ends. Runs on the user-interface thread only.
+// The refresh cycle: the refresh timer and its decision, the start of a round of downloads,
+// the one-slot download, and what happens when each download ends. Runs on the
+// user-interface thread only.
 class RefreshEngine {
 public:
     // addresses: where each webcam's picture is fetched from; must outlive the engine.
@@ -31,7 +34,16 @@ public:
                   DownloadLauncher& launcher, TickSource& ticks,
                   const WebcamAddresses& addresses = TableWebcamAddresses());
 
-    // Every second: while the window is hidden, start a round once the interval has passed.
+    // The timer looks at the refresh choice once a second.
+    static constexpr int kTimerPeriodMs = 1000;
+    // The timer ticks from StartTimer until StopTimer (the program's end); it needs a running
+    // event loop.
+    void StartTimer() { timer_.start(); }
+    void StopTimer() { timer_.stop(); }
+    bool TimerActive() const { return timer_.isActive(); }
+
+    // Each tick: while the window is hidden, start a round once the interval of the refresh
+    // choice (kRefreshChoices) has passed.
     void RefreshTimerTick();
     // One download per slot of the current layout.
     void StartRefreshRound();
@@ -58,6 +70,7 @@ private:
     const WebcamAddresses& addresses_;
     std::map<int, std::int32_t> finished_; // by layout id
     std::uint32_t lastRefreshTick_ = 0;
+    QTimer timer_;
     std::array<SlotStatus, SlotElementCount> status_;
     // Slot element of each download under way, by its file: the layout may change meanwhile.
     std::map<std::string, int> pendingElement_;

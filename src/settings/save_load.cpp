@@ -26,7 +26,6 @@ std::array<std::string, kSettingsKeyCount> MakeKeyNames() {
 constexpr std::int32_t kDefaultFrames = 4;
 constexpr std::int32_t kDefaultWebcam = 0;
 constexpr std::int32_t kDefaultCategoryId = 1;
-constexpr std::int32_t kDefaultRefreshTime = 10;
 constexpr bool kDefaultStartUp = true;
 
 } // namespace
@@ -58,7 +57,7 @@ void LoadSettings(Settings& settings) {
         settings.SlotCategory[static_cast<std::size_t>(e)] =
             static_cast<std::uint8_t>(CategoryFromId(id));
     }
-    settings.RefreshTime = readInt("RefreshTime", kDefaultRefreshTime);
+    settings.RefreshTime = readInt("RefreshTime", kUnreadRefreshChoice);
     const auto startUp = ini.Get(kSettingsSection, "StartUp");
     settings.StartUp = startUp ? ParseIniBool(*startUp, kDefaultStartUp) : kDefaultStartUp;
 }

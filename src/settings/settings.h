@@ -2,6 +2,7 @@
 
 #include "catalogue/wallpaper_layouts.h"
 #include "platform/data_files.h"
+#include "settings/refresh_choices.h"
 
 #include <array>
 #include <cstdint>
@@ -17,15 +18,12 @@ struct Settings {
     // (SlotElement).
     std::array<std::uint8_t, SlotElementCount> SlotCategory{}; // internal Category values
     std::array<std::int32_t, SlotElementCount> SlotWebcam{};   // 0-based webcam indices
-    std::int32_t RefreshTime = 1; // 1, 3, 10 or 30: 10 s, 1 min, 3 min, 10 min
+    std::int32_t RefreshTime = kFirstRunRefreshChoice;         // a value of kRefreshChoices
     bool StartUp = true;
     std::string DataFolder; // absolute, ends in '/'
 };
 
 // The built-in choices of a first run (no settings file yet); DataFolder is left empty.
 Settings FirstRunDefaults();
-
-// Timer interval of a RefreshTime choice in ms, or 0 when the value means "never".
-std::uint32_t RefreshIntervalMs(int refreshTime);
 
 } // namespace orvenda

@@ -46,8 +46,6 @@ const QColor kCaptionColour(0x73, 0x7A, 0x87);
 const QColor kShadowColour(0x49, 0x49, 0x49);
 const QColor kLineColour(0x62, 0x62, 0x62);
 
-constexpr int kRefreshTimes[4] = {1, 3, 10, 30};
-
 // An embedded picture at the density of the screen (its "@2x" variant above a ratio of 1); a
 // missing one would be a build fault, so it is reported.
 QPixmap Resource(const char* name, qreal devicePixelRatio) {
@@ -165,10 +163,6 @@ OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links
     // Background 630 wide on a 623-wide panel: its right edge is cut, never stretched.
     previewBackground_ = AddPicture(previewPanel_, "previewBackground", {0, 0},
                                     Resource("BACKGROUND", devicePixelRatioF()));
-
-    refreshTimer_.setInterval(1000);
-    connect(&refreshTimer_, &QTimer::timeout, this, &OptionsWindow::RefreshTimerTick);
-    refreshTimer_.start();
 }
 
 OptionsWindow::~OptionsWindow() = default;
@@ -203,30 +197,30 @@ void OptionsWindow::BuildLeftPanel() {
 
     AddLabel(optionsPanel_, "refreshCaption", {8, 144}, QStringLiteral("Refresh time"),
              UiFont(13, true), &kCaptionColour);
+    // Where each refresh choice of kRefreshChoices sits, in its order.
     const struct {
         const char* radio;
         int left;
         const char* label;
         int labelLeft;
-        const char* text;
-        const char* spoken;
-    } refresh[4] = {
-        {"refresh10sRadio", 0, "refresh10sLabel", 2, "10sec", "Refresh every 10 seconds"},
-        {"refresh1minRadio", 37, "refresh1minLabel", 46, "1min", "Refresh every minute"},
-        {"refresh3minRadio", 74, "refresh3minLabel", 84, "3min", "Refresh every 3 minutes"},
-        {"refresh10minRadio", 111, "refresh10minLabel", 121, "10min", "Refresh every 10 minutes"},
+    } refresh[] = {
+        {"refresh10sRadio", 0, "refresh10sLabel", 2},
+        {"refresh1minRadio", 37, "refresh1minLabel", 46},
+        {"refresh3minRadio", 74, "refresh3minLabel", 84},
+        {"refresh10minRadio", 111, "refresh10minLabel", 121},
     };
-    for (int i = 0; i < 4; ++i) {
-        const int refreshTime = kRefreshTimes[i];
+    static_assert(std::size(refresh) == kRefreshChoices.size());
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i) {
+        const int refreshTime = kRefreshChoices[i].value;
         auto* radio = new PictureRadio(optionsPanel_);
         radio->setObjectName(QLatin1String(refresh[i].radio));
         radio->move(refresh[i].left, 160);
-        radio->setAccessibleName(QLatin1String(refresh[i].spoken));
+        radio->setAccessibleName(QLatin1String(kRefreshChoices[i].spokenName));
         connect(radio, &PictureRadio::Clicked, this,
                 [this, refreshTime] { RefreshClick(refreshTime); });
         refreshRadios_[i] = radio;
-        AddLabel(optionsPanel_, refresh[i].label, {refresh[i].labelLeft, 201},
-                 QLatin1String(refresh[i].text), UiFont(11));
+        AddLabel(optionsPanel_, QLatin1String(refresh[i].label), {refresh[i].labelLeft, 201},
+                 QLatin1String(kRefreshChoices[i].label), UiFont(11));
     }
 
     AddLabel(optionsPanel_, "startupCaption", {8, 248}, QStringLiteral("Run on startup"),
@@ -280,8 +274,8 @@ PictureRadio* OptionsWindow::LayoutRadio(int layout) const {
 }
 
 PictureRadio* OptionsWindow::RefreshRadio(int refreshTime) const {
-    for (int i = 0; i < 4; ++i)
-        if (kRefreshTimes[i] == refreshTime)
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        if (kRefreshChoices[i].value == refreshTime)
             return refreshRadios_[i];
     return nullptr;
 }
@@ -295,16 +289,11 @@ void OptionsWindow::HandleException(const std::exception& e) {
         previewPanel_->update();
 }
 
-void OptionsWindow::RefreshTimerTick() {
-    if (onTick_)
-        onTick_();
-}
-
 void OptionsWindow::ApplySettingsToWindow() {
     for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
         layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == settings_.Layout);
-    for (int i = 0; i < 4; ++i)
-        refreshRadios_[i]->SetChecked(kRefreshTimes[i] == settings_.RefreshTime);
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == settings_.RefreshTime);
     startupSwitch_->SetChecked(settings_.StartUp);
     if (SlotCountOf(settings_.Layout) > 0)
         ShowLayoutPreview(settings_.Layout);
@@ -474,8 +463,8 @@ void OptionsWindow::LayoutClick(int layout) {
 }
 
 void OptionsWindow::RefreshClick(int refreshTime) {
-    for (int i = 0; i < 4; ++i)
-        refreshRadios_[i]->SetChecked(kRefreshTimes[i] == refreshTime);
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == refreshTime);
     settings_.RefreshTime = refreshTime;
 }
 

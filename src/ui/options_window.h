@@ -2,11 +2,11 @@
 
 #include "catalogue/wallpaper_layouts.h"
 #include "engine/refresh_ports.h"
+#include "settings/refresh_choices.h"
 #include "ui/web_links.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -87,10 +87,6 @@ public:
     // the picture decoder's error 61 repaints the preview.
     void HandleException(const std::exception& e);
 
-    // Called every second by RefreshTimer.
-    void SetTimerHandler(std::function<void()> onTick) { onTick_ = std::move(onTick); }
-    QTimer& RefreshTimer() { return refreshTimer_; }
-
     // Shows Settings in the option controls and builds the preview of its layout; once at
     // start-up. Loads no pictures, starts no download.
     void ApplySettingsToWindow();
@@ -161,7 +157,6 @@ private:
     void FormShow();
     void FormHide();
     void StepSlot(int slot, bool next);
-    void RefreshTimerTick();
 
     Settings& settings_;
     WebLinks links_;
@@ -173,7 +168,7 @@ private:
     QFrame* previewPanel_ = nullptr;
     QLabel* previewBackground_ = nullptr;
     std::array<PictureRadio*, kWallpaperLayouts.size()> layoutRadios_{}; // in table order
-    std::array<PictureRadio*, 4> refreshRadios_{};                       // 1, 3, 10, 30
+    std::array<PictureRadio*, kRefreshChoices.size()> refreshRadios_{};  // in table order
     PictureSwitch* startupSwitch_ = nullptr;
     PictureButton* okButton_ = nullptr;
     LinkPicture* homePageLink_ = nullptr;
@@ -192,8 +187,6 @@ private:
     SlotArray<LoaderAnimation> slotLoaders_{};
     int previewLayout_ = 0;
 
-    QTimer refreshTimer_;
-    std::function<void()> onTick_;
     bool showsAtStart_ = true;
 };
 

@@ -5,6 +5,7 @@
 #include "controls/picture_switch.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
+#include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "fakes/widget_test_app.h"
 #include "platform/data_files.h"
@@ -12,6 +13,7 @@
 #include "ui/options_window.h"
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
+#include "ui/window_wiring.h"
 
 #include <QFrame>
 #include <QHelpEvent>
@@ -43,20 +45,12 @@ protected:
             fs::create_directories(dir.path() / layout);
     }
 
-    // `beforeApply` runs on the new window before it shows the settings.
-    void Make(WebLinks links = {}, const std::function<void(OptionsWindow&)>& beforeApply = {}) {
+    // The window wired to the engine as the program wires it; menus open nowhere but count.
+    void Make(WebLinks links = {}) {
         window = std::make_unique<OptionsWindow>(settings, nullptr, std::move(links));
         engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks);
-        WindowHooks hooks;
-        hooks.StartRefreshRound = [this] { engine->StartRefreshRound(); };
-        hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
-        hooks.ComposeWallpaper = [this](int layout, bool always) {
-            composer.ComposeWallpaper(layout, always);
-        };
-        hooks.StatusOf = [this](int layout, int slot) { return engine->StatusOf(layout, slot); };
-        window->SetHooks(std::move(hooks));
-        if (beforeApply)
-            beforeApply(*window);
+        menus =
+            WireOptionsWindow(*window, *engine, composer, settings, [this](QMenu&) { ++popups; });
         window->ApplySettingsToWindow();
     }
 
@@ -89,6 +83,8 @@ protected:
     test::ManualTicks ticks;
     std::unique_ptr<OptionsWindow> window; // before the engine, which refers to it
     std::unique_ptr<RefreshEngine> engine;
+    WebcamMenus* menus = nullptr; // owned by the window
+    int popups = 0;
 };
 
 template <class T> int Count(const OptionsWindow::SlotArray<T>& entries) {
@@ -363,16 +359,7 @@ TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
 TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     settings.Layout = 1;
     settings.SlotWebcam[0] = 0;
-    WebcamMenuHooks hooks;
-    hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
-    int popups = 0;
-    hooks.Popup = [&](QMenu&) { ++popups; };
-    WebcamMenus* menus = nullptr; // owned by the window
-    Make({}, [&](OptionsWindow& w) {
-        w.AddCaptionHooks(hooks);
-        menus = new WebcamMenus(settings, hooks, &w);
-        w.SetMenus(menus);
-    });
+    Make();
     ASSERT_EQ(popups, 0);
 
     // Opened by a click on the slot's category label, then a category chosen.
@@ -392,6 +379,24 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
               QString::fromStdString(WebcamCaption(101)));
     EXPECT_EQ(launcher.started.size(), 1u);
+}
+
+// The wiring starts the engine's timer: once the interval has passed with the window hidden,
+// its tick starts a round by itself, and a stopped timer starts nothing.
+TEST_F(Window, TheWiredTimerStartsARoundWhileTheWindowIsHidden) {
+    settings.Layout = 4;
+    settings.RefreshTime = 1; // 10 seconds
+    Make();
+    ASSERT_TRUE(engine->TimerActive());
+    ticks.now = 10'001;
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return launcher.started.size() == 4; }, 3000));
+    EXPECT_EQ(engine->LastRefreshTick(), 10'001u);
+
+    engine->StopTimer();
+    launcher.started.clear();
+    ticks.now = 30'000;
+    test::ProcessEventsUntil([] { return false; }, 1500);
+    EXPECT_TRUE(launcher.started.empty());
 }
 
 // ---- Radios, switch ----
