@@ -8,6 +8,7 @@
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "controls/orvenda_resources.h"
+#include "platform/data_files.h"
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
 #include "settings/save_load.h"
@@ -44,25 +45,28 @@ bool Program::Start() {
         ShowStartupError(e.what());
         return false;
     }
-    ReadMendedAddresses(addresses_, settings_, std::cerr);
+    catalogue_ = ReadMendedCatalogue(settings_, std::cerr);
+    health_ = std::make_unique<WebcamHealth>(settings_.DataFolder + kWebcamHealthFileName);
+    health_->Load();
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
     composerLink_ = std::make_unique<ComposerLink>(*composer_);
-    frmWebcam_ = std::make_unique<TfrmWebcam>(settings_);
+    frmWebcam_ = std::make_unique<TfrmWebcam>(settings_, catalogue_, *health_);
     FormCreate();
     engine_ = std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_, *launcher_,
-                                              ticks_, addresses_);
+                                              ticks_, catalogue_, health_.get());
     frmWebcam_->SetTimerHandler([this] { engine_->TimerWallpaperTimer(); });
     WebcamMenuHooks hooks;
     hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
     frmWebcam_->AddCaptionHooks(hooks);
-    menus_ = std::make_unique<WebcamMenus>(settings_, hooks, frmWebcam_.get());
+    menus_ =
+        std::make_unique<WebcamMenus>(settings_, catalogue_, *health_, hooks, frmWebcam_.get());
     frmWebcam_->SetMenus(menus_.get());
     WindowHooks windowHooks;
     windowHooks.StartRefreshRound = [this] { engine_->StartRefreshRound(); };
     windowHooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
     windowHooks.ComposeWallpaper = [this](int layout, bool always) {
-        composerLink_->ComposeWallpaper(layout, always);
+        engine_->ComposeIfReady(layout, always);
     };
     windowHooks.StatusOf = [this](int layout, int slot) { return engine_->StatusOf(layout, slot); };
     frmWebcam_->SetHooks(std::move(windowHooks));

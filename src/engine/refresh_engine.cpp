@@ -7,11 +7,21 @@
 
 namespace orvenda {
 
+namespace {
+
+// A cached picture that exists and is not empty (one that cannot be opened counts).
+bool HasCachedPicture(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec) && PictureFileSize(file) != 0;
+}
+
+} // namespace
+
 RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
                              DownloadLauncher& launcher, TickSource& ticks,
-                             const WebcamAddresses& addresses)
+                             const WebcamCatalogue& catalogue, WebcamHealth* health)
     : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks),
-      addresses_(addresses) {}
+      catalogue_(catalogue), health_(health) {}
 
 void RefreshEngine::TimerWallpaperTimer() {
     if (view_.IsWindowVisible())
@@ -53,10 +63,11 @@ void RefreshEngine::DownloadSlot(int slot, int webcam) {
 
 void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& file,
                                       bool singleSlot) {
-    // Indices from the settings file are checked when read; Of guards the table anyway.
-    const WebcamAddress& row = addresses_.Of(webcam);
+    // Indices from the settings file are checked when read; Row guards the catalogue anyway.
+    const WebcamRecord& row = catalogue_.Row(webcam);
     DownloadJob job;
     job.Slot = slot;
+    job.Webcam = row.Index;
     job.FileName = file;
     job.URL = row.PictureUrl;
     job.Referer = row.RefererUrl;
@@ -81,40 +92,49 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     const std::string target =
         std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
     // A download that failed part-way leaves a partial body behind; it must not replace the
-    // last good picture, so it goes as a failed check. One equal to the cached picture was not
+    // last good picture, so it goes as a failed check, and so does a whole answer that is no
+    // picture (a web page sent with status 200). One equal to the cached picture was not
     // written at all: the cached picture stays as it is.
     const bool complete = job.Outcome == DownloadOutcome::Complete;
     const bool unchanged = complete && job.Unchanged && PictureFileSize(target) > 0;
-    const CacheMove move = unchanged  ? CacheMove::Unchanged
-                           : complete ? MoveIntoCache(job.FileName, target)
-                                      : CacheMove::NotReady;
+    const CacheMove move =
+        unchanged ? CacheMove::Unchanged
+        : complete
+            ? MoveIntoCache(job.FileName, target, {},
+                            [this](const std::string& file) { return composer_.IsPicture(file); })
+            : CacheMove::NotReady;
     const bool stored = move == CacheMove::Moved || move == CacheMove::Unchanged;
-    if (unchanged)
-        DiscardDownload(job.FileName); // the empty file the worker held
+    if (move == CacheMove::Unchanged || move == CacheMove::NotReady ||
+        move == CacheMove::NotPicture)
+        DiscardDownload(job.FileName); // nothing of it is kept
     if (stored) {
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
-        // A picture that did not change leaves the file as it was, so the composer finds the
-        // same inputs and has nothing to do; a webcam the user just picked is always shown.
-        if (k == 1 && layout == 1)
-            composer_.ComposeWallpaper(1, job.SingleSlot);
-        if (k <= 4 && layout == 4 && finishedCount4_ >= 4)
-            composer_.ComposeWallpaper(4, false);
-        if (layout == 9 && finishedCount9_ >= 9)
-            composer_.ComposeWallpaper(9, false);
-    } else if (move == CacheMove::NotReady) {
-        // Nothing of a failed download is kept: the cached picture stays as it was.
-        DiscardDownload(job.FileName);
-        if (k == 1)
-            view_.ShowWebPlaceholder(1);
+    } else if (!HasCachedPicture(target)) {
+        // The slot's last good picture stays in the preview, as on the wallpaper; only a slot
+        // that never had one shows the placeholder.
+        view_.ShowWebPlaceholder(k);
     }
 
-    NoteOutcome(job, stored);
+    const std::string failure = stored                            ? std::string()
+                                : move == CacheMove::NotPicture   ? std::string("not a picture")
+                                : move == CacheMove::RenameFailed ? std::string("not stored")
+                                                                  : DownloadFailureText(job);
+    NoteOutcome(job, failure);
     view_.FreeSlotLoader(k);
 
-    // The user picked this webcam: its picture is shown even when the bytes are the same.
-    if (job.SingleSlot && (k != 1 || layout != 1))
-        composer_.ComposeWallpaper(layout, true);
+    // The end of a round composes whatever it brought: a slot whose download failed keeps its
+    // older picture, or shows the placeholder when it has none. The user's own pick of a
+    // webcam is composed even when its bytes are those already shown.
+    const bool roundEnded = (layout == 1 && k == 1) ||
+                            (layout == 4 && k <= 4 && finishedCount4_ >= 4) ||
+                            (layout == 9 && finishedCount9_ >= 9);
+    if (job.SingleSlot)
+        ComposeIfReady(layout, stored);
+    else if (roundEnded)
+        ComposeIfReady(layout, false);
+    if (health_ && (job.SingleSlot || roundEnded || pendingElement_.empty()))
+        health_->Save();
 }
 
 std::string DownloadFailureText(const DownloadJob& job) {
@@ -137,7 +157,14 @@ std::string DownloadFailureText(const DownloadJob& job) {
     return "transfer failed";
 }
 
-void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
+void RefreshEngine::NoteOutcome(const DownloadJob& job, const std::string& failure) {
+    // The camera's record; a temporary file held by another download says nothing of it.
+    if (health_ && job.Outcome != DownloadOutcome::FileNotCreated && failure != "not stored") {
+        if (failure.empty())
+            health_->NotePicture(job.Webcam, job.URL);
+        else
+            health_->NoteFailure(job.Webcam, job.URL, failure);
+    }
     const auto pending = pendingElement_.find(job.FileName);
     if (pending == pendingElement_.end())
         return;
@@ -146,17 +173,29 @@ void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
     if (element < 0)
         return;
     SlotStatus& status = status_[element];
-    status.LastFailed = !stored;
-    if (stored) {
-        status.Failure.clear();
-    } else {
-        status.Failure = DownloadFailureText(job);
-    }
+    status.LastFailed = !failure.empty();
+    status.Failure = failure;
 }
 
 const SlotStatus* RefreshEngine::StatusOf(int layout, int slot) const {
     const int element = SlotElement(layout, slot);
     return element < 0 ? nullptr : &status_[element];
+}
+
+bool RefreshEngine::MayCompose(int layout) const {
+    int pictures = 0;
+    for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
+        if (HasCachedPicture(SlotPictureFile(settings_.DataFolder, layout, slot)))
+            ++pictures;
+        else if (!status_[SlotElement(layout, slot)].LastFailed)
+            return false; // its first picture may still come
+    }
+    return pictures > 0 || SlotCountOf(layout) == 0;
+}
+
+void RefreshEngine::ComposeIfReady(int layout, bool always) {
+    if (MayCompose(layout))
+        composer_.ComposeWallpaper(layout, always);
 }
 
 } // namespace orvenda

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_catalogue.h"
+#include "catalogue/webcam_health.h"
 #include "engine/refresh_ports.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
@@ -26,10 +27,11 @@ std::string DownloadFailureText(const DownloadJob& job);
 // download, and what happens when each download ends. Runs on the user-interface thread only.
 class RefreshEngine {
 public:
-    // addresses: where each webcam's picture is fetched from; must outlive the engine.
+    // catalogue: where each webcam's picture is fetched from; health (may be null) notes how
+    // each download went and is saved once a round has ended. Both must outlive the engine.
     RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
-                  DownloadLauncher& launcher, TickSource& ticks,
-                  const WebcamAddresses& addresses = TableWebcamAddresses());
+                  DownloadLauncher& launcher, TickSource& ticks, const WebcamCatalogue& catalogue,
+                  WebcamHealth* health = nullptr);
 
     // Every second: while the window is hidden, start a round once the interval has passed.
     void TimerWallpaperTimer();
@@ -46,16 +48,24 @@ public:
     // Status of slot 1..n of layout 1, 4 or 9; null for any other slot.
     const SlotStatus* StatusOf(int layout, int slot) const;
 
+    // Whether the wallpaper of layout may be composed now: some slot has a cached picture,
+    // and every slot without one has had its download end without a picture (its cell then
+    // shows the placeholder). A slot still waiting for its first picture holds it back.
+    bool MayCompose(int layout) const;
+    // Composes layout through the composer port when MayCompose.
+    void ComposeIfReady(int layout, bool always);
+
 private:
     void StartSlotDownload(int slot, int webcam, const std::string& file, bool singleSlot);
-    void NoteOutcome(const DownloadJob& job, bool stored);
+    void NoteOutcome(const DownloadJob& job, const std::string& failure);
 
     Settings& settings_;
     RefreshView& view_;
     ComposerPort& composer_;
     DownloadLauncher& launcher_;
     TickSource& ticks_;
-    const WebcamAddresses& addresses_;
+    const WebcamCatalogue& catalogue_;
+    WebcamHealth* health_;
     std::int32_t finishedCount4_ = 0;
     std::int32_t finishedCount9_ = 0;
     std::uint32_t lastRefreshTick_ = 0;

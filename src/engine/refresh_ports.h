@@ -30,11 +30,15 @@ class ComposerPort {
 public:
     virtual ~ComposerPort() = default;
     virtual void ComposeWallpaper(int layout, bool always) = 0;
+    // Whether a downloaded file holds a picture the composer can show (a JPEG whose header
+    // reads); a web page or an error text sent as the picture does not.
+    virtual bool IsPicture(const std::string& file) = 0;
 };
 
 // One download as the engine asks for it, and as its completion receives it.
 struct DownloadJob {
     int Slot = 0;
+    int Webcam = 0; // the catalogue row whose picture is fetched
     std::string FileName;
     std::string URL;
     std::string Referer;

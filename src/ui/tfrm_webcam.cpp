@@ -1,7 +1,7 @@
 #include "ui/tfrm_webcam.h"
 
+#include "catalogue/webcam_health.h"
 #include "catalogue/webcam_step.h"
-#include "catalogue/webcam_table.h"
 #include "controls/png_button.h"
 #include "controls/png_loader.h"
 #include "controls/png_radio.h"
@@ -136,11 +136,12 @@ void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT Clicked();
 }
 
-TfrmWebcam::TfrmWebcam(Settings& settings, QWidget* parent, WebLinks links)
+TfrmWebcam::TfrmWebcam(Settings& settings, const WebcamCatalogue& catalogue,
+                       const WebcamHealth& health, QWidget* parent, WebLinks links)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      settings_(settings), links_(std::move(links)) {
+      settings_(settings), catalogue_(catalogue), health_(health), links_(std::move(links)) {
     setObjectName(QStringLiteral("frmWebcam"));
     setWindowTitle(QStringLiteral("Orvenda " ORVENDA_VERSION));
     setFixedSize(784, 512);
@@ -398,7 +399,8 @@ void TfrmWebcam::ShowLayoutPreview(int layout) {
         const int element = SlotElement(layout, k);
         SetCategoryCaption(
             k, QString::fromStdString(CategoryCaption(settings_.SlotCategory[element])));
-        SetWebcamCaption(k, QString::fromStdString(WebcamCaption(settings_.SlotWebcam[element])));
+        SetWebcamCaption(k,
+                         QString::fromStdString(catalogue_.Caption(settings_.SlotWebcam[element])));
     }
 }
 
@@ -504,11 +506,13 @@ void TfrmWebcam::StepSlot(int slot, bool next) {
         return;
     // Enabled again by the completion of the slot's download.
     SetSlotArrowsEnabled(slot, false);
-    const int index = StepWebcam(settings_.SlotWebcam[element], settings_.SlotCategory[element],
-                                 next ? StepDirection::Next : StepDirection::Previous);
+    // Cameras that have given no picture for long are passed over.
+    const int index = StepWebcam(
+        catalogue_, settings_.SlotWebcam[element], settings_.SlotCategory[element],
+        next ? StepDirection::Next : StepDirection::Previous, health_.MarkedRows(catalogue_));
     settings_.SlotWebcam[element] = index;
     if (settings_.Frames == 1)
-        SetWebcamCaption(1, QString::fromStdString(WebcamCaption(index)));
+        SetWebcamCaption(1, QString::fromStdString(catalogue_.Caption(index)));
     // Also when the category holds no row and the index stayed: the download ends the step
     // and enables the arrows again.
     if (hooks_.DownloadSlot)
@@ -534,7 +538,11 @@ QString TfrmWebcam::SlotToolTip(int slot) const {
     if (element < 0)
         return {};
     QStringList lines;
-    lines << QString::fromStdString(WebcamCaption(SafeWebcamIndex(settings_.SlotWebcam[element])));
+    const WebcamRecord& row =
+        catalogue_.Row(SafeWebcamIndex(catalogue_, settings_.SlotWebcam[element]));
+    lines << QString::fromStdString(CaptionOf(row));
+    if (!row.Operator.empty())
+        lines << QStringLiteral("Picture by %1").arg(QString::fromStdString(row.Operator));
     // A downloaded picture keeps the time it was written: when it was last downloaded.
     const QFileInfo cached(
         QString::fromStdString(SlotPictureFile(settings_.DataFolder, layout, slot)));
@@ -547,6 +555,11 @@ QString TfrmWebcam::SlotToolTip(int slot) const {
     if (status && status->LastFailed)
         lines << QStringLiteral("Latest download failed: %1")
                      .arg(QString::fromStdString(status->Failure));
+    if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
+        QString mark = QString::fromStdString(NoPictureSinceText(*since));
+        mark[0] = mark[0].toUpper();
+        lines << mark;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace orvenda {
 
+class WebcamCatalogue;
+class WebcamHealth;
 struct Settings;
 struct SlotStatus;
 class TPngButton;
@@ -70,8 +72,9 @@ public:
     // Preview arrays are indexed by slot number 1..9; entry 0 stays empty.
     template <class T> using SlotArray = std::array<T*, 10>;
 
-    explicit TfrmWebcam(Settings& settings, QWidget* parent = nullptr,
-                        WebLinks links = BuiltWebLinks());
+    // catalogue and health must outlive the window.
+    TfrmWebcam(Settings& settings, const WebcamCatalogue& catalogue, const WebcamHealth& health,
+               QWidget* parent = nullptr, WebLinks links = BuiltWebLinks());
     ~TfrmWebcam() override;
 
     void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
@@ -114,7 +117,8 @@ public:
     void imgHomePageClick();
     void imgLikeClick();
 
-    // The slot picture's tooltip: webcam, time of the cached picture, latest failure.
+    // The slot picture's tooltip: webcam, its operator, time of the cached picture, latest
+    // failure, and since when it has given no picture while it is marked.
     QString SlotToolTip(int slot) const;
 
     // RefreshView
@@ -163,6 +167,8 @@ private:
     void TimerWallpaperTimer();
 
     Settings& settings_;
+    const WebcamCatalogue& catalogue_;
+    const WebcamHealth& health_;
     WebLinks links_;
     WindowHooks hooks_;
     WebcamMenus* menus_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/webcam_menus.h"
 
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_health.h"
+#include "ui/web_links.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -54,9 +55,10 @@ constexpr Category kMenuOrder[CategoryCount] = {
 
 } // namespace
 
-WebcamMenus::WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window)
-    : QObject(window), settings_(settings), hooks_(std::move(hooks)), pmWebcams_(new QMenu(window)),
-      pmCat_(new QMenu(window)) {
+WebcamMenus::WebcamMenus(Settings& settings, const WebcamCatalogue& catalogue,
+                         const WebcamHealth& health, WebcamMenuHooks hooks, QWidget* window)
+    : QObject(window), settings_(settings), catalogue_(catalogue), health_(health),
+      hooks_(std::move(hooks)), pmWebcams_(new QMenu(window)), pmCat_(new QMenu(window)) {
     pmWebcams_->setObjectName(QStringLiteral("pmWebcams"));
     pmCat_->setObjectName(QStringLiteral("pmCat"));
     categoryGroup_ = new QActionGroup(pmCat_);
@@ -149,17 +151,40 @@ void WebcamMenus::BuildWebcamMenu() {
     webcamGroup_->setExclusive(true);
     const int element = ElementFor(webcamMenuSlot_);
     const int category = element >= 0 ? settings_.SlotCategory[element] : 0;
-    for (int index = 0; index < WebcamCount; ++index) {
-        if (!WebcamInCategory(index, category)) {
+    for (const WebcamRecord& row : catalogue_.Rows()) {
+        if (!RowInCategory(row, category)) {
             continue;
         }
-        auto* item = new QAction(ItemText(WebcamCaption(index)), pmWebcams_);
-        item->setData(index);
+        std::string text = CaptionOf(row);
+        if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
+            text += " (" + NoPictureSinceText(*since) + ")";
+        }
+        auto* item = new QAction(ItemText(text), pmWebcams_);
+        item->setData(row.Index);
         item->setCheckable(true);
         webcamGroup_->addAction(item);
         pmWebcams_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { WebcamItemClick(item); });
     }
+
+    pmWebcams_->addSeparator();
+    const QString page =
+        element >= 0 ? QString::fromStdString(catalogue_.Row(settings_.SlotWebcam[element]).PageUrl)
+                     : QString();
+    openPage_ = new QAction(QStringLiteral("Open camera page"), pmWebcams_);
+    openPage_->setData(-1); // no row
+    openPage_->setEnabled(IsWebPageAddress(page));
+    pmWebcams_->addAction(openPage_);
+    connect(openPage_, &QAction::triggered, this, [this, page] {
+        if (!IsWebPageAddress(page)) {
+            return;
+        }
+        if (hooks_.OpenPage) {
+            hooks_.OpenPage(page);
+        } else {
+            OpenWebPage(page);
+        }
+    });
 }
 
 void WebcamMenus::WebcamItemClick(QAction* sender) {
@@ -170,7 +195,7 @@ void WebcamMenus::WebcamItemClick(QAction* sender) {
     }
     settings_.SlotWebcam[ElementFor(slot)] = index;
     if (settings_.Frames == 1 && hooks_.SetWebcamCaption) {
-        hooks_.SetWebcamCaption(slot, QString::fromStdString(WebcamCaption(index)));
+        hooks_.SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(index)));
     }
     if (hooks_.DownloadSlot) {
         hooks_.DownloadSlot(slot, index);

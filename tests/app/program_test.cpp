@@ -1,5 +1,6 @@
 #include "app/orvenda_application.h"
 #include "app/single_instance.h"
+#include "catalogue/webcam_health.h"
 #include "controls/orvenda_resources.h"
 #include "fakes/program_runner.h"
 #include "fakes/qt_test_app.h"
@@ -61,7 +62,9 @@ public:
 TEST(AppException, ExceptionsFromEventHandlersAreCaughtAndOnlyJpegError61Repaints) {
     OrvendaApplication& app = App();
     Settings settings;
-    TfrmWebcam window(settings);
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    const WebcamHealth health;
+    TfrmWebcam window(settings, catalogue, health);
     window.show();
     PaintCounter counter;
     window.pnWallpaper()->installEventFilter(&counter);

@@ -1,4 +1,4 @@
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_health.h"
 #include "controls/png_button.h"
 #include "controls/png_loader.h"
 #include "controls/png_radio.h"
@@ -45,8 +45,10 @@ protected:
 
     // `beforeApply` runs on the new window before it shows the settings.
     void Make(WebLinks links = {}, const std::function<void(TfrmWebcam&)>& beforeApply = {}) {
-        window = std::make_unique<TfrmWebcam>(settings, nullptr, std::move(links));
-        engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks);
+        window =
+            std::make_unique<TfrmWebcam>(settings, catalogue, health, nullptr, std::move(links));
+        engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks,
+                                                 catalogue, &health);
         WindowHooks hooks;
         hooks.StartRefreshRound = [this] { engine->StartRefreshRound(); };
         hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
@@ -90,6 +92,9 @@ protected:
     test::FakeComposer composer;
     test::FakeLauncher launcher;
     test::ManualTicks ticks;
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    std::int64_t now = 1'765'000'000;
+    WebcamHealth health{{}, [this] { return now; }};
     std::unique_ptr<TfrmWebcam> window; // before the engine, which refers to it
     std::unique_ptr<RefreshEngine> engine;
 };
@@ -250,7 +255,7 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
             QLabel* caption = window->SlotCaptionLabels()[k];
             EXPECT_EQ(caption->pos(), p.caption.topLeft());
             EXPECT_EQ(caption->width(), p.caption.width());
-            EXPECT_EQ(caption->toolTip(), QString::fromStdString(WebcamCaption(5)));
+            EXPECT_EQ(caption->toolTip(), QString::fromStdString(catalogue.Caption(5)));
         }
         EXPECT_EQ(window->SlotPrevButtons()[k]->geometry(), QRect(p.previous, QSize(23, 18)));
         EXPECT_EQ(window->SlotNextButtons()[k]->geometry(), QRect(p.next, QSize(23, 18)));
@@ -349,7 +354,8 @@ TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
     Make();
     EXPECT_EQ(window->SlotCategoryLabels()[2]->text(), QStringLiteral("Tech"));
     EXPECT_EQ(window->SlotCategoryLabels()[3]->text(), QStringLiteral("All category"));
-    EXPECT_EQ(window->SlotCaptionLabels()[2]->toolTip(), QString::fromStdString(WebcamCaption(88)));
+    EXPECT_EQ(window->SlotCaptionLabels()[2]->toolTip(),
+              QString::fromStdString(catalogue.Caption(88)));
     EXPECT_EQ(window->SlotCaptionLabels()[4]->text(), QString());
     // A long caption is shortened to its width, never cut off.
     QLabel* caption = window->SlotCaptionLabels()[1];
@@ -368,7 +374,7 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     WebcamMenus* menus = nullptr; // owned by the window
     Make({}, [&](TfrmWebcam& w) {
         w.AddCaptionHooks(hooks);
-        menus = new WebcamMenus(settings, hooks, &w);
+        menus = new WebcamMenus(settings, catalogue, health, hooks, &w);
         w.SetMenus(menus);
     });
     ASSERT_EQ(popups, 0);
@@ -383,12 +389,13 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     // Opened by a click on the picture, then a webcam chosen: layout 1 relabels its caption.
     Click(window->SlotPictures()[1]);
     EXPECT_EQ(popups, 2);
-    const auto items = menus->pmWebcams()->actions();
+    QList<QAction*> items = menus->pmWebcams()->actions();
+    items.removeIf([](const QAction* item) { return !item->isCheckable(); });
     ASSERT_EQ(items.size(), 2); // Tech holds two rows
     items.back()->trigger();
     EXPECT_EQ(settings.SlotWebcam[0], 101);
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
-              QString::fromStdString(WebcamCaption(101)));
+              QString::fromStdString(catalogue.Caption(101)));
     EXPECT_EQ(launcher.started.size(), 1u);
 }
 
@@ -478,9 +485,9 @@ TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
     EXPECT_EQ(settings.SlotWebcam[0], 102);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_TRUE(launcher.started[0].job.SingleSlot);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[102].PictureUrl);
+    EXPECT_EQ(launcher.started[0].job.URL, catalogue.Row(102).PictureUrl);
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
-              QString::fromStdString(WebcamCaption(102)));
+              QString::fromStdString(catalogue.Caption(102)));
     EXPECT_FALSE(window->SlotNextButtons()[1]->isEnabled());
     EXPECT_NE(window->SlotLoaders()[1], nullptr);
 
@@ -515,7 +522,7 @@ TEST_F(Window, AStepWithAnUnknownCategoryAndIndexEndsAndDownloadsRowZero) {
     Click(window->SlotNextButtons()[1]);
     EXPECT_EQ(settings.SlotWebcam[0], 0);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[0].PictureUrl);
+    EXPECT_EQ(launcher.started[0].job.URL, catalogue.Row(0).PictureUrl);
     Finish(0, false);
     EXPECT_TRUE(window->SlotNextButtons()[1]->isEnabled());
 }
@@ -591,7 +598,101 @@ TEST_F(Window, ALoaderOfARunningDownloadSurvivesALayoutChangeAndIsMovedByTheNext
     EXPECT_NE(window->SlotLoaders()[3], nullptr);
 }
 
+// Every slot alike: a failed download keeps the slot's last good picture in the preview, as on
+// the wallpaper; only a slot that never had one shows the placeholder.
+TEST_F(Window, AFailedDownloadKeepsTheLastGoodPictureInThePreviewOfEverySlot) {
+    settings.Frames = 4;
+    Cache(4, 1);
+    Cache(4, 3);
+    Make();
+    window->show();
+    ASSERT_FALSE(IsPlaceholder(*window, 3));
+    const qint64 before = window->SlotPictures()[3]->Picture().cacheKey();
+    engine->StartRefreshRound();
+    for (std::size_t i = 0; i < 4; ++i)
+        Finish(i, false);
+    EXPECT_FALSE(IsPlaceholder(*window, 1));
+    EXPECT_TRUE(IsPlaceholder(*window, 2));
+    EXPECT_EQ(window->SlotPictures()[3]->Picture().cacheKey(), before) << "left as it was";
+    EXPECT_TRUE(IsPlaceholder(*window, 4));
+
+    // A web page sent with status 200 after the picture changes nothing either.
+    engine->DownloadSlot(3, settings.SlotWebcam[SlotElement(4, 3)]);
+    const test::FakeLauncher::Started& s = launcher.started.back();
+    test::WriteFile(s.job.FileName, "<html><body>Access denied</body></html>");
+    DownloadJob ended = s.job;
+    ended.Outcome = DownloadOutcome::Complete;
+    ended.Status = 200;
+    s.done(ended);
+    EXPECT_EQ(window->SlotPictures()[3]->Picture().cacheKey(), before);
+    EXPECT_EQ(test::ReadFile(SlotPictureFile(settings.DataFolder, 4, 3)), test::ReadFile(kPhoto));
+    EXPECT_TRUE(
+        window->SlotToolTip(3).contains(QStringLiteral("Latest download failed: not a picture")));
+}
+
+// The arrows pass over cameras that have given no picture for long, unless the category has
+// nothing else.
+TEST_F(Window, TheArrowsPassOverMarkedCameras) {
+    settings.Frames = 1;
+    settings.SlotCategory[0] = 0;
+    settings.SlotWebcam[0] = 40;
+    for (int i = 0; i < 3; ++i) {
+        health.NoteFailure(41, catalogue.Row(41).PictureUrl, "HTTP 404");
+        health.NoteFailure(101, catalogue.Row(101).PictureUrl, "HTTP 404");
+        now += 13 * 60 * 60;
+    }
+    Make();
+    window->show();
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 42);
+    Finish(0, true);
+    Click(window->SlotPrevButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 40);
+    Finish(1, true);
+
+    settings.SlotCategory[0] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[0] = 88;
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 88) << "101, Tech's only other row, is marked";
+    Finish(2, true);
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    now += 25 * 60 * 60;
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 101) << "every Tech row marked: the arrows go on";
+}
+
 // ---- Tooltips ----
+
+// The tooltip credits the camera's operator and, once it is marked, says since when it has
+// given no picture.
+TEST_F(Window, TheSlotTooltipNamesTheOperatorAndTheMark) {
+    settings.Frames = 9;
+    const int row = 2;
+    ASSERT_FALSE(catalogue.Row(row).Operator.empty());
+    settings.SlotWebcam[SlotElement(9, 4)] = row;
+    Make();
+    window->show();
+    QString tip = window->SlotToolTip(4);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Picture by ") +
+                             QString::fromStdString(catalogue.Row(row).Operator)))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("No picture since")));
+
+    const std::int64_t start = now;
+    engine->StartRefreshRound();
+    for (int round = 0; round < 3; ++round) {
+        Finish(std::size_t(round * 9 + 3), false);
+        now += 13 * 60 * 60;
+        engine->StartRefreshRound();
+    }
+    tip = window->SlotToolTip(4);
+    QString mark = QString::fromStdString(NoPictureSinceText(start));
+    mark[0] = mark[0].toUpper();
+    EXPECT_TRUE(tip.endsWith(QLatin1Char('\n') + mark)) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Latest download failed: HTTP 404")));
+}
 
 TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     settings.Frames = 4;
@@ -599,7 +700,7 @@ TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     Make();
     window->show();
     QString tip = window->SlotToolTip(1);
-    EXPECT_TRUE(tip.contains(QString::fromStdString(WebcamCaption(21)))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromStdString(catalogue.Caption(21)))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Not downloaded yet")));
 
     engine->StartRefreshRound();
