@@ -1,4 +1,5 @@
 #include "catalogue/webcam_catalogue.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,25 @@ TEST(ShippedCatalogue, ReadsWith103RowsEachWithItsEvidence) {
     EXPECT_FALSE(catalogue.Has(103));
     EXPECT_EQ(&catalogue.Row(103), &catalogue.Row(0)) << "an unknown row is row 0";
     EXPECT_EQ(&catalogue.Row(-5), &catalogue.Row(0));
+}
+
+// The rows a first run shows are the best known, and nearly every address has public evidence;
+// every camera is credited.
+TEST(ShippedCatalogue, DefaultRowsAreSeenAndEveryRowNamesItsOperator) {
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    for (const int row : FirstRunDefaults().SlotWebcam) {
+        EXPECT_EQ(catalogue.Row(row).Sureness, Evidence::Seen) << "default row " << row;
+    }
+    const auto known = std::count_if(
+        catalogue.Rows().begin(), catalogue.Rows().end(),
+        [](const WebcamRecord& row) { return row.Sureness != Evidence::Unsure; });
+    EXPECT_GE(known, 95);
+    for (const WebcamRecord& row : catalogue.Rows()) {
+        EXPECT_FALSE(row.Operator.empty()) << "row " << row.Index;
+        if (row.Sureness == Evidence::Unsure) {
+            EXPECT_FALSE(row.Note.empty()) << "row " << row.Index << " is unsure and says not why";
+        }
+    }
 }
 
 TEST(WebcamTable, RowsPerCategory) {
