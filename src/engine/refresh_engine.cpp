@@ -120,7 +120,10 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
                                 : move == CacheMove::NotPicture   ? std::string("not a picture")
                                 : move == CacheMove::RenameFailed ? std::string("not stored")
                                                                   : DownloadFailureText(job);
-    NoteOutcome(job, failure);
+    // A temporary file held by another download, or a rename that failed, says nothing of the
+    // camera.
+    NoteOutcome(job, failure,
+                job.Outcome != DownloadOutcome::FileNotCreated && move != CacheMove::RenameFailed);
     view_.FreeSlotLoader(k);
 
     // The end of a round composes whatever it brought: a slot whose download failed keeps its
@@ -157,9 +160,9 @@ std::string DownloadFailureText(const DownloadJob& job) {
     return "transfer failed";
 }
 
-void RefreshEngine::NoteOutcome(const DownloadJob& job, const std::string& failure) {
-    // The camera's record; a temporary file held by another download says nothing of it.
-    if (health_ && job.Outcome != DownloadOutcome::FileNotCreated && failure != "not stored") {
+void RefreshEngine::NoteOutcome(const DownloadJob& job, const std::string& failure,
+                                bool ofTheCamera) {
+    if (health_ && ofTheCamera) {
         if (failure.empty())
             health_->NotePicture(job.Webcam, job.URL);
         else

@@ -57,7 +57,8 @@ public:
 
 private:
     void StartSlotDownload(int slot, int webcam, const std::string& file, bool singleSlot);
-    void NoteOutcome(const DownloadJob& job, const std::string& failure);
+    // failure: empty for a picture. ofTheCamera: the outcome goes into the camera's record.
+    void NoteOutcome(const DownloadJob& job, const std::string& failure, bool ofTheCamera);
 
     Settings& settings_;
     RefreshView& view_;
