@@ -7,8 +7,11 @@
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
 #include "settings/settings.h"
+#include "wallpaper/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
+#include "wallpaper/desktops/x11_root_wallpaper.h"
 #include "wallpaper/no_image_picture.h"
+#include "wallpaper/real_desktop_support.h"
 #include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
@@ -158,6 +161,18 @@ TEST_F(RunOnce, ADeadCameraGetsThePlaceholderAndTheWallpaperIsSetAllTheSame) {
 // Offline, or every camera dead: a screen of placeholders would be worse than the user's own
 // wallpaper, which stays.
 TEST_F(RunOnce, WithEveryCameraDeadTheUsersWallpaperStays) {
+    // The user's own wallpaper, set on the root window by another setter.
+    std::vector<Pixel> mine(320 * 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            mine[std::size_t(y) * 320 + x] = MakePixel(x * 255 / 320, 40, y * 255 / 200);
+    const std::string minePath = home.str() + "mine.bmp";
+    WriteBmpReplacing(minePath, 320, 200, mine.data());
+    const std::string display = ":" + xvfb->line();
+    X11RootWallpaper(display, home.str() + "unused.bmp").Set(minePath, "stretch");
+    const QImage before = test::GrabRootWindow(display, QSize(320, 200));
+    ASSERT_FALSE(before.isNull());
+
     PointSlots({"/missing.jpg", "/page.jpg", "/missing.jpg", "/missing.jpg"});
     const test::ProgramRun run = Once();
     const std::string out = run.output.toStdString();
@@ -165,6 +180,9 @@ TEST_F(RunOnce, WithEveryCameraDeadTheUsersWallpaperStays) {
     EXPECT_NE(out.find("no wallpaper set"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists(data / kReadyBitmapName)) << "nothing composed";
     EXPECT_EQ(out.find("wallpaper set:"), std::string::npos) << out;
+    EXPECT_TRUE(test::SamePixels(test::GrabRootWindow(display, QSize(320, 200)), before,
+                                 QRect(0, 0, 320, 200)))
+        << "the user's wallpaper is on the screen as before";
 }
 
 // A camera that sends a web page after a good picture: the good picture stays cached and on
