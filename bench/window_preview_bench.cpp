@@ -8,7 +8,7 @@
 #include "controls/orvenda_resources.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "ui/tfrm_webcam.h"
+#include "ui/options_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir data;
     Settings settings = FirstRunDefaults();
-    settings.Frames = 9;
+    settings.Layout = 9;
     settings.DataFolder = data.path().toStdString() + "/";
     QDir(data.path()).mkpath(QStringLiteral("9"));
     std::vector<QString> files;
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
 
     const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     const WebcamHealth health;
-    TfrmWebcam window(settings, catalogue, health);
+    OptionsWindow window(settings, catalogue, health);
     window.ApplySettingsToWindow();
     QApplication::processEvents();
 

@@ -36,11 +36,11 @@ struct WebcamMenuHooks {
     std::function<void(const QString& address)> OpenPage;
 };
 
-// The webcam menu (pmWebcams, rebuilt from the catalogue before each popup and filtered by the
+// The webcam menu (WebcamMenu, rebuilt from the catalogue before each popup and filtered by the
 // slot's category, each camera that has given no picture for long marked, and "Open camera
-// page" for the slot's camera at the end) and the category menu (pmCat, 16 fixed radio items)
-// of the preview slots. Choices change Settings in memory only; a webcam choice downloads the
-// slot at once.
+// page" for the slot's camera at the end) and the category menu (CategoryMenu, 16 fixed radio
+// items) of the preview slots. Choices change Settings in memory only; a webcam choice downloads
+// the slot at once.
 class WebcamMenus : public QObject {
     Q_OBJECT
 public:
@@ -50,8 +50,8 @@ public:
                 WebcamMenuHooks hooks, QWidget* window = nullptr);
     ~WebcamMenus() override;
 
-    QMenu* pmWebcams() const { return pmWebcams_; }
-    QMenu* pmCat() const { return pmCat_; }
+    QMenu* WebcamMenu() const { return webcamMenu_; }
+    QMenu* CategoryMenu() const { return categoryMenu_; }
     // The webcam menu's "Open camera page" item (rebuilt with the menu), or null before.
     QAction* OpenPageItem() const { return openPage_; }
     QAction* mncatAll() const { return CategoryItem(1); }
@@ -74,7 +74,7 @@ public:
     void ShowWebcamMenuFor(int slot);
     void ShowCategoryMenuFor(int slot);
 
-    // Refills pmWebcams for WebcamMenuSlot: the rows of the slot's category in row order, then
+    // Refills WebcamMenu for WebcamMenuSlot: the rows of the slot's category in row order, then
     // "Open camera page" for the slot's camera (enabled when its page is an http or https
     // address).
     void BuildWebcamMenu();
@@ -95,8 +95,8 @@ private:
     const WebcamHealth& health_;
     WebcamMenuHooks hooks_;
     QAction* openPage_ = nullptr;
-    QPointer<QMenu> pmWebcams_;
-    QPointer<QMenu> pmCat_;
+    QPointer<QMenu> webcamMenu_;
+    QPointer<QMenu> categoryMenu_;
     QActionGroup* webcamGroup_ = nullptr;
     QActionGroup* categoryGroup_ = nullptr;
     int webcamMenuSlot_ = 0;

@@ -62,7 +62,7 @@ TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) 
     for (int layout : {1, 4, 9}) {
         SCOPED_TRACE(layout);
         launcher.started.clear();
-        settings.Frames = layout;
+        settings.Layout = layout;
         engine.StartRefreshRound();
         ASSERT_EQ(launcher.started.size(), static_cast<std::size_t>(layout));
         for (int slot = 1; slot <= layout; ++slot) {
@@ -91,7 +91,7 @@ TEST_F(RefreshEngineTest, AVisibleWindowShowsLoadersUntilEachCompletion) {
 }
 
 TEST_F(RefreshEngineTest, OtherLayoutsStartNothing) {
-    settings.Frames = 2;
+    settings.Layout = 2;
     engine.StartRefreshRound();
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_TRUE(AllPicturesPresent(settings.DataFolder, 2));
@@ -136,7 +136,7 @@ TEST_F(RefreshEngineTest, Layout4WithAnEarlierFailureComposesFromTheOldPicture) 
 }
 
 TEST_F(RefreshEngineTest, Layout9CountsEverySlot) {
-    settings.Frames = 9;
+    settings.Layout = 9;
     engine.StartRefreshRound();
     for (std::size_t i = 0; i < 8; ++i)
         Finish(i, "p");
@@ -147,13 +147,13 @@ TEST_F(RefreshEngineTest, Layout9CountsEverySlot) {
 }
 
 TEST_F(RefreshEngineTest, Layout1ComposesAfterEveryDownloadAndKeepsThePictureOnFailure) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     view.visible = true;
     view.pictures = {1};
     engine.StartRefreshRound();
     Finish(0, "", DownloadOutcome::HttpStatus);
     EXPECT_TRUE(composer.composed.empty()) << "nothing at all to show: the user's wallpaper stays";
-    EXPECT_EQ(view.shown.at(1), "imgWeb");
+    EXPECT_EQ(view.shown.at(1), "placeholder");
 
     engine.StartRefreshRound();
     Finish(1, "good");
@@ -173,7 +173,7 @@ TEST_F(RefreshEngineTest, APreviewThatCannotDecodeShowsImgWeb) {
     view.pictures = {1, 2, 3, 4};
     engine.StartRefreshRound();
     Finish(1, "undecodable");
-    EXPECT_EQ(view.shown.at(2), "imgWeb");
+    EXPECT_EQ(view.shown.at(2), "placeholder");
 }
 
 // Every slot alike: a failed download leaves the last good picture in the preview, as on the
@@ -188,10 +188,10 @@ TEST_F(RefreshEngineTest, AFailedDownloadShowsThePlaceholderOnlyWhereNoPictureIs
     Finish(1, "", DownloadOutcome::TimedOut);
     Finish(2, "<html>sorry</html>");
     Finish(3, "<html>sorry</html>");
-    EXPECT_EQ(view.shown.at(1), "imgWeb");
+    EXPECT_EQ(view.shown.at(1), "placeholder");
     EXPECT_EQ(view.shown.count(2), 0u);
     EXPECT_EQ(view.shown.count(3), 0u);
-    EXPECT_EQ(view.shown.at(4), "imgWeb");
+    EXPECT_EQ(view.shown.at(4), "placeholder");
     EXPECT_EQ(engine.StatusOf(4, 3)->Failure, "not a picture");
     EXPECT_EQ(engine.StatusOf(4, 1)->Failure, "HTTP error");
 }
@@ -273,7 +273,7 @@ TEST_F(RefreshEngineTest, MayComposeWaitsForSlotsWithoutAPictureWhoseDownloadRun
 // A camera that sends a web page with status 200 after a good picture: the picture stays,
 // the page is dropped, and the camera's record says why.
 TEST_F(RefreshEngineTest, AWebPageNeverReplacesAGoodPicture) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     view.visible = true;
     view.pictures = {1};
     engine.StartRefreshRound();
@@ -372,7 +372,7 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
 
 // An unchanged picture is not replaced, so the composer finds the very file it composed from.
 TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     const std::string cached = SlotPictureFile(settings.DataFolder, 1, 1);
     Cache(1, 1, "the picture");
     struct stat before {};
@@ -423,7 +423,7 @@ TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
                                             "PictureUrl=http://127.0.0.1:9/added.jpg\n")
                     .empty());
     RefreshEngine mended(settings, view, composer, launcher, ticks, addresses);
-    settings.Frames = 1;
+    settings.Layout = 1;
     mended.DownloadSlot(1, 88);
     settings.SlotWebcam[SlotElement(1, 1)] = 0;
     mended.StartRefreshRound();
@@ -447,9 +447,12 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         std::string body;
         bool always; // a picture came: composed even when unchanged
     } cases[] = {
-        {1, "good", true}, {1, "", false}, // layout 1's older picture: the composer finds nothing
-                                           // new
-        {4, "good", true}, {4, "", false}, {9, "", false},
+        {1, "good", true},
+        {1, "", false}, // layout 1's older picture: the composer finds nothing
+                        // new
+        {4, "good", true},
+        {4, "", false},
+        {9, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -459,7 +462,7 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         launcher.started.clear();
         view.loaders.clear();
         view.arrowsEnabled.clear();
-        settings.Frames = c.layout;
+        settings.Layout = c.layout;
 
         const int slot = c.layout == 1 ? 1 : 2;
         engine.DownloadSlot(slot, 88);
@@ -481,7 +484,7 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
 
 TEST_F(RefreshEngineTest, ALayoutChangeDuringARoundCountsTowardTheNewLayout) {
     engine.StartRefreshRound(); // layout 4
-    settings.Frames = 9;
+    settings.Layout = 9;
     for (std::size_t i = 0; i < 4; ++i)
         Finish(i, "p");
     EXPECT_EQ(engine.FinishedCount9(), 4);
@@ -520,14 +523,14 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
         test::ManualTicks t;
         RefreshEngine e(s, v, composer, l, t, catalogue);
         t.now = c.last;
-        e.TimerWallpaperTimer(); // the first tick after start (LastRefreshTick 0)
+        e.RefreshTimerTick(); // the first tick after start (LastRefreshTick 0)
         ASSERT_EQ(e.LastRefreshTick(), c.last);
         s.RefreshTime = c.refreshTime;
         v.visible = c.visible;
         l.started.clear();
         t.now = c.now;
 
-        e.TimerWallpaperTimer();
+        e.RefreshTimerTick();
 
         EXPECT_EQ(!l.started.empty(), c.refreshes);
         EXPECT_EQ(e.LastRefreshTick(), c.refreshes ? c.now : c.last);
@@ -535,7 +538,7 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
 }
 
 TEST_F(RefreshEngineTest, AnOutOfRangeWebcamIndexNeverReadsOutsideTheTable) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     settings.SlotWebcam[0] = 5000;
     engine.StartRefreshRound();
     ASSERT_EQ(launcher.started.size(), 1u);
