@@ -16,6 +16,9 @@ inline constexpr const char* kReadyAlternateNames[] = {"ready-a.bmp", "ready-b.b
 // The user's corrections of webcam addresses, read at start-up.
 inline constexpr const char* kWebcamsFileName = "webcams.ini";
 
+// How each camera's downloads went, kept between runs.
+inline constexpr const char* kWebcamHealthFileName = "webcam-health.ini";
+
 // The picture cache: slot k of layout L is "L/k.jpg" (one folder per layout, named by its id);
 // its download writes "L/k.tmp" first.
 inline constexpr const char* kPictureExtension = ".jpg";
