@@ -31,18 +31,33 @@ void RefreshEngine::StartRefreshRound() {
     const int count = SlotCountOf(layout);
     if (count == 0)
         return;
+    // A slot whose picture cannot have changed yet is not asked again; it counts as finished.
+    std::array<bool, 10> fresh{};
+    int freshCount = 0;
+    for (int slot = 1; slot <= count; ++slot)
+        freshCount += (fresh[slot] = StillFresh(layout, slot)) ? 1 : 0;
     if (view_.IsWindowVisible())
         for (int slot = 1; slot <= count; ++slot)
-            view_.ShowSlotLoader(slot);
+            if (!fresh[slot])
+                view_.ShowSlotLoader(slot);
     if (layout == 4)
-        finishedCount4_ = 0;
+        finishedCount4_ = freshCount;
     else if (layout == 9)
-        finishedCount9_ = 0;
+        finishedCount9_ = freshCount;
     for (int slot = 1; slot <= count; ++slot) {
+        if (fresh[slot])
+            continue;
         view_.SetSlotArrowsEnabled(slot, false);
         const int webcam = settings_.SlotWebcam[SlotElement(layout, slot)];
         StartSlotDownload(slot, webcam, SlotTempFile(settings_.DataFolder, layout, slot), false);
     }
+}
+
+bool RefreshEngine::StillFresh(int layout, int slot) {
+    const int element = SlotElement(layout, slot);
+    const std::string& url = addresses_.Of(settings_.SlotWebcam[element]).PictureUrl;
+    return freshness_.Fresh(element, url, ticks_.Now(), RefreshIntervalMs(settings_.RefreshTime)) &&
+           PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
 }
 
 void RefreshEngine::DownloadSlot(int slot, int webcam) {
@@ -63,6 +78,9 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& f
     job.SingleSlot = singleSlot;
     pendingElement_[file] = SlotElement(settings_.Frames, slot);
     job.CachedFile = std::filesystem::path(file).replace_extension(kPictureExtension).string();
+    // A round asks only for a picture that changed; the user's pick wants one whatever it is.
+    if (!singleSlot)
+        job.Validators = KeptValidators(job.CachedFile, job.URL);
     launcher_.Start(job, [this](const DownloadJob& done) { DownloadDone(done); });
 }
 
@@ -92,6 +110,10 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     if (unchanged)
         DiscardDownload(job.FileName); // the empty file the worker held
     if (stored) {
+        // What the server said now describes the cached picture.
+        KeepValidators(target, job.URL,
+                       job.NotModified ? RenewedBy(job.Validators, job.NewValidators)
+                                       : job.NewValidators);
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
         // A picture that did not change leaves the file as it was, so the composer finds the
@@ -149,6 +171,7 @@ void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
     status.LastFailed = !stored;
     if (stored) {
         status.Failure.clear();
+        freshness_.Note(element, job.URL, ticks_.Now(), job.FreshForSeconds);
     } else {
         status.Failure = DownloadFailureText(job);
     }

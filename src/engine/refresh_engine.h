@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/webcam_addresses.h"
+#include "engine/freshness.h"
 #include "engine/refresh_ports.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
@@ -49,6 +50,8 @@ public:
 private:
     void StartSlotDownload(int slot, int webcam, const std::string& file, bool singleSlot);
     void NoteOutcome(const DownloadJob& job, bool stored);
+    // Whether a round leaves the slot alone: its server said its picture cannot have changed.
+    bool StillFresh(int layout, int slot);
 
     Settings& settings_;
     RefreshView& view_;
@@ -62,6 +65,7 @@ private:
     std::array<SlotStatus, SlotElementCount> status_;
     // Slot element of each download under way, by its file: the layout may change meanwhile.
     std::map<std::string, int> pendingElement_;
+    SlotFreshness freshness_;
 };
 
 } // namespace orvenda

@@ -47,6 +47,14 @@ struct DownloadJob {
     std::string CachedFile;
     // Set for the completion: the picture equalled CachedFile, and FileName was left empty.
     bool Unchanged = false;
+    // Those of CachedFile, sent so that an unchanged picture is answered "304 Not Modified";
+    // empty for a full download.
+    PictureValidators Validators;
+    // Set for the completion: the answer was "304 Not Modified" (Unchanged is set too); the
+    // validators and lifetime (seconds) the answer gave.
+    bool NotModified = false;
+    PictureValidators NewValidators;
+    std::int64_t FreshForSeconds = 0;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

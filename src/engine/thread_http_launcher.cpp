@@ -10,6 +10,7 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
     worker->URL = job.URL;
     worker->Referer = job.Referer;
     worker->CachedFile = job.CachedFile;
+    worker->Validators = job.Validators;
     worker->SingleSlot = job.SingleSlot;
     worker->Slot = job.Slot;
     worker->Options = options_;
@@ -23,6 +24,9 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
         ended.Outcome = finished.Result().outcome;
         ended.Status = finished.Result().status;
         ended.Unchanged = finished.Result().unchanged;
+        ended.NotModified = finished.Result().notModified;
+        ended.NewValidators = finished.Result().validators;
+        ended.FreshForSeconds = finished.Result().freshForSeconds;
         try {
             done(ended);
         } catch (const std::exception& e) {

@@ -17,8 +17,10 @@ inline constexpr const char* kReadyAlternateNames[] = {"ready-a.bmp", "ready-b.b
 inline constexpr const char* kWebcamsFileName = "webcams.ini";
 
 // The picture cache: slot k of layout L is "L/k.jpg"; its download writes "L/k.tmp" first.
+// "L/k.validators" keeps what the picture's server said identifies it.
 inline constexpr const char* kPictureExtension = ".jpg";
 inline constexpr const char* kDownloadExtension = ".tmp";
+inline constexpr const char* kValidatorsExtension = ".validators";
 
 // Number of slots of a layout, which is also the name of its cache folder: 1, 4 or 9; 0 for
 // any other value.
