@@ -1,4 +1,5 @@
 #include "catalogue/webcam_table.h"
+#include "engine/picture_validators.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
@@ -257,6 +258,45 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
     EXPECT_EQ(ReadFile(cached), "the pictureX");
     EXPECT_EQ(composer.composed, std::vector<int>{1}) << "a good download";
     EXPECT_TRUE(view.shown.empty()) << "no placeholder";
+}
+
+// A round sends the validators kept with the cached picture; what the answer says replaces
+// them, except that a 304 which repeats none keeps those it was asked with.
+TEST_F(RefreshEngineTest, TheValidatorsKeptFollowTheAnswers) {
+    settings.Frames = 1;
+    const std::string cached = SlotPictureFile(settings.DataFolder, 1, 1);
+    const std::string url = WebcamTable()[settings.SlotWebcam[0]].PictureUrl;
+    Cache(1, 1, "the picture");
+    const PictureValidators kept{"\"k\"", "Mon, 01 Jan 2024 00:00:00 GMT"};
+    ASSERT_TRUE(KeepValidators(cached, url, kept));
+
+    const auto round = [&](const std::string& body, bool notModified,
+                           const PictureValidators& answered) {
+        launcher.started.clear();
+        engine.StartRefreshRound();
+        auto& s = launcher.started.at(0);
+        WriteFile(s.job.FileName, body);
+        DownloadJob ended = s.job;
+        ended.Outcome = DownloadOutcome::Complete;
+        ended.Unchanged = notModified;
+        ended.NotModified = notModified;
+        ended.NewValidators = answered;
+        s.done(ended);
+        return s.job.Validators;
+    };
+    EXPECT_EQ(round("", true, {}), kept);
+    EXPECT_EQ(KeptValidators(cached, url), kept) << "a bare 304 keeps them";
+    EXPECT_EQ(round("", true, {"\"k2\"", ""}), kept);
+    EXPECT_EQ(KeptValidators(cached, url), (PictureValidators{"\"k2\"", kept.lastModified}));
+    EXPECT_EQ(round("a new picture", false, {}), (PictureValidators{"\"k2\"", kept.lastModified}));
+    EXPECT_EQ(ReadFile(cached), "a new picture");
+    EXPECT_FALSE(fs::exists(ValidatorsFileOf(cached))) << "they went with the old picture";
+    EXPECT_TRUE(round("a newer picture", false, {"\"n\"", ""}).Empty());
+    EXPECT_EQ(KeptValidators(cached, url), (PictureValidators{"\"n\"", ""}));
+
+    launcher.started.clear();
+    engine.DownloadSlot(1, settings.SlotWebcam[0]);
+    EXPECT_TRUE(launcher.started.at(0).job.Validators.Empty()) << "a pick wants the picture";
 }
 
 TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
