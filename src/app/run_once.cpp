@@ -78,7 +78,8 @@ std::string SlotLine(int slot, int webcam, const DownloadJob* ended) {
     if (!ended)
         return line + "no answer";
     if (ended->Outcome == DownloadOutcome::Complete)
-        return line + "downloaded (HTTP " + std::to_string(ended->Status) + ")";
+        return line + (ended->NotModified ? "unchanged" : "downloaded") + " (HTTP " +
+               std::to_string(ended->Status) + ")";
     return line + DownloadFailureText(*ended);
 }
 
