@@ -110,10 +110,12 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     if (unchanged)
         DiscardDownload(job.FileName); // the empty file the worker held
     if (stored) {
-        // What the server said now describes the cached picture.
-        KeepValidators(target, job.URL,
-                       job.NotModified ? RenewedBy(job.Validators, job.NewValidators)
-                                       : job.NewValidators);
+        // What the server said now describes the cached picture; a 304 only confirms the
+        // validators it was asked with, if they still belong to the cached picture.
+        if (!job.NotModified)
+            KeepValidators(target, job.URL, job.NewValidators);
+        else if (KeptValidators(target, job.URL) == job.Validators)
+            KeepValidators(target, job.URL, RenewedBy(job.Validators, job.NewValidators));
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
         // A picture that did not change leaves the file as it was, so the composer finds the

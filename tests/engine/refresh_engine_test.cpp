@@ -7,6 +7,7 @@
 #include "platform/file_lock.h"
 #include "platform/picture_cache.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -297,6 +298,22 @@ TEST_F(RefreshEngineTest, TheValidatorsKeptFollowTheAnswers) {
     launcher.started.clear();
     engine.DownloadSlot(1, settings.SlotWebcam[0]);
     EXPECT_TRUE(launcher.started.at(0).job.Validators.Empty()) << "a pick wants the picture";
+
+    // A 304 that ends after another download replaced the picture confirms nothing of it.
+    launcher.started.clear();
+    engine.StartRefreshRound();
+    auto& s = launcher.started.at(0);
+    ASSERT_EQ(s.job.Validators, (PictureValidators{"\"n\"", ""}));
+    WriteFile(cached + ".new", "the picked picture");
+    ASSERT_EQ(std::rename((cached + ".new").c_str(), cached.c_str()), 0);
+    ASSERT_TRUE(KeepValidators(cached, url, {"\"p\"", ""}));
+    DownloadJob ended = s.job;
+    ended.Outcome = DownloadOutcome::Complete;
+    ended.Unchanged = ended.NotModified = true;
+    ended.NewValidators = {"\"n2\"", ""};
+    s.done(ended);
+    EXPECT_EQ(ReadFile(cached), "the picked picture");
+    EXPECT_EQ(KeptValidators(cached, url), (PictureValidators{"\"p\"", ""}));
 }
 
 TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
