@@ -16,11 +16,8 @@ void ThreadHTTP::Execute() {
     qCInfo(lcDownload, "slot %d: GET %s -> %s", Slot, URL.c_str(), FileName.c_str());
     result_ = DownloadToFile(URL, Referer, FileName, Options, CachedFile, Validators);
     qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s", Slot,
-           OutcomeName(result_.outcome),
-           result_.notModified ? ", not modified"
-           : result_.unchanged ? ", unchanged"
-                               : "",
-           result_.status, static_cast<long long>(result_.bytes), result_.error.empty() ? "" : ": ",
+           OutcomeName(result_.outcome), result_.unchanged ? ", unchanged" : "", result_.status,
+           static_cast<long long>(result_.bytes), result_.error.empty() ? "" : ": ",
            result_.error.c_str());
 }
 

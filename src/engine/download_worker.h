@@ -24,10 +24,11 @@ public:
     std::string URL;
     bool SingleSlot = false;
     std::string Referer;
-    std::string CachedFile;       // the slot's cached picture: an equal body is not written
-    PictureValidators Validators; // of the cached picture: sent to ask only for a change
-    int Slot = 0;                 // for the log only
-    HttpOptions Options;          // time-outs; tests shorten them
+    std::string CachedFile; // the slot's cached picture: an equal body is not written
+    int Slot = 0;           // for the log only
+    HttpOptions Options;    // time-outs; tests shorten them
+    // Those of the cached picture, sent to ask for the picture only if it changed.
+    PictureValidators Validators;
 
     std::function<void(ThreadHTTP&)> OnTerminate;
 
