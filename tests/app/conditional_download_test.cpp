@@ -5,7 +5,7 @@
 #include "app/composer_link.h"
 #include "engine/picture_validators.h"
 #include "engine/refresh_engine.h"
-#include "engine/thread_http_launcher.h"
+#include "engine/worker_launcher.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
@@ -48,7 +48,7 @@ public:
             done(ended);
         });
     }
-    ThreadHttpLauncher real{[](const std::exception& e) { ADD_FAILURE() << e.what(); }};
+    WorkerLauncher real{[](const std::exception& e) { ADD_FAILURE() << e.what(); }};
     int running = 0;
 };
 
@@ -82,7 +82,7 @@ protected:
     void SetUpLayout(int layout) {
         settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
-        settings.Frames = layout;
+        settings.Layout = layout;
         settings.RefreshTime = 1; // 10 seconds
         PrepareDataFolder(settings.DataFolder);
         std::string ini;
@@ -98,7 +98,7 @@ protected:
 
     static std::string Path(int slot) { return "/cam/" + std::to_string(slot) + ".jpg"; }
     std::string Picture(int slot) const {
-        return test::ReadFile(SlotPictureFile(dir.str(), settings.Frames, slot));
+        return test::ReadFile(SlotPictureFile(dir.str(), settings.Layout, slot));
     }
 
     // A round of the timer ten seconds after the last, run until every download completed.
@@ -108,7 +108,7 @@ protected:
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return launcher.running == 0; }, 20000));
     }
     void Pick(int slot) {
-        engine.DownloadSlot(slot, settings.SlotWebcam[SlotElement(settings.Frames, slot)]);
+        engine.DownloadSlot(slot, settings.SlotWebcam[SlotElement(settings.Layout, slot)]);
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return launcher.running == 0; }, 20000));
     }
     // The head of the latest request for a slot's picture.

@@ -264,7 +264,7 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
 // A round sends the validators kept with the cached picture; what the answer says replaces
 // them, except that a 304 which repeats none keeps those it was asked with.
 TEST_F(RefreshEngineTest, TheValidatorsKeptFollowTheAnswers) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     const std::string cached = SlotPictureFile(settings.DataFolder, 1, 1);
     const std::string url = WebcamTable()[settings.SlotWebcam[0]].PictureUrl;
     Cache(1, 1, "the picture");
