@@ -81,7 +81,8 @@ std::string SlotLine(int slot, const std::string& caption, const DownloadResult*
     if (status && status->LastFailed && ended->outcome == DownloadOutcome::Complete)
         return line + status->Failure + " (HTTP " + std::to_string(ended->status) + ")";
     if (ended->outcome == DownloadOutcome::Complete)
-        return line + "downloaded (HTTP " + std::to_string(ended->status) + ")";
+        return line + (ended->notModified ? "unchanged" : "downloaded") + " (HTTP " +
+               std::to_string(ended->status) + ")";
     return line + DownloadFailureText(*ended);
 }
 

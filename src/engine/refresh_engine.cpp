@@ -45,15 +45,30 @@ void RefreshEngine::StartRefreshRound() {
     const int count = SlotCountOf(layout);
     if (count == 0)
         return;
+    // A slot whose picture cannot have changed yet is not asked again; it counts as finished.
+    std::array<bool, kMaxSlotCount + 1> fresh{};
+    int freshCount = 0;
+    for (int slot = 1; slot <= count; ++slot)
+        freshCount += (fresh[slot] = StillFresh(layout, slot)) ? 1 : 0;
     if (view_.IsWindowVisible())
         for (int slot = 1; slot <= count; ++slot)
-            view_.ShowSlotLoader(slot);
-    finished_[layout] = 0;
+            if (!fresh[slot])
+                view_.ShowSlotLoader(slot);
+    finished_[layout] = freshCount;
     for (int slot = 1; slot <= count; ++slot) {
+        if (fresh[slot])
+            continue;
         view_.SetSlotArrowsEnabled(slot, false);
         const int webcam = settings_.SlotWebcam[SlotElement(layout, slot)];
         StartSlotDownload(slot, webcam, false);
     }
+}
+
+bool RefreshEngine::StillFresh(int layout, int slot) {
+    const int element = SlotElement(layout, slot);
+    const std::string& url = catalogue_.Row(settings_.SlotWebcam[element]).PictureUrl;
+    return freshness_.Fresh(element, url, ticks_.Now(), RefreshIntervalMs(settings_.RefreshTime)) &&
+           PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
 }
 
 void RefreshEngine::DownloadSlot(int slot, int webcam) {
@@ -74,6 +89,9 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, bool singleSlot) {
     request.Referer = row.RefererUrl;
     request.SingleSlot = singleSlot;
     pendingElement_[request.TempFile] = SlotElement(layout, slot);
+    // A round asks only for a picture that changed; the user's pick wants one whatever it is.
+    if (!singleSlot)
+        request.Validators = KeptValidators(request.CachedFile, request.Url);
     launcher_.Start(request, [this](const DownloadRequest& done, const DownloadResult& result) {
         DownloadDone(done, result);
     });
@@ -108,6 +126,12 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
         move == CacheMove::NotPicture)
         DiscardDownload(request.TempFile); // nothing of it is kept
     if (stored) {
+        // What the server said now describes the cached picture; a 304 only confirms the
+        // validators it was asked with, if they still belong to the cached picture.
+        if (!result.notModified)
+            KeepValidators(target, request.Url, result.validators);
+        else if (KeptValidators(target, request.Url) == request.Validators)
+            KeepValidators(target, request.Url, RenewedBy(request.Validators, result.validators));
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
     } else if (!HasCachedPicture(target)) {
@@ -122,7 +146,7 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
                                                                   : DownloadFailureText(result);
     // A temporary file held by another download, or a rename that failed, says nothing of the
     // camera.
-    NoteOutcome(request, failure,
+    NoteOutcome(request, result, failure,
                 result.outcome != DownloadOutcome::FileNotCreated &&
                     move != CacheMove::RenameFailed);
     view_.FreeSlotLoader(k);
@@ -165,8 +189,8 @@ std::string DownloadFailureText(const DownloadResult& result) {
     return "transfer failed";
 }
 
-void RefreshEngine::NoteOutcome(const DownloadRequest& request, const std::string& failure,
-                                bool ofTheCamera) {
+void RefreshEngine::NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
+                                const std::string& failure, bool ofTheCamera) {
     if (health_ && ofTheCamera) {
         if (failure.empty())
             health_->NotePicture(request.Webcam, request.Url);
@@ -183,6 +207,8 @@ void RefreshEngine::NoteOutcome(const DownloadRequest& request, const std::strin
     SlotStatus& status = status_[element];
     status.LastFailed = !failure.empty();
     status.Failure = failure;
+    if (failure.empty())
+        freshness_.Note(element, request.Url, ticks_.Now(), result.freshForSeconds);
 }
 
 const SlotStatus* RefreshEngine::StatusOf(int layout, int slot) const {

@@ -2,6 +2,7 @@
 
 #include "catalogue/webcam_catalogue.h"
 #include "catalogue/webcam_health.h"
+#include "engine/freshness.h"
 #include "engine/refresh_ports.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
@@ -70,7 +71,10 @@ public:
 private:
     void StartSlotDownload(int slot, int webcam, bool singleSlot);
     // failure: empty for a picture. ofTheCamera: the outcome goes into the camera's record.
-    void NoteOutcome(const DownloadRequest& request, const std::string& failure, bool ofTheCamera);
+    void NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
+                     const std::string& failure, bool ofTheCamera);
+    // Whether a round leaves the slot alone: its server said its picture cannot have changed.
+    bool StillFresh(int layout, int slot);
 
     Settings& settings_;
     RefreshView& view_;
@@ -85,6 +89,7 @@ private:
     std::array<SlotStatus, SlotElementCount> status_;
     // Slot element of each download under way, by its file: the layout may change meanwhile.
     std::map<std::string, int> pendingElement_;
+    SlotFreshness freshness_;
 };
 
 } // namespace orvenda

@@ -48,6 +48,9 @@ struct DownloadRequest {
     // The slot's cached picture, which a download equal to it leaves alone (the result is then
     // unchanged and TempFile left empty).
     std::string CachedFile;
+    // Those of CachedFile, sent so that an unchanged picture is answered "304 Not Modified";
+    // empty for a full download.
+    PictureValidators Validators;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

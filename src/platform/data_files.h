@@ -20,9 +20,11 @@ inline constexpr const char* kWebcamsFileName = "webcams.ini";
 inline constexpr const char* kWebcamHealthFileName = "webcam-health.ini";
 
 // The picture cache: slot k of layout L is "L/k.jpg" (one folder per layout, named by its id);
-// its download writes "L/k.tmp" first.
+// its download writes "L/k.tmp" first. "L/k.validators" keeps what the picture's server said
+// identifies it.
 inline constexpr const char* kPictureExtension = ".jpg";
 inline constexpr const char* kDownloadExtension = ".tmp";
+inline constexpr const char* kValidatorsExtension = ".validators";
 
 // dataFolder ends in '/'.
 std::string SettingsFilePath(const std::string& dataFolder);

@@ -36,8 +36,10 @@ protected:
         ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
         fs::create_directories(data);
         const fs::path photos = fs::path(ORVENDA_TEST_DATA_DIR) / "photos";
-        server.Route("/1.jpg",
-                     HttpTestServer::Ok(test::ReadFile(photos / "cam_640x480_boats.jpg")));
+        HttpTestServer::Picture boats;
+        boats.body = test::ReadFile(photos / "cam_640x480_boats.jpg");
+        boats.etag = "\"boats\"";
+        server.ServePicture("/1.jpg", boats);
         server.Route("/2.jpg",
                      HttpTestServer::Ok(test::ReadFile(photos / "cam_800x600_sunset.jpg")));
         server.Route("/missing.jpg", HttpTestServer::Status(404, "Not Found", ""));
@@ -115,10 +117,14 @@ TEST_F(RunOnce, ARoundOfGoodDownloadsSetsTheWallpaperAndSavesNothing) {
     EXPECT_TRUE(fs::exists(data / kReadyBitmapName));
     EXPECT_EQ(server.Requests().size(), 4u);
 
-    // A second run changes the settings file in no way.
+    // A second run changes the settings file in no way, and asks only for changed pictures.
     const std::string settings = test::ReadFile(data / kSettingsFileName);
-    EXPECT_EQ(Once().exitCode, 0);
+    const test::ProgramRun again = Once();
+    EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(test::ReadFile(data / kSettingsFileName), settings);
+    EXPECT_TRUE(again.output.contains(QStringLiteral("unchanged (HTTP 304)")))
+        << again.output.toStdString();
+    EXPECT_EQ(server.NotModifiedAnswers("/1.jpg"), 2);
 }
 
 // A fresh data folder, three cameras that answer and one that does not: the first round sets

@@ -1,4 +1,5 @@
 #include "catalogue/webcam_addresses.h"
+#include "engine/picture_validators.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
@@ -6,6 +7,7 @@
 #include "platform/file_lock.h"
 #include "platform/picture_cache.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -408,6 +410,61 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
     EXPECT_EQ(ReadFile(cached), "the pictureX");
     EXPECT_EQ(composer.composed, std::vector<int>{1}) << "a good download";
     EXPECT_TRUE(view.shown.empty()) << "no placeholder";
+}
+
+// A round sends the validators kept with the cached picture; what the answer says replaces
+// them, except that a 304 which repeats none keeps those it was asked with.
+TEST_F(RefreshEngineTest, TheValidatorsKeptFollowTheAnswers) {
+    settings.Layout = 1;
+    const std::string cached = SlotPictureFile(settings.DataFolder, 1, 1);
+    const std::string url = catalogue.Row(settings.SlotWebcam[0]).PictureUrl;
+    Cache(1, 1, "the picture");
+    const PictureValidators kept{"\"k\"", "Mon, 01 Jan 2024 00:00:00 GMT"};
+    ASSERT_TRUE(KeepValidators(cached, url, kept));
+
+    const auto round = [&](const std::string& body, bool notModified,
+                           const PictureValidators& answered) {
+        launcher.started.clear();
+        engine.StartRefreshRound();
+        auto& s = launcher.started.at(0);
+        WriteFile(s.request.TempFile, body);
+        DownloadResult result;
+        result.outcome = DownloadOutcome::Complete;
+        result.unchanged = notModified;
+        result.notModified = notModified;
+        result.validators = answered;
+        s.done(s.request, result);
+        return s.request.Validators;
+    };
+    EXPECT_EQ(round("", true, {}), kept);
+    EXPECT_EQ(KeptValidators(cached, url), kept) << "a bare 304 keeps them";
+    EXPECT_EQ(round("", true, {"\"k2\"", ""}), kept);
+    EXPECT_EQ(KeptValidators(cached, url), (PictureValidators{"\"k2\"", kept.lastModified}));
+    EXPECT_EQ(round("a new picture", false, {}), (PictureValidators{"\"k2\"", kept.lastModified}));
+    EXPECT_EQ(ReadFile(cached), "a new picture");
+    EXPECT_FALSE(fs::exists(ValidatorsFileOf(cached))) << "they went with the old picture";
+    EXPECT_TRUE(round("a newer picture", false, {"\"n\"", ""}).Empty());
+    EXPECT_EQ(KeptValidators(cached, url), (PictureValidators{"\"n\"", ""}));
+
+    launcher.started.clear();
+    engine.DownloadSlot(1, settings.SlotWebcam[0]);
+    EXPECT_TRUE(launcher.started.at(0).request.Validators.Empty()) << "a pick wants the picture";
+
+    // A 304 that ends after another download replaced the picture confirms nothing of it.
+    launcher.started.clear();
+    engine.StartRefreshRound();
+    auto& s = launcher.started.at(0);
+    ASSERT_EQ(s.request.Validators, (PictureValidators{"\"n\"", ""}));
+    WriteFile(cached + ".new", "the picked picture");
+    ASSERT_EQ(std::rename((cached + ".new").c_str(), cached.c_str()), 0);
+    ASSERT_TRUE(KeepValidators(cached, url, {"\"p\"", ""}));
+    DownloadResult result;
+    result.outcome = DownloadOutcome::Complete;
+    result.unchanged = result.notModified = true;
+    result.validators = {"\"n2\"", ""};
+    s.done(s.request, result);
+    EXPECT_EQ(ReadFile(cached), "the picked picture");
+    EXPECT_EQ(KeptValidators(cached, url), (PictureValidators{"\"p\"", ""}));
 }
 
 TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
