@@ -11,9 +11,14 @@
 
 namespace orvenda {
 
-// LoadAtStartup with the desktop's own wallpaper backend, which notes the user's wallpaper.
-// Throws with the message for the user when the data folder or the settings cannot be had.
-std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings);
+// Which way the program runs: the tray program, or a single round ("--once"), which leaves the
+// autostart entry alone.
+enum class SessionRun { TrayProgram, SingleRound };
+
+// LoadAtStartup with the setter of the session's desktop, which notes the user's wallpaper when
+// it first sets one. Throws with the message for the user when the data folder or the settings
+// cannot be had.
+std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings, SessionRun run);
 
 // Takes the corrections of "webcams.ini" in the data folder; every line skipped is told on
 // warnings.

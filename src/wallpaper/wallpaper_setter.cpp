@@ -39,7 +39,13 @@ void CopyReplacing(const std::string& source, const std::string& target) {
 
 DesktopWallpaper::DesktopWallpaper(const Settings& settings,
                                    std::unique_ptr<DesktopBackend> desktop)
-    : settings_(settings), desktop_(std::move(desktop)) {}
+    : settings_(settings), desktop_(std::move(desktop)) {
+    desktop_->SetOnChange([this] { DesktopChanged(); });
+}
+
+DesktopWallpaper::~DesktopWallpaper() {
+    desktop_->SetOnChange({});
+}
 
 bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
     const std::string& folder = settings_.DataFolder;
@@ -79,8 +85,8 @@ void DesktopWallpaper::RemoveNamesNotShown() {
     }
 }
 
-bool DesktopWallpaper::Apply(const std::string& file, const std::string& darkFile,
-                             const std::string& style) {
+std::string DesktopWallpaper::Hand(const std::string& file, const std::string& darkFile,
+                                   const std::string& style) {
     try {
         const std::string handed = file == ReadyFile() ? FreshNameForReady() : file;
         // Each backend hands the change to the desktop itself, which redraws: there is no
@@ -91,20 +97,72 @@ bool DesktopWallpaper::Apply(const std::string& file, const std::string& darkFil
             desktop_->SetWithDark(handed, darkFile, style);
         lastHanded_ = handed;
         RemoveNamesNotShown();
-        return true;
+        return {};
     } catch (const std::exception& e) {
-        std::cerr << "Wallpaper not changed: " << e.what() << '\n';
-        if (reporter_)
-            reporter_->ReportWallpaperError(e.what());
-        return false;
+        const std::string what = e.what();
+        return what.empty() ? "the desktop refused it" : what;
     }
 }
 
+void DesktopWallpaper::Report(const std::string& error) {
+    std::cerr << "Wallpaper not changed: " << error << '\n';
+    if (reporter_)
+        reporter_->ReportWallpaperError(error);
+}
+
+bool DesktopWallpaper::Apply(const std::string& file, const std::string& darkFile,
+                             const std::string& style) {
+    const std::string error = Hand(file, darkFile, style);
+    if (!error.empty())
+        Report(error);
+    return error.empty();
+}
+
+bool DesktopWallpaper::ApplyWanted() {
+    if (desktop_->Starting()) {
+        if (!toldWaiting_)
+            std::cerr << "Waiting for the desktop to start before setting the wallpaper\n";
+        toldWaiting_ = true;
+        return false;
+    }
+    toldWaiting_ = false;
+    const std::string id = desktop_->Id();
+    if (id != notedFrom_)
+        KeepUserWallpaper();
+    std::string error = Hand(wanted_->file, {}, desktop_->StyleFor(wanted_->tile));
+    if (error.empty())
+        return true;
+    // The desktop may have gone, or another may be there now: look again before telling.
+    desktop_->ChooseAgain();
+    if (desktop_->Starting()) {
+        std::cerr << "Wallpaper not changed: " << error << "; waiting for the desktop\n";
+        toldWaiting_ = true;
+        return false;
+    }
+    if (desktop_->Id() != id) {
+        KeepUserWallpaper();
+        error = Hand(wanted_->file, {}, desktop_->StyleFor(wanted_->tile));
+        if (error.empty())
+            return true;
+    }
+    Report(error);
+    return false;
+}
+
 bool DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
-    return Apply(file, {}, desktop_->StyleFor(tile));
+    wanted_ = Wanted{file, tile};
+    return ApplyWanted();
+}
+
+void DesktopWallpaper::DesktopChanged() {
+    if (wanted_)
+        ApplyWanted();
+    if (afterChange_)
+        afterChange_();
 }
 
 void DesktopWallpaper::KeepUserWallpaper() {
+    notedFrom_ = desktop_->Id();
     std::optional<CurrentWallpaper> current;
     try {
         current = desktop_->ReadCurrent();
@@ -135,6 +193,10 @@ void DesktopWallpaper::KeepUserWallpaper() {
 }
 
 void DesktopWallpaper::RestoreUserWallpaper() {
+    if (desktop_->Starting()) {
+        std::cerr << "Wallpaper not restored: the desktop has not started\n";
+        return;
+    }
     const std::string file = ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperKey, "");
     if (file.empty())
         return;

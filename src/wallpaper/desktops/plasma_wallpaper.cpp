@@ -16,7 +16,7 @@
 namespace orvenda {
 namespace {
 
-constexpr const char* kService = "org.kde.plasmashell";
+constexpr const char* kService = kPlasmaShellService;
 
 std::string DBusRun(const std::string& script) {
     QDBusMessage call = QDBusMessage::createMethodCall(
