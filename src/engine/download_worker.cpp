@@ -34,6 +34,9 @@ void ThreadHTTP::run() {
         QMetaObject::invokeMethod(
             this, [this] { OnTerminate(*this); }, Qt::BlockingQueuedConnection);
     }
+    // Held until its completion has moved or removed it, whatever else kept the result.
+    if (result_.file)
+        result_.file->Close();
 }
 
 } // namespace orvenda

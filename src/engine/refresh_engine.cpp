@@ -83,14 +83,16 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
     // A download that failed part-way leaves a partial body behind; it must not replace the
     // last good picture, so it goes as a failed check. One equal to the cached picture was not
     // written at all: the cached picture stays as it is.
+    // Only the file this download made is its to move or remove: one that could not make its
+    // file (a download of the slot still held it) must not touch what the other one wrote.
     const bool complete = job.Outcome == DownloadOutcome::Complete;
     const bool unchanged = complete && job.Unchanged && PictureFileSize(target) > 0;
-    const CacheMove move = unchanged  ? CacheMove::Unchanged
-                           : complete ? MoveIntoCache(job.FileName, target)
-                                      : CacheMove::NotReady;
+    const CacheMove move = unchanged              ? CacheMove::Unchanged
+                           : complete && job.File ? MoveIntoCache(*job.File, job.FileName, target)
+                                                  : CacheMove::NotReady;
     const bool stored = move == CacheMove::Moved || move == CacheMove::Unchanged;
-    if (unchanged)
-        DiscardDownload(job.FileName); // the empty file the worker held
+    if (unchanged && job.File)
+        DiscardDownload(*job.File, job.FileName); // the empty file the worker held
     if (stored) {
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
@@ -104,7 +106,8 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
             composer_.ComposeWallpaper(9, false);
     } else if (move == CacheMove::NotReady) {
         // Nothing of a failed download is kept: the cached picture stays as it was.
-        DiscardDownload(job.FileName);
+        if (job.File)
+            DiscardDownload(*job.File, job.FileName);
         if (k == 1)
             view_.ShowWebPlaceholder(1);
     }

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace orvenda {
@@ -47,6 +48,10 @@ struct DownloadJob {
     std::string CachedFile;
     // Set for the completion: the picture equalled CachedFile, and FileName was left empty.
     bool Unchanged = false;
+    // Set for the completion: FileName as this download made it, still held by it, which only
+    // this completion may move into the cache or remove; null when the download made no file
+    // (another download of the slot held it). The launcher lets it go after the completion.
+    std::shared_ptr<ExclusiveFile> File;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

@@ -23,6 +23,7 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
         ended.Outcome = finished.Result().outcome;
         ended.Status = finished.Result().status;
         ended.Unchanged = finished.Result().unchanged;
+        ended.File = finished.Result().file;
         try {
             done(ended);
         } catch (const std::exception& e) {

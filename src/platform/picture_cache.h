@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data_files.h"
+#include "platform/file_lock.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,14 +25,15 @@ enum class CacheMove {
     RenameFailed, // the check passed but the rename did not; the temporary file stays
 };
 
-// Renames a finished download over the cached picture it belongs to, once it has passed the
-// check: it exists, can be read, no worker holds it, and it is not empty. beforeRename runs
-// between the check and the rename (tests use it to play a worker starting there).
-CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
-                        const std::function<void()>& beforeRename = {});
+// Renames the file a download made and still holds (held, named tempFile) over the cached
+// picture it belongs to, once it has passed the check: tempFile still names it and it is not
+// empty. Lets held go afterwards. beforeRename runs between the check and the rename.
+CacheMove MoveIntoCache(ExclusiveFile& held, const std::string& tempFile,
+                        const std::string& picture, const std::function<void()>& beforeRename = {});
 
-// Removes what a failed download left in its temporary file, unless a worker holds the file
-// (a newer download of the same slot is then writing it).
-void DiscardDownload(const std::string& tempFile);
+// Removes what a download left in the file it made and still holds (held, named tempFile), and
+// lets it go. Only the download that made a file removes it: whatever tempFile names by then
+// that is not held stays.
+void DiscardDownload(ExclusiveFile& held, const std::string& tempFile);
 
 } // namespace orvenda

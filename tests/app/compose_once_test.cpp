@@ -73,9 +73,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
                 std::string body = Photo(s.job.Slot);
                 if (change && s.job.Slot == 1)
                     body[body.size() / 2] ^= 0x10;
-                test::WriteFile(s.job.FileName, body);
-                s.job.Outcome = DownloadOutcome::Complete;
-                s.done(s.job);
+                test::EndDownload(s, DownloadOutcome::Complete, body);
             }
         }
         EXPECT_EQ(setter.sets, 2) << "two unchanged rounds set nothing, the changed one once";
@@ -85,10 +83,8 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         launcher.started.clear();
         engine.DownloadSlot(1, 5);
         ASSERT_EQ(launcher.started.size(), 1u);
-        test::WriteFile(launcher.started[0].job.FileName,
-                        test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
-        launcher.started[0].job.Outcome = DownloadOutcome::Complete;
-        launcher.started[0].done(launcher.started[0].job);
+        test::EndDownload(launcher.started[0], DownloadOutcome::Complete,
+                          test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
         EXPECT_EQ(setter.sets, 3);
     }
 }

@@ -338,11 +338,13 @@ TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) 
     bool onMainThread = false;
     bool workerWaiting = false;
     std::string seenFile;
+    bool heldForTheCompletion = false;
     worker->OnTerminate = [&](ThreadHTTP& w) {
         ++calls;
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         workerWaiting = w.isRunning(); // the worker thread blocks until this returns
         seenFile = ReadFile(w.FileName);
+        heldForTheCompletion = PictureFileSize(w.FileName) == -1;
     };
     worker->start();
 
@@ -350,7 +352,9 @@ TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) 
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(onMainThread);
     EXPECT_TRUE(workerWaiting);
-    EXPECT_EQ(seenFile, "picture") << "the file is closed and complete when the completion runs";
+    EXPECT_EQ(seenFile, "picture") << "the file is complete when the completion runs";
+    EXPECT_TRUE(heldForTheCompletion) << "no other download can take it meanwhile";
+    EXPECT_EQ(PictureFileSize(file), 7) << "and let go afterwards";
 }
 
 } // namespace

@@ -30,17 +30,11 @@ protected:
     // the outcome.
     void Finish(std::size_t index, const std::string& body,
                 DownloadOutcome outcome = DownloadOutcome::Complete) {
-        auto& s = launcher.started.at(index);
-        WriteFile(s.job.FileName, body);
-        Complete(s, outcome);
+        test::EndDownload(launcher.started.at(index), outcome, body);
     }
     void FinishWithoutFile(std::size_t index) {
-        Complete(launcher.started.at(index), DownloadOutcome::FileNotCreated);
-    }
-    static void Complete(test::FakeLauncher::Started& s, DownloadOutcome outcome) {
-        DownloadJob ended = s.job;
-        ended.Outcome = outcome;
-        s.done(ended);
+        test::EndDownload(launcher.started.at(index), DownloadOutcome::FileNotCreated,
+                          std::nullopt);
     }
     void Cache(int layout, int slot, const std::string& content) {
         WriteFile(SlotPictureFile(settings.DataFolder, layout, slot), content);
@@ -175,15 +169,36 @@ TEST_F(RefreshEngineTest, OnlySlot1ShowsImgWebWhenItsDownloadFails) {
     EXPECT_EQ(view.shown.at(1), "imgWeb");
 }
 
-TEST_F(RefreshEngineTest, ATempFileStillHeldByAWriterFailsTheCheckButCounts) {
-    engine.StartRefreshRound();
-    // A newer worker of the slot has taken the file and is writing it.
-    auto holder = ExclusiveFile::CreateForWriting(launcher.started[0].job.FileName);
-    ASSERT_TRUE(holder);
-    ASSERT_TRUE(holder->Write("bytes", 5));
-    Complete(launcher.started[0], DownloadOutcome::Complete);
-    EXPECT_EQ(engine.FinishedCount4(), 1);
-    EXPECT_FALSE(fs::exists(SlotPictureFile(settings.DataFolder, 4, 1)));
+// Two rounds whose downloads of a slot overlap: the second could not make the slot's file,
+// since the first still held it. Its completion counts as failed and must leave the first one's
+// finished body alone, whichever completion runs first.
+TEST_F(RefreshEngineTest, ADownloadThatMadeNoFileCountsAndLeavesTheOtherOnesFileAlone) {
+    for (const bool madeNoFileEndsFirst : {true, false}) {
+        SCOPED_TRACE(madeNoFileEndsFirst ? "it ends first" : "it ends last");
+        Cache(4, 1, "old");
+        launcher.started.clear();
+        engine.StartRefreshRound();
+        engine.StartRefreshRound();
+        const auto& first = launcher.started.at(0);
+        const auto& second = launcher.started.at(4);
+        ASSERT_EQ(first.job.FileName, second.job.FileName);
+        auto held = ExclusiveFile::CreateForWriting(first.job.FileName);
+        ASSERT_TRUE(held && held->Write("first body", 10));
+        DownloadJob ended = first.job;
+        ended.Outcome = DownloadOutcome::Complete;
+        ended.File = std::move(held);
+
+        if (madeNoFileEndsFirst) {
+            FinishWithoutFile(4);
+            EXPECT_EQ(ReadFile(first.job.FileName), "first body");
+        }
+        first.done(ended);
+        ended.File->Close();
+        if (!madeNoFileEndsFirst)
+            FinishWithoutFile(4);
+        EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), "first body");
+        EXPECT_EQ(engine.FinishedCount4(), 2) << "both count";
+    }
 }
 
 // A download that ended in error leaves whatever arrived in its temporary file; that must
@@ -249,10 +264,7 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
     engine.StartRefreshRound();
     auto& s = launcher.started.at(0);
     EXPECT_EQ(s.job.CachedFile, cached);
-    WriteFile(s.job.FileName, "");
-    s.job.Unchanged = true;
-    s.job.Outcome = DownloadOutcome::Complete;
-    s.done(s.job);
+    test::EndDownload(s, DownloadOutcome::Complete, "", 200, true);
     EXPECT_FALSE(fs::exists(s.job.FileName)) << "the empty file is not left behind";
     EXPECT_EQ(ReadFile(cached), "the pictureX");
     EXPECT_EQ(composer.composed, std::vector<int>{1}) << "a good download";

@@ -4,6 +4,7 @@
 #include "platform/tick_count.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,13 @@ public:
         started.push_back({job, std::move(done)});
     }
 };
+
+// Ends a started download as its worker does: the job's temporary file made and held, holding
+// body, then the completion with outcome (and status), then the file let go. Without a body the
+// download made no file (FileNotCreated). unchanged: the body equalled the cached picture, so
+// the file stays empty.
+void EndDownload(const FakeLauncher::Started& s, DownloadOutcome outcome,
+                 const std::optional<std::string>& body, long status = 0, bool unchanged = false);
 
 class ManualTicks : public TickSource {
 public:

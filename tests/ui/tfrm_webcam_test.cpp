@@ -77,12 +77,8 @@ protected:
     // Ends started download i: with a picture when `good`, else with a 404 answer.
     void Finish(std::size_t i, bool good) {
         const test::FakeLauncher::Started& s = launcher.started.at(i);
-        DownloadJob ended = s.job;
-        if (good)
-            fs::copy_file(kPhoto, s.job.FileName, fs::copy_options::overwrite_existing);
-        ended.Outcome = good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus;
-        ended.Status = good ? 200 : 404;
-        s.done(ended);
+        test::EndDownload(s, good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus,
+                          good ? test::ReadFile(kPhoto) : std::string(), good ? 200 : 404);
     }
 
     test::TempDir dir;
