@@ -177,7 +177,7 @@ private:
 // no file, so it must not remove the first one's finished picture.
 TEST_F(DownloadFaultsTest, ACompletionThatMadeNoFileNeverRemovesAnotherDownloadsPicture) {
     test::WriteFile(SlotPictureFile(settings.DataFolder, 1, 1), "old picture");
-    const std::string body(3000, 'n');
+    const std::string body = "the new picture";
     server.Route("/cam.jpg", {{0, HttpTestServer::Head(200, "OK", body.size())}, {800, body}});
     WebcamAddresses addresses;
     ASSERT_TRUE(addresses.Apply("[0]\nPictureUrl=" + server.Url("/cam.jpg") + "\n").empty());
