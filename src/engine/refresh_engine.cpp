@@ -104,12 +104,22 @@ void RefreshEngine::DownloadDone(const DownloadJob& job) {
             composer_.ComposeWallpaper(4, false);
         if (layout == 9 && finishedCount9_ >= 9)
             composer_.ComposeWallpaper(9, false);
-    } else if (move == CacheMove::NotReady) {
-        // Nothing of a failed download is kept: the cached picture stays as it was.
-        if (job.File)
-            DiscardDownload(*job.File, job.FileName);
-        if (k == 1)
-            view_.ShowWebPlaceholder(1);
+    } else {
+        if (move == CacheMove::NotReady) {
+            // Nothing of a failed download is kept: the cached picture stays as it was.
+            if (job.File)
+                DiscardDownload(*job.File, job.FileName);
+            if (k == 1)
+                view_.ShowWebPlaceholder(1);
+        }
+        // The round ends with a failure: the pictures its other downloads brought still make
+        // the wallpaper, whatever order the answers came in (the composer does nothing when
+        // none changed).
+        const bool roundEnds =
+            !job.SingleSlot && ((k <= 4 && layout == 4 && finishedCount4_ == 4) ||
+                                (layout == 9 && finishedCount9_ == 9));
+        if (roundEnds)
+            composer_.ComposeWallpaper(layout, false);
     }
 
     NoteOutcome(job, stored);

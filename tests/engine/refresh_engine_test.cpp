@@ -100,17 +100,30 @@ TEST_F(RefreshEngineTest, Layout4ComposesOnceWhenTheFourthCompletionIsGood) {
     EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 4, 3)));
 }
 
-TEST_F(RefreshEngineTest, Layout4WithTheLastCompletionFailingComposesNothing) {
-    for (int slot = 1; slot <= 4; ++slot)
-        Cache(4, slot, "old");
-    engine.StartRefreshRound();
-    Finish(0, "a");
-    Finish(1, "b");
-    Finish(2, "c");
-    Finish(3, ""); // an error status leaves an empty file
-    EXPECT_TRUE(composer.composed.empty());
-    EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 4)), "old");
-    EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), "a");
+// A camera that is down answers a round in no particular order among the others: the round
+// composes once with the new pictures and the old one of that slot, whether its failure comes
+// first, in between or last.
+TEST_F(RefreshEngineTest, ARoundWithAFailedSlotComposesOnceWhateverPlaceItsAnswerTakes) {
+    for (const int layout : {4, 9}) {
+        for (int place = 0; place < layout; ++place) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", failure " << place + 1);
+            settings.Frames = layout;
+            for (int slot = 1; slot <= layout; ++slot)
+                Cache(layout, slot, "old");
+            launcher.started.clear();
+            composer.composed.clear();
+            engine.StartRefreshRound();
+            std::vector<std::size_t> order;
+            for (std::size_t i = 1; i < std::size_t(layout); ++i)
+                order.push_back(i);
+            order.insert(order.begin() + place, 0); // slot 1's camera is down
+            for (const std::size_t i : order)
+                Finish(i, i == 0 ? "" : "new"); // an error status leaves an empty file
+            EXPECT_EQ(composer.composed, std::vector<int>{layout});
+            EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, layout, 1)), "old");
+            EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, layout, 2)), "new");
+        }
+    }
 }
 
 TEST_F(RefreshEngineTest, Layout4WithAnEarlierFailureComposesFromTheOldPicture) {
@@ -223,7 +236,7 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
 
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), old);
         EXPECT_EQ(engine.FinishedCount4(), 4) << "a failed download counts";
-        EXPECT_TRUE(composer.composed.empty()) << "the last completion failed its check";
+        EXPECT_EQ(composer.composed, std::vector<int>{4}) << "once, at the end of the round";
         EXPECT_EQ(view.shown.at(1), "imgWeb");
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 2)), "b");
     }
