@@ -73,7 +73,10 @@ protected:
         page = "<html><body>Camera offline</body></html>";
         server.Route("/boats.jpg", HttpTestServer::Ok(boats));
         server.Route("/page.jpg", HttpTestServer::Ok(page));
-        server.Route("/missing.jpg", HttpTestServer::Status(404, "Not Found", "gone"));
+        // A camera that is down and slow to say so: its answer is the last of every round.
+        HttpTestServer::Answer missing = HttpTestServer::Status(404, "Not Found", "gone");
+        missing.front().delayMs = 300;
+        server.Route("/missing.jpg", missing);
         server.Route("/slow.jpg", {{0, HttpTestServer::Head(200, "OK", boats.size())},
                                    {0, boats.substr(0, 500)},
                                    {8000, boats.substr(500)}});
@@ -120,8 +123,8 @@ TEST_F(EndToEnd, TheRootWindowShowsTheCompositionAndGetsTheUsersPictureBack) {
     ASSERT_TRUE(Eventually([&] { return !TrayIcon().empty(); })) << "the icon did not dock\n"
                                                                  << program->Output().toStdString();
     // The first round: slot 4's camera goes quiet and its download fails after the read
-    // time-out, so the round composes nothing. Then that camera sends a new picture, and the
-    // next round (10 s later) ends well.
+    // time-out. Then that camera sends a new picture, and the next round (10 s later) composes
+    // it, although slot 3's failure ends that round.
     server.Route("/slow.jpg", HttpTestServer::Ok(sunset));
     const QImage want = Composition({boats, page, cached3, sunset});
     ASSERT_FALSE(want.isNull());
