@@ -166,7 +166,7 @@ TEST_F(RunOnce, APlasmaShellThatStartsLateIsWaitedForAndItsWallpaperNoted) {
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 
     const std::string scripts = fs::exists(log) ? test::ReadFile(log) : std::string();
-    const auto read = scripts.find("print(");
+    const auto read = scripts.find("encodeURIComponent(image)");
     const auto set = scripts.find("ready-a.bmp\";");
     ASSERT_NE(set, std::string::npos) << "the shell was not given the wallpaper:\n"
                                       << run.output.toStdString();

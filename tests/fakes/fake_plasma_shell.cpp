@@ -1,8 +1,9 @@
 // A stand-in for Plasma's shell on a private session bus, for the tests of a desktop that
 // starts after the program: after a delay it takes the name org.kde.plasmashell and answers
-// org.kde.PlasmaShell.evaluateScript as the shell does. A script that prints is answered with
-// the wallpaper given on the command line, in the one line the program's read script prints;
-// every script is appended to the log file, followed by a line "----".
+// org.kde.PlasmaShell.evaluateScript as the shell does, with one desktop. A script that prints
+// the wallpaper is answered with the one given on the command line, in the one line the
+// program's read script prints; every script is appended to the log file, followed by a line
+// "----".
 //   fake_plasma_shell DELAY_MS WALLPAPER FILL_MODE LOG
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +27,8 @@ public Q_SLOTS:
         QFile log(log_);
         if (log.open(QIODevice::Append))
             log.write(script.toUtf8() + "\n----\n");
+        if (script.contains(QLatin1String("print(desktops().length")))
+            return QStringLiteral("1"); // one desktop loaded
         if (!script.contains(QLatin1String("print(")))
             return {};
         const QByteArray image = QUrl::toPercentEncoding(QStringLiteral("file://") + wallpaper_);

@@ -96,7 +96,11 @@ TEST_F(DesktopStartWait, AShellThatAppearsDuringTheWaitTakesTheWallpaperAndIsNot
     EXPECT_TRUE(w->DesktopStarting());
     EXPECT_EQ(Noted(kUserWallpaperKey), "<none>") << "nothing noted from a desktop not used";
 
-    ShellRuns(true);
+    // The shell takes its name before it has loaded its desktop: still nothing to set it on.
+    ASSERT_TRUE(shell_->registerService(QString::fromLatin1(kShell)));
+    EXPECT_FALSE(test::ProcessEventsUntil([&] { return !plasma.sets.empty(); }, 300));
+    EXPECT_TRUE(w->DesktopStarting());
+    plasma.available = true; // ready, without a word on the bus
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return !plasma.sets.empty(); }, 10'000));
     EXPECT_EQ(plasma.sets.size(), 1u);
     EXPECT_TRUE(x11.sets.empty()) << "the root window behind the shell was never used";

@@ -154,6 +154,12 @@ void FallbackWallpaper::WatchFirst() const {
     deadline_->setSingleShot(true);
     QObject::connect(deadline_.get(), &QTimer::timeout, deadline_.get(),
                      [self] { self->WaitEnded(); });
+    poll_ = std::make_unique<QTimer>();
+    poll_->setInterval(1000);
+    QObject::connect(poll_.get(), &QTimer::timeout, poll_.get(), [self] {
+        if (self->waiting_ && self->chain_.front()->Available())
+            self->FirstAppeared();
+    });
 }
 
 DesktopBackend* FallbackWallpaper::Active() const {
@@ -168,12 +174,15 @@ DesktopBackend* FallbackWallpaper::Active() const {
         if (!waiting_) {
             waiting_ = true;
             deadline_->start(startWaitMs_);
+            poll_->start();
         }
         return nullptr;
     }
     waiting_ = false;
-    if (deadline_)
+    if (deadline_) {
         deadline_->stop();
+        poll_->stop();
+    }
     resolved_ = true;
     active_ = firstThere ? first : nullptr;
     for (std::size_t i = 1; !active_ && i < chain_.size(); ++i)
@@ -198,6 +207,7 @@ void FallbackWallpaper::FirstAppeared() {
     waitedOnce_ = false;
     waiting_ = false;
     deadline_->stop();
+    poll_->stop();
     // Whoever is waiting, or using another desktop meanwhile, chooses again.
     if (wasWaiting || resolved_) {
         ChooseAgain();
@@ -219,6 +229,7 @@ void FallbackWallpaper::WaitEnded() {
         return;
     waiting_ = false;
     waitedOnce_ = true;
+    poll_->stop();
     Changed();
 }
 

@@ -38,7 +38,8 @@ inline constexpr int kDesktopStartWaitMs = 60'000;
 // Uses the first backend of a chain that is available, chosen when first used and kept until it
 // fails (ChooseAgain) or goes away. The first backend is the session's own desktop: when it is
 // reached through a service (ServiceName) that is not on the bus yet, it is waited for up to
-// startWaitMs from that first use (Starting is true meanwhile) before a later one is taken.
+// startWaitMs from that first use (Starting is true meanwhile) before a later one is taken;
+// meanwhile it is asked again each second, since a desktop may take its name before it is ready.
 // While another one is in use, the first one's service appearing makes it the choice; its
 // service leaving makes the next use look again (and wait again). With none available, reading
 // gives nothing and setting throws. Needs an event loop on the thread that uses it to notice a
@@ -82,6 +83,7 @@ private:
     mutable bool waitedOnce_ = false; // the wait for it ran out; no new wait until it leaves
     mutable std::unique_ptr<QDBusServiceWatcher> watcher_;
     mutable std::unique_ptr<QTimer> deadline_;
+    mutable std::unique_ptr<QTimer> poll_; // asks again meanwhile: a service may be there early
 };
 
 // The wallpaper backend of the running desktop: DesktopChain made into a FallbackWallpaper.
