@@ -79,7 +79,8 @@ CacheMove MoveIntoCache(ExclusiveFile& held, const std::string& tempFile,
             move = std::rename(tempFile.c_str(), picture.c_str()) == 0 ? CacheMove::Moved
                                                                        : CacheMove::RenameFailed;
     }
-    held.Close(); // readers of the picture see it as soon as it is there
+    if (move != CacheMove::NotReady)
+        held.Close(); // readers of the picture see it as soon as it is there
     return move;
 }
 

@@ -27,7 +27,8 @@ enum class CacheMove {
 
 // Renames the file a download made and still holds (held, named tempFile) over the cached
 // picture it belongs to, once it has passed the check: tempFile still names it and it is not
-// empty. Lets held go afterwards. beforeRename runs between the check and the rename.
+// empty. Lets held go once it has tried the rename; a file that failed the check stays held,
+// for DiscardDownload. beforeRename runs between the check and the rename.
 CacheMove MoveIntoCache(ExclusiveFile& held, const std::string& tempFile,
                         const std::string& picture, const std::function<void()>& beforeRename = {});
 

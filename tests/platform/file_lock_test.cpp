@@ -116,6 +116,9 @@ TEST_F(MoveIntoCacheTest, TheCheckRefusesAnEmptyDownloadAndANameThatIsNoLongerIt
             test::WriteFile(temp, c.other);
         EXPECT_EQ(MoveIntoCache(*download, temp, picture), CacheMove::NotReady);
         EXPECT_EQ(test::ReadFile(picture), "old picture");
+        // The completion then removes what it made, and only that.
+        DiscardDownload(*download, temp);
+        EXPECT_EQ(std::filesystem::exists(temp), c.other != nullptr);
         if (c.other) {
             EXPECT_EQ(test::ReadFile(temp), c.other);
         }
