@@ -6,13 +6,13 @@ namespace orvenda {
 
 Q_LOGGING_CATEGORY(lcDownload, "orvenda.download", QtWarningMsg)
 
-ThreadHTTP::ThreadHTTP(QObject* parent) : QThread(parent) {
+DownloadWorker::DownloadWorker(QObject* parent) : QThread(parent) {
     // Free on terminate: the object lives on the creating thread, so it is deleted there
     // once the thread has finished, after OnTerminate has returned.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
-void ThreadHTTP::Execute() {
+void DownloadWorker::Execute() {
     qCInfo(lcDownload, "slot %d: GET %s -> %s", Slot, URL.c_str(), FileName.c_str());
     result_ = DownloadToFile(URL, Referer, FileName, Options, CachedFile);
     qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s", Slot,
@@ -21,7 +21,7 @@ void ThreadHTTP::Execute() {
            result_.error.c_str());
 }
 
-void ThreadHTTP::run() {
+void DownloadWorker::run() {
     try {
         Execute();
     } catch (const std::exception& e) {

@@ -56,7 +56,7 @@ void LoadSettings(Settings& settings) {
         return text ? ParseIniInteger(*text, def) : def;
     };
 
-    settings.Frames = readInt("CurrentFrames", kDefaultFrames);
+    settings.Layout = readInt("CurrentFrames", kDefaultFrames);
     for (int e = 0; e < SlotElementCount; ++e) {
         const std::int32_t index = readInt("WebIndex" + SlotSuffix(e), kDefaultWebcam);
         settings.SlotWebcam[static_cast<std::size_t>(e)] =
@@ -75,7 +75,7 @@ void LoadSettings(Settings& settings) {
 void WriteSettingsFile(const Settings& settings) {
     const std::string file = SettingsFilePath(settings);
     IniDocument ini = IniDocument::ReadForUpdate(file);
-    ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Frames));
+    ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Layout));
     for (int e = 0; e < SlotElementCount; ++e)
         ini.Set(kSettingsSection, "WebIndex" + SlotSuffix(e),
                 std::to_string(settings.SlotWebcam[static_cast<std::size_t>(e)]));

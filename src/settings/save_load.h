@@ -20,7 +20,7 @@ std::string SettingsFilePath(const Settings& settings);
 
 // Reads every key into settings (all fields but DataFolder) from SettingsFilePath. A missing
 // key or a value that is not a number gives the key's read default: CurrentFrames 4, webcam
-// indices 0, categories 1 (All), RefreshTime 10, StartUp true. Frames and RefreshTime are taken
+// indices 0, categories 1 (All), RefreshTime 10, StartUp true. Layout and RefreshTime are taken
 // as read; a webcam index outside the table reads as 0 and a category number outside 1..16 as
 // All, so the table is never indexed outside its rows.
 void LoadSettings(Settings& settings);

@@ -47,7 +47,7 @@ DesktopWallpaper::~DesktopWallpaper() {
     desktop_->SetOnChange({});
 }
 
-bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
+bool WallpaperSetter::IsOwnFile(const std::string& file) const {
     const std::string& folder = settings_.DataFolder;
     auto same = [&](const std::string& own) {
         std::error_code ec;
@@ -61,7 +61,7 @@ bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
     return false;
 }
 
-std::string DesktopWallpaper::FreshNameForReady() {
+std::string WallpaperSetter::FreshNameForReady() {
     const std::string& folder = settings_.DataFolder;
     const std::string a = folder + kReadyAlternateNames[0];
     const std::string next = lastHanded_ == a ? folder + kReadyAlternateNames[1] : a;
@@ -77,7 +77,7 @@ std::string DesktopWallpaper::FreshNameForReady() {
     return next;
 }
 
-void DesktopWallpaper::RemoveNamesNotShown() {
+void WallpaperSetter::RemoveNamesNotShown() {
     for (const char* name : kReadyAlternateNames) {
         const std::string file = settings_.DataFolder + name;
         if (file != lastHanded_)

@@ -21,7 +21,7 @@ inline constexpr const char* kUserWallpaperModeKey = "UserWallpaperMode";
 
 // Makes files the desktop wallpaper, and notes and puts back the user's own wallpaper.
 // Main thread only.
-class DesktopWallpaper : public SetWallpaperPort {
+class WallpaperSetter : public SetWallpaperPort {
 public:
     // settings: the program's settings record (its DataFolder is read at each call). The
     // desktop is first asked for when a wallpaper is first needed.

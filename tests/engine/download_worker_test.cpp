@@ -329,11 +329,11 @@ TEST_F(TlsDownloadTest, ACertificateFromAnAuthorityNotTrustedIsRefused) {
 TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) {
     test::CoreApp();
     server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
-    auto* worker = new ThreadHTTP();
+    auto* worker = new DownloadWorker();
     worker->FileName = file;
     worker->URL = server.Url("/cam.jpg");
     worker->SingleSlot = true;
-    QPointer<ThreadHTTP> alive(worker);
+    QPointer<DownloadWorker> alive(worker);
     int calls = 0;
     bool onMainThread = false;
     bool workerWaiting = false;
