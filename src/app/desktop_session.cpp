@@ -8,19 +8,19 @@
 
 namespace orvenda {
 
-std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings, SessionRun run) {
+std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, SessionRun run) {
     const Environment env = CurrentEnvironment();
     const HomeLookup home = PasswordDatabaseHome();
-    std::unique_ptr<DesktopWallpaper> wallpaper;
+    std::unique_ptr<WallpaperSetter> wallpaper;
     std::function<AutostartEntry()> autostart;
     if (run == SessionRun::TrayProgram)
         autostart = [&] { return CurrentAutostartEntry(env, home); };
     LoadAtStartup(settings, env, home, autostart, [&] {
         // The desktop is looked for, and the user's wallpaper noted from it, when the first
         // wallpaper is set: at log-in the desktop may not have started yet.
-        wallpaper = std::make_unique<DesktopWallpaper>(
+        wallpaper = std::make_unique<WallpaperSetter>(
             settings,
-            MakeDesktopWallpaper(env, DesktopContext{settings.DataFolder, QtScreenNames}));
+            MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtScreenNames}));
     });
     return wallpaper;
 }

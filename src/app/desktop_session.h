@@ -18,7 +18,7 @@ enum class SessionRun { TrayProgram, SingleRound };
 // LoadAtStartup with the setter of the session's desktop, which notes the user's wallpaper when
 // it first sets one. Throws with the message for the user when the data folder or the settings
 // cannot be had.
-std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings, SessionRun run);
+std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, SessionRun run);
 
 // Takes the corrections of "webcams.ini" in the data folder; every line skipped is told on
 // warnings.

@@ -126,7 +126,7 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
         wallpaper->SetAfterDesktopChange({});
     }
 
-    const int layout = settings.Frames;
+    const int layout = settings.Layout;
     engine.StartRefreshRound();
     if (!launcher.AllFinished())
         loop.exec(); // every download ends within its own time and size bounds

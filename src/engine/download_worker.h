@@ -15,7 +15,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDownload)
 // OnTerminate and starts it; when Execute has ended, OnTerminate runs on the thread that
 // created the worker (the user-interface thread) while the worker thread waits, exactly once,
 // and afterwards the worker lets its file go (Result().file) and deletes itself.
-class ThreadHTTP final : public QThread {
+class DownloadWorker final : public QThread {
     Q_OBJECT
 public:
     explicit DownloadWorker(QObject* parent = nullptr);

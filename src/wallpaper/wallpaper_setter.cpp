@@ -37,13 +37,12 @@ void CopyReplacing(const std::string& source, const std::string& target) {
 
 } // namespace
 
-DesktopWallpaper::DesktopWallpaper(const Settings& settings,
-                                   std::unique_ptr<DesktopBackend> desktop)
+WallpaperSetter::WallpaperSetter(const Settings& settings, std::unique_ptr<DesktopBackend> desktop)
     : settings_(settings), desktop_(std::move(desktop)) {
     desktop_->SetOnChange([this] { DesktopChanged(); });
 }
 
-DesktopWallpaper::~DesktopWallpaper() {
+WallpaperSetter::~WallpaperSetter() {
     desktop_->SetOnChange({});
 }
 
@@ -85,8 +84,8 @@ void WallpaperSetter::RemoveNamesNotShown() {
     }
 }
 
-std::string DesktopWallpaper::Hand(const std::string& file, const std::string& darkFile,
-                                   const std::string& style) {
+std::string WallpaperSetter::Hand(const std::string& file, const std::string& darkFile,
+                                  const std::string& style) {
     try {
         const std::string handed = file == ReadyFile() ? FreshNameForReady() : file;
         // Each backend hands the change to the desktop itself, which redraws: there is no
@@ -104,21 +103,21 @@ std::string DesktopWallpaper::Hand(const std::string& file, const std::string& d
     }
 }
 
-void DesktopWallpaper::Report(const std::string& error) {
+void WallpaperSetter::Report(const std::string& error) {
     std::cerr << "Wallpaper not changed: " << error << '\n';
     if (reporter_)
         reporter_->ReportWallpaperError(error);
 }
 
-bool DesktopWallpaper::Apply(const std::string& file, const std::string& darkFile,
-                             const std::string& style) {
+bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile,
+                            const std::string& style) {
     const std::string error = Hand(file, darkFile, style);
     if (!error.empty())
         Report(error);
     return error.empty();
 }
 
-bool DesktopWallpaper::ApplyWanted() {
+bool WallpaperSetter::ApplyWanted() {
     if (desktop_->Starting()) {
         if (!toldWaiting_)
             std::cerr << "Waiting for the desktop to start before setting the wallpaper\n";
@@ -149,19 +148,19 @@ bool DesktopWallpaper::ApplyWanted() {
     return false;
 }
 
-bool DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
+bool WallpaperSetter::SetWallpaper(const std::string& file, bool tile) {
     wanted_ = Wanted{file, tile};
     return ApplyWanted();
 }
 
-void DesktopWallpaper::DesktopChanged() {
+void WallpaperSetter::DesktopChanged() {
     if (wanted_)
         ApplyWanted();
     if (afterChange_)
         afterChange_();
 }
 
-void DesktopWallpaper::KeepUserWallpaper() {
+void WallpaperSetter::KeepUserWallpaper() {
     notedFrom_ = desktop_->Id();
     std::optional<CurrentWallpaper> current;
     try {
@@ -192,7 +191,7 @@ void DesktopWallpaper::KeepUserWallpaper() {
     }
 }
 
-void DesktopWallpaper::RestoreUserWallpaper() {
+void WallpaperSetter::RestoreUserWallpaper() {
     if (desktop_->Starting()) {
         std::cerr << "Wallpaper not restored: the desktop has not started\n";
         return;

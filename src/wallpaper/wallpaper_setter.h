@@ -25,10 +25,10 @@ class WallpaperSetter : public SetWallpaperPort {
 public:
     // settings: the program's settings record (its DataFolder is read at each call). The
     // desktop is first asked for when a wallpaper is first needed.
-    DesktopWallpaper(const Settings& settings, std::unique_ptr<DesktopBackend> desktop);
-    ~DesktopWallpaper() override;
-    DesktopWallpaper(const DesktopWallpaper&) = delete;
-    DesktopWallpaper& operator=(const DesktopWallpaper&) = delete;
+    WallpaperSetter(const Settings& settings, std::unique_ptr<DesktopBackend> desktop);
+    ~WallpaperSetter() override;
+    WallpaperSetter(const WallpaperSetter&) = delete;
+    WallpaperSetter& operator=(const WallpaperSetter&) = delete;
 
     // Where failures of SetWallpaper are shown; not owned. Until one is given (before the
     // options window exists) failures are only logged.

@@ -181,7 +181,7 @@ TEST_F(DownloadFaultsTest, ACompletionThatMadeNoFileNeverRemovesAnotherDownloads
     server.Route("/cam.jpg", {{0, HttpTestServer::Head(200, "OK", body.size())}, {800, body}});
     WebcamAddresses addresses;
     ASSERT_TRUE(addresses.Apply("[0]\nPictureUrl=" + server.Url("/cam.jpg") + "\n").empty());
-    ThreadHttpLauncher threads([](const std::exception& e) { FAIL() << e.what(); }, options);
+    WorkerLauncher threads([](const std::exception& e) { FAIL() << e.what(); }, options);
     int completions = 0;
     struct Counting : DownloadLauncher {
         Counting(DownloadLauncher& real, int& count) : real(real), count(count) {}

@@ -339,7 +339,7 @@ TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) 
     bool workerWaiting = false;
     std::string seenFile;
     bool heldForTheCompletion = false;
-    worker->OnTerminate = [&](ThreadHTTP& w) {
+    worker->OnTerminate = [&](DownloadWorker& w) {
         ++calls;
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         workerWaiting = w.isRunning(); // the worker thread blocks until this returns

@@ -107,7 +107,7 @@ TEST_F(RefreshEngineTest, ARoundWithAFailedSlotComposesOnceWhateverPlaceItsAnswe
     for (const int layout : {4, 9}) {
         for (int place = 0; place < layout; ++place) {
             SCOPED_TRACE(testing::Message() << "layout " << layout << ", failure " << place + 1);
-            settings.Frames = layout;
+            settings.Layout = layout;
             for (int slot = 1; slot <= layout; ++slot)
                 Cache(layout, slot, "old");
             launcher.started.clear();
@@ -237,7 +237,7 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), old);
         EXPECT_EQ(engine.FinishedCount4(), 4) << "a failed download counts";
         EXPECT_EQ(composer.composed, std::vector<int>{4}) << "once, at the end of the round";
-        EXPECT_EQ(view.shown.at(1), "imgWeb");
+        EXPECT_EQ(view.shown.at(1), "placeholder");
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 2)), "b");
     }
 }

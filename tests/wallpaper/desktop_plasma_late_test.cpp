@@ -94,8 +94,8 @@ TEST(PlasmaStartingLate, IsWaitedForTakesTheWallpaperAndIsWhereTheUsersPictureIs
     Settings settings = FirstRunDefaults();
     settings.DataFolder = data.str();
     const test::RealDesktop desktop = session.Desktop(kWallpaperArea);
-    DesktopWallpaper setter(
-        settings, MakeDesktopWallpaper(desktop.session, DesktopContext{settings.DataFolder, {}}));
+    WallpaperSetter setter(settings, MakeRunningDesktopBackend(
+                                         desktop.session, DesktopContext{settings.DataFolder, {}}));
     const QImage ours = test::UserPicture(kScreen.width(), kScreen.height()).mirrored(true, true);
     ASSERT_TRUE(ours.save(QString::fromStdString(data.str() + "ready.bmp"), "BMP"));
     EXPECT_FALSE(setter.SetWallpaper(data.str() + "ready.bmp", false));

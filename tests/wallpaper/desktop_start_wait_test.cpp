@@ -61,11 +61,11 @@ protected:
         QDBusConnection::disconnectFromBus(QStringLiteral("start-wait-program"));
     }
 
-    std::unique_ptr<DesktopWallpaper> Start(int startWaitMs) {
+    std::unique_ptr<WallpaperSetter> Start(int startWaitMs) {
         std::vector<std::unique_ptr<DesktopBackend>> chain;
         chain.push_back(std::make_unique<Desk>(&plasma));
         chain.push_back(std::make_unique<Desk>(&x11));
-        auto w = std::make_unique<DesktopWallpaper>(
+        auto w = std::make_unique<WallpaperSetter>(
             settings, std::make_unique<FallbackWallpaper>(std::move(chain), startWaitMs, *watch_));
         w->SetErrorReporter(&reporter);
         return w;
