@@ -10,18 +10,20 @@
 
 namespace orvenda {
 
-std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings) {
+std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, SessionRun run) {
     const Environment env = CurrentEnvironment();
     const HomeLookup home = PasswordDatabaseHome();
     std::unique_ptr<WallpaperSetter> wallpaper;
-    LoadAtStartup(
-        settings, env, home, [&] { return CurrentAutostartEntry(env, home); },
-        [&] {
-            wallpaper = std::make_unique<WallpaperSetter>(
-                settings,
-                MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtScreenNames}));
-            wallpaper->KeepUserWallpaper();
-        });
+    std::function<AutostartEntry()> autostart;
+    if (run == SessionRun::TrayProgram)
+        autostart = [&] { return CurrentAutostartEntry(env, home); };
+    LoadAtStartup(settings, env, home, autostart, [&] {
+        // The desktop is looked for, and the user's wallpaper noted from it, when the first
+        // wallpaper is set: at log-in the desktop may not have started yet.
+        wallpaper = std::make_unique<WallpaperSetter>(
+            settings,
+            MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtScreenNames}));
+    });
     return wallpaper;
 }
 

@@ -41,7 +41,7 @@ Program::~Program() = default;
 bool Program::Start() {
     InitOrvendaResources();
     try {
-        wallpaper_ = PrepareDesktopSession(settings_);
+        wallpaper_ = PrepareDesktopSession(settings_, SessionRun::TrayProgram);
     } catch (const std::exception& e) {
         ShowStartupError(e.what());
         return false;

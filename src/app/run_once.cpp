@@ -96,8 +96,9 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
     Settings settings;
     std::unique_ptr<WallpaperSetter> wallpaper;
     try {
-        // The user's wallpaper is noted too, so that a later normal run can put it back.
-        wallpaper = PrepareDesktopSession(settings);
+        // The user's wallpaper is noted too, when the desktop first takes ours, so that a later
+        // normal run can put it back.
+        wallpaper = PrepareDesktopSession(settings, SessionRun::SingleRound);
     } catch (const std::exception& e) {
         err << "orvenda: " << e.what() << '\n';
         return 1;
@@ -117,6 +118,18 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
     CountingLauncher launcher(threads, loop);
     MonotonicTickSource ticks;
     RefreshEngine engine(settings, view, link, launcher, ticks, catalogue, &health);
+
+    // A desktop still starting (a timer that fires at log-in) is waited for, a bounded time,
+    // before anything is downloaded for it.
+    if (wallpaper->DesktopStarting()) {
+        QEventLoop wait;
+        wallpaper->SetAfterDesktopChange([&] {
+            if (!wallpaper->DesktopStarting())
+                wait.quit();
+        });
+        wait.exec();
+        wallpaper->SetAfterDesktopChange({});
+    }
 
     const int layout = settings.Layout;
     engine.StartRefreshRound();

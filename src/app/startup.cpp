@@ -10,7 +10,10 @@ void LoadAtStartup(Settings& settings, const Environment& env, const HomeLookup&
                    const std::function<void()>& keepUserWallpaper) {
     settings.DataFolder = UserDataFolder(env, home) + kDataFolderName + "/";
     PrepareDataFolder(settings.DataFolder, LayoutIds());
-    LoadOrCreateSettings(settings, autostart());
+    if (autostart)
+        LoadOrCreateSettings(settings, autostart());
+    else
+        LoadOrCreateSettingsWithoutAutostart(settings);
     if (keepUserWallpaper)
         keepUserWallpaper();
 }

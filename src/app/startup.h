@@ -15,7 +15,8 @@ inline constexpr const char* kDataFolderName = "Orvenda";
 // or the first-run defaults saved at once; then keepUserWallpaper notes the user's wallpaper.
 // Every failure is an exception whose message is what the user should see.
 // The autostart entry is only looked up once the data folder is known, so that a missing home
-// is reported with the data folder's message.
+// is reported with the data folder's message. Without autostart (a single round, not the tray
+// program) the entry is left alone and a first-run file is written with StartUp off.
 void LoadAtStartup(Settings& settings, const Environment& env, const HomeLookup& home,
                    const std::function<AutostartEntry()>& autostart,
                    const std::function<void()>& keepUserWallpaper);

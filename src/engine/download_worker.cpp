@@ -36,6 +36,9 @@ void DownloadWorker::run() {
         QMetaObject::invokeMethod(
             this, [this] { OnFinished(*this); }, Qt::BlockingQueuedConnection);
     }
+    // Held until its completion has moved or removed it, whatever else kept the result.
+    if (result_.file)
+        result_.file->Close();
 }
 
 } // namespace orvenda

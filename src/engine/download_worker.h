@@ -14,7 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcDownload)
 // One picture download on a thread of its own. The creator gives it its request, binds
 // OnFinished and starts it; when the download has ended, OnFinished runs on the thread that
 // created the worker (the user-interface thread) while the worker thread waits, exactly once,
-// and afterwards the worker deletes itself.
+// and afterwards the worker lets its file go (Result().file) and deletes itself.
 class DownloadWorker final : public QThread {
     Q_OBJECT
 public:

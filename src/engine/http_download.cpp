@@ -302,8 +302,8 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
         result.outcome = DownloadOutcome::Failed;
         result.error = "cannot write " + file;
     }
-    curl.reset(); // the client goes first, then the file is closed
-    out.reset();
+    curl.reset(); // the client goes first; the file stays held for the completion
+    result.file = std::move(out);
     return result;
 }
 

@@ -113,18 +113,20 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
     // last good picture, so it goes as a failed check, and so does a whole answer that is no
     // picture (a web page sent with status 200). One equal to the cached picture was not
     // written at all: the cached picture stays as it is.
+    // Only the file this download made is its to move or remove: one that could not make its
+    // file (a download of the slot still held it) must not touch what the other one wrote.
     const bool complete = result.outcome == DownloadOutcome::Complete;
     const bool unchanged = complete && result.unchanged && PictureFileSize(target) > 0;
     const CacheMove move =
         unchanged ? CacheMove::Unchanged
-        : complete
-            ? MoveIntoCache(request.TempFile, target, {},
+        : complete && result.file
+            ? MoveIntoCache(*result.file, request.TempFile, target, {},
                             [this](const std::string& file) { return composer_.IsPicture(file); })
             : CacheMove::NotReady;
     const bool stored = move == CacheMove::Moved || move == CacheMove::Unchanged;
-    if (move == CacheMove::Unchanged || move == CacheMove::NotReady ||
-        move == CacheMove::NotPicture)
-        DiscardDownload(request.TempFile); // nothing of it is kept
+    if (result.file && (move == CacheMove::Unchanged || move == CacheMove::NotReady ||
+                        move == CacheMove::NotPicture))
+        DiscardDownload(*result.file, request.TempFile); // nothing of it is kept
     if (stored) {
         // What the server said now describes the cached picture; a 304 only confirms the
         // validators it was asked with, if they still belong to the cached picture.

@@ -42,14 +42,16 @@ ExclusiveFile::CreateForWriting(const std::string& path, const std::function<voi
     return std::unique_ptr<ExclusiveFile>(new ExclusiveFile(std::move(fd)));
 }
 
-std::unique_ptr<ExclusiveFile> ExclusiveFile::HoldExisting(const std::string& path) {
-    FileDescriptor fd = OpenLocked(path, O_RDONLY, {});
-    return fd ? std::unique_ptr<ExclusiveFile>(new ExclusiveFile(std::move(fd))) : nullptr;
-}
-
 std::int64_t ExclusiveFile::Size() const {
     struct stat st {};
     return ::fstat(fd_.Get(), &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+bool ExclusiveFile::Names(const std::string& path) const {
+    struct stat held {};
+    struct stat named {};
+    return fd_ && ::fstat(fd_.Get(), &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 bool ExclusiveFile::Write(const void* data, std::size_t size) {

@@ -71,34 +71,39 @@ int PicturesPresent(const std::string& dataFolder, int layout, int slotCount) {
     return present;
 }
 
-CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
-                        const std::function<void()>& beforeRename,
+CacheMove MoveIntoCache(ExclusiveFile& held, const std::string& tempFile,
+                        const std::string& picture, const std::function<void()>& beforeRename,
                         const std::function<bool(const std::string& file)>& isPicture) {
     // Held from the check through the rename: a lock does not stop a rename, so a worker that
     // took the file in between would be writing into the cached picture. The lock goes with
     // the file after the rename, and a worker that opened it meanwhile finds it renamed away
     // and starts a new temporary file.
-    const auto held = ExclusiveFile::HoldExisting(tempFile);
-    if (!held || LowSize(held->Size()) <= 0)
-        return CacheMove::NotReady;
-    if (isPicture && !isPicture(tempFile))
-        return CacheMove::NotPicture;
-    if (beforeRename)
-        beforeRename();
-    // A picture that did not change stays as it is (its inode and times too), so the composer
-    // sees the very same file and has nothing to do.
-    if (SameBytes(tempFile, picture))
-        return ::unlink(tempFile.c_str()) == 0 ? CacheMove::Unchanged : CacheMove::RenameFailed;
-    // rename(2) replaces the old picture in one step, so the cache never lacks it.
-    return std::rename(tempFile.c_str(), picture.c_str()) == 0 ? CacheMove::Moved
-                                                               : CacheMove::RenameFailed;
+    CacheMove move = CacheMove::NotReady;
+    if (held.Names(tempFile) && LowSize(held.Size()) > 0) {
+        if (isPicture && !isPicture(tempFile))
+            return CacheMove::NotPicture;
+        if (beforeRename)
+            beforeRename();
+        // A picture that did not change stays as it is (its inode and times too), so the
+        // composer sees the very same file and has nothing to do.
+        if (SameBytes(tempFile, picture))
+            move = ::unlink(tempFile.c_str()) == 0 ? CacheMove::Unchanged : CacheMove::RenameFailed;
+        // rename(2) replaces the old picture in one step, so the cache never lacks it.
+        else
+            move = std::rename(tempFile.c_str(), picture.c_str()) == 0 ? CacheMove::Moved
+                                                                       : CacheMove::RenameFailed;
+    }
+    if (move != CacheMove::NotReady)
+        held.Close(); // readers of the picture see it as soon as it is there
+    return move;
 }
 
-void DiscardDownload(const std::string& tempFile) {
+void DiscardDownload(ExclusiveFile& held, const std::string& tempFile) {
     // Removed while held, so no worker can be writing it; one that opened it just before finds
     // it gone once it has the lock, and starts a new file.
-    if (const auto held = ExclusiveFile::HoldExisting(tempFile))
+    if (held.Names(tempFile))
         ::unlink(tempFile.c_str());
+    held.Close();
 }
 
 } // namespace orvenda

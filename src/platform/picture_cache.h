@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/data_files.h"
+#include "platform/file_lock.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,17 +30,19 @@ enum class CacheMove {
     RenameFailed, // the check passed but the rename did not; the temporary file stays
 };
 
-// Renames a finished download over the cached picture it belongs to, once it has passed the
-// check: it exists, can be read, no worker holds it, it is not empty, and isPicture (when
-// given) finds a picture in it: a web page sent in place of the picture must not replace the
-// last good one. beforeRename runs between the check and the rename (tests use it to play a
-// worker starting there).
-CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
-                        const std::function<void()>& beforeRename = {},
+// Renames the file a download made and still holds (held, named tempFile) over the cached
+// picture it belongs to, once it has passed the check: tempFile still names it, it is not
+// empty, and isPicture (when given) finds a picture in it: a web page sent in place of the
+// picture must not replace the last good one. Lets held go once it has tried the rename; a file
+// that failed the check stays held, for DiscardDownload. beforeRename runs between the check
+// and the rename (tests use it to play a worker starting there).
+CacheMove MoveIntoCache(ExclusiveFile& held, const std::string& tempFile,
+                        const std::string& picture, const std::function<void()>& beforeRename = {},
                         const std::function<bool(const std::string& file)>& isPicture = {});
 
-// Removes what a failed download left in its temporary file, unless a worker holds the file
-// (a newer download of the same slot is then writing it).
-void DiscardDownload(const std::string& tempFile);
+// Removes what a download left in the file it made and still holds (held, named tempFile), and
+// lets it go. Only the download that made a file removes it: whatever tempFile names by then
+// that is not held stays.
+void DiscardDownload(ExclusiveFile& held, const std::string& tempFile);
 
 } // namespace orvenda

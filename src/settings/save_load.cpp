@@ -62,7 +62,7 @@ void LoadSettings(Settings& settings) {
     settings.StartUp = startUp ? ParseIniBool(*startUp, kDefaultStartUp) : kDefaultStartUp;
 }
 
-void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
+void WriteSettingsFile(const Settings& settings) {
     const std::string file = SettingsFilePath(settings);
     IniDocument ini = IniDocument::ReadForUpdate(file);
     ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Layout));
@@ -75,21 +75,42 @@ void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
     ini.Set(kSettingsSection, "RefreshTime", std::to_string(settings.RefreshTime));
     ini.Set(kSettingsSection, "StartUp", settings.StartUp ? "1" : "0");
     ini.Save(file);
+}
 
+void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
+    WriteSettingsFile(settings);
     UpdateAutostartEntry(autostart, settings.StartUp);
 }
 
-void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
+namespace {
+
+// LoadSettings when the file exists; otherwise the first-run defaults (keeping DataFolder), and
+// false.
+bool LoadExisting(Settings& settings) {
     std::error_code ec;
     const auto status = std::filesystem::status(SettingsFilePath(settings), ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
         LoadSettings(settings);
-        return;
+        return true;
     }
     const std::string dataFolder = settings.DataFolder;
     settings = FirstRunDefaults();
     settings.DataFolder = dataFolder;
-    SaveSettings(settings, autostart);
+    return false;
+}
+
+} // namespace
+
+void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
+    if (!LoadExisting(settings))
+        SaveSettings(settings, autostart);
+}
+
+void LoadOrCreateSettingsWithoutAutostart(Settings& settings) {
+    if (LoadExisting(settings))
+        return;
+    settings.StartUp = false;
+    WriteSettingsFile(settings);
 }
 
 void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue) {

@@ -32,6 +32,10 @@ void LoadSettings(Settings& settings);
 void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue);
 
 // Writes all keys to SettingsFilePath in one atomic replacement of the file, keeping every
+// other line, key and section; the autostart entry is left alone. Throws as SaveSettings.
+void WriteSettingsFile(const Settings& settings);
+
+// Writes all keys to SettingsFilePath in one atomic replacement of the file, keeping every
 // other line, key and section (such as "UserWallpaper"), then brings the autostart entry in
 // step with StartUp (UpdateAutostartEntry). Throws std::runtime_error("Unable to write to " +
 // path) when the file cannot be written, leaving it and the autostart entry as they were; the
@@ -42,5 +46,10 @@ void SaveSettings(const Settings& settings, const AutostartEntry& autostart);
 // FirstRunDefaults() (keeping its DataFolder) and is saved at once, which leaves the file and,
 // with StartUp on, the autostart entry behind. Errors of SaveSettings go to the caller.
 void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart);
+
+// As LoadOrCreateSettings for a run that is not the tray program (a single round from a timer):
+// the autostart entry is neither created nor changed, and a first-run file is written with
+// StartUp off, so that no later save registers the tray program at log-in on its behalf.
+void LoadOrCreateSettingsWithoutAutostart(Settings& settings);
 
 } // namespace orvenda

@@ -38,7 +38,13 @@ void CopyReplacing(const std::string& source, const std::string& target) {
 } // namespace
 
 WallpaperSetter::WallpaperSetter(const Settings& settings, std::unique_ptr<DesktopBackend> desktop)
-    : settings_(settings), desktop_(std::move(desktop)) {}
+    : settings_(settings), desktop_(std::move(desktop)) {
+    desktop_->SetOnChange([this] { DesktopChanged(); });
+}
+
+WallpaperSetter::~WallpaperSetter() {
+    desktop_->SetOnChange({});
+}
 
 bool WallpaperSetter::IsOwnFile(const std::string& file) const {
     const std::string& folder = settings_.DataFolder;
@@ -78,8 +84,8 @@ void WallpaperSetter::RemoveNamesNotShown() {
     }
 }
 
-bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile,
-                            const std::string& style) {
+std::string WallpaperSetter::Hand(const std::string& file, const std::string& darkFile,
+                                  const std::string& style) {
     try {
         const std::string handed = file == ReadyFile() ? FreshNameForReady() : file;
         // Each backend hands the change to the desktop itself, which redraws: there is no
@@ -90,20 +96,72 @@ bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile
             desktop_->SetWithDark(handed, darkFile, style);
         lastHanded_ = handed;
         RemoveNamesNotShown();
-        return true;
+        return {};
     } catch (const std::exception& e) {
-        std::cerr << "Wallpaper not changed: " << e.what() << '\n';
-        if (reporter_)
-            reporter_->ReportWallpaperError(e.what());
-        return false;
+        const std::string what = e.what();
+        return what.empty() ? "the desktop refused it" : what;
     }
 }
 
+void WallpaperSetter::Report(const std::string& error) {
+    std::cerr << "Wallpaper not changed: " << error << '\n';
+    if (reporter_)
+        reporter_->ReportWallpaperError(error);
+}
+
+bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile,
+                            const std::string& style) {
+    const std::string error = Hand(file, darkFile, style);
+    if (!error.empty())
+        Report(error);
+    return error.empty();
+}
+
+bool WallpaperSetter::ApplyWanted() {
+    if (desktop_->Starting()) {
+        if (!toldWaiting_)
+            std::cerr << "Waiting for the desktop to start before setting the wallpaper\n";
+        toldWaiting_ = true;
+        return false;
+    }
+    toldWaiting_ = false;
+    const std::string id = desktop_->Id();
+    if (id != notedFrom_)
+        KeepUserWallpaper();
+    std::string error = Hand(wanted_->file, {}, desktop_->StyleFor(wanted_->tile));
+    if (error.empty())
+        return true;
+    // The desktop may have gone, or another may be there now: look again before telling.
+    desktop_->ChooseAgain();
+    if (desktop_->Starting()) {
+        std::cerr << "Wallpaper not changed: " << error << "; waiting for the desktop\n";
+        toldWaiting_ = true;
+        return false;
+    }
+    if (desktop_->Id() != id) {
+        KeepUserWallpaper();
+        error = Hand(wanted_->file, {}, desktop_->StyleFor(wanted_->tile));
+        if (error.empty())
+            return true;
+    }
+    Report(error);
+    return false;
+}
+
 bool WallpaperSetter::SetWallpaper(const std::string& file, bool tile) {
-    return Apply(file, {}, desktop_->StyleFor(tile));
+    wanted_ = Wanted{file, tile};
+    return ApplyWanted();
+}
+
+void WallpaperSetter::DesktopChanged() {
+    if (wanted_)
+        ApplyWanted();
+    if (afterChange_)
+        afterChange_();
 }
 
 void WallpaperSetter::KeepUserWallpaper() {
+    notedFrom_ = desktop_->Id();
     std::optional<CurrentWallpaper> current;
     try {
         current = desktop_->ReadCurrent();
@@ -134,6 +192,10 @@ void WallpaperSetter::KeepUserWallpaper() {
 }
 
 void WallpaperSetter::RestoreUserWallpaper() {
+    if (desktop_->Starting()) {
+        std::cerr << "Wallpaper not restored: the desktop has not started\n";
+        return;
+    }
     const std::string file = ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperKey, "");
     if (file.empty())
         return;

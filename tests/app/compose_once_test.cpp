@@ -74,8 +74,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
                 std::string body = Photo(s.request.Slot);
                 if (change && s.request.Slot == 1)
                     body[body.size() / 2] ^= 0x10;
-                test::WriteFile(s.request.TempFile, body);
-                s.Finish(DownloadOutcome::Complete);
+                test::EndDownload(s, DownloadOutcome::Complete, body);
             }
         }
         EXPECT_EQ(setter.sets, 2) << "two unchanged rounds set nothing, the changed one once";
@@ -85,9 +84,8 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         launcher.started.clear();
         engine.DownloadSlot(1, 5);
         ASSERT_EQ(launcher.started.size(), 1u);
-        test::WriteFile(launcher.started[0].request.TempFile,
-                        test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
-        launcher.started[0].Finish(DownloadOutcome::Complete);
+        test::EndDownload(launcher.started[0], DownloadOutcome::Complete,
+                          test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
         EXPECT_EQ(setter.sets, 3);
     }
 }

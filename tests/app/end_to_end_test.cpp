@@ -73,7 +73,10 @@ protected:
         page = "<html><body>Camera offline</body></html>";
         server.Route("/boats.jpg", HttpTestServer::Ok(boats));
         server.Route("/page.jpg", HttpTestServer::Ok(page));
-        server.Route("/missing.jpg", HttpTestServer::Status(404, "Not Found", "gone"));
+        // A camera that is down and slow to say so: its answer is the last of every round.
+        HttpTestServer::Answer missing = HttpTestServer::Status(404, "Not Found", "gone");
+        missing.front().delayMs = 300;
+        server.Route("/missing.jpg", missing);
         server.Route("/slow.jpg", {{0, HttpTestServer::Head(200, "OK", boats.size())},
                                    {0, boats.substr(0, 500)},
                                    {8000, boats.substr(500)}});

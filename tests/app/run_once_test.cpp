@@ -1,5 +1,6 @@
 // "orvenda --once": the real program on a real X server, its webcams pointed at a loopback
 // server by webcams.ini.
+#include "app/single_instance.h"
 #include "catalogue/wallpaper_layouts.h"
 #include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <csignal>
 
 namespace orvenda {
 namespace {
@@ -228,6 +231,66 @@ TEST_F(RunOnce, DoesNothingWhileAnotherCopyRuns) {
     EXPECT_TRUE(run.output.contains(QStringLiteral("another copy is running")))
         << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(QStringLiteral("slot 1:"))) << "--once did no round";
+}
+
+// A timer's first round on a fresh data folder must not make the tray program start at log-in:
+// neither now nor through a later run that saves the settings it wrote.
+TEST_F(RunOnce, AFreshFolderGetsNoAutostartEntryNowNorFromALaterRun) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    const fs::path entry = home.path() / "config" / "autostart" / "orvenda.desktop";
+    ASSERT_FALSE(fs::exists(data / kSettingsFileName));
+
+    const test::ProgramRun run = Once();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(fs::exists(entry)) << "--once registered the program at log-in";
+    EXPECT_NE(test::ReadFile(data / kSettingsFileName).find("StartUp=0"), std::string::npos);
+
+    // The tray program, started and ended as a session ends (which saves the settings).
+    test::RunningProgram tray(QStringLiteral(ORVENDA_BINARY), Options({QStringLiteral("/hide")}));
+    ASSERT_TRUE(tray.Started());
+    // It answers once its event loop runs, when it has started all its parts.
+    const std::string socket = (home.path() / "runtime" / "orvenda.socket").string();
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return AskRunningCopy(socket, kPingCommand, 2000).answer == "ok"; }, 20'000))
+        << tray.Output().toStdString();
+    tray.Signal(SIGTERM);
+    ASSERT_TRUE(tray.WaitForExit(20'000));
+    EXPECT_EQ(tray.ExitCode(), 0) << tray.Output().toStdString();
+    EXPECT_FALSE(fs::exists(entry)) << "a later run registered it from --once's settings";
+}
+
+// Plasma's shell comes up after the round has begun, as at log-in: the round waits for it, sets
+// the wallpaper there and notes the user's own picture from it, not from the bare X root window.
+TEST_F(RunOnce, APlasmaShellThatStartsLateIsWaitedForAndItsWallpaperNoted) {
+    for (const char* program : {"dbus-daemon", FAKE_PLASMA_SHELL})
+        if (!test::HaveProgram(program))
+            GTEST_SKIP() << program << " is not there";
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    test::ServerProcess bus("dbus-daemon",
+                            {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    ASSERT_FALSE(bus.line().empty()) << "dbus-daemon did not start";
+    const std::string mine = (home.path() / "my pictures" / "lake.jpg").string();
+    const std::string log = (home.path() / "shell.log").string();
+    test::ServerProcess shell(FAKE_PLASMA_SHELL, {"3000", mine, "6", log},
+                              {{"DBUS_SESSION_BUS_ADDRESS", bus.line()}}, false);
+    ASSERT_TRUE(shell.running());
+
+    test::ProgramOptions options = Options({QStringLiteral("--once")});
+    options.extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+    options.extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                         QString::fromStdString(bus.line()));
+    const test::ProgramRun run = test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const std::string scripts = fs::exists(log) ? test::ReadFile(log) : std::string();
+    const auto read = scripts.find("encodeURIComponent(image)");
+    const auto set = scripts.find("ready-a.bmp\";");
+    ASSERT_NE(set, std::string::npos) << "the shell was not given the wallpaper:\n"
+                                      << run.output.toStdString();
+    EXPECT_LT(read, set) << "the user's wallpaper is read before ours is set";
+    const std::string settings = test::ReadFile(data / kSettingsFileName);
+    EXPECT_NE(settings.find("UserWallpaper=" + mine + "\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("UserWallpaperMode=plasma:6\n"), std::string::npos) << settings;
 }
 
 } // namespace

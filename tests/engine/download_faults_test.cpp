@@ -1,5 +1,6 @@
 // Real downloads against a loopback server that misbehaves, each completed by the refresh
 // engine: only a whole download replaces the slot's cached picture.
+#include "catalogue/webcam_addresses.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
 #include "fakes/fake_refresh_ports.h"
@@ -9,9 +10,15 @@
 #include "platform/data_folder.h"
 #include "platform/picture_cache.h"
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace orvenda {
 namespace {
@@ -128,6 +135,91 @@ TEST_F(DownloadFaultsTest, AWholeDownloadReplacesThePicture) {
     EXPECT_EQ(Picture(), body);
     EXPECT_EQ(composer.composed, std::vector<int>{1});
     EXPECT_EQ(view.shown.at(1), SlotPictureFile(settings.DataFolder, 1, 1));
+}
+
+// Lines the download workers log, gathered from every thread.
+class DownloadLog {
+public:
+    DownloadLog() {
+        instance_ = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("orvenda.download.info=true"));
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) {
+                const std::lock_guard<std::mutex> lock(instance_->mutex_);
+                instance_->lines_.push_back(message.toStdString());
+            });
+    }
+    ~DownloadLog() {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+        instance_ = nullptr;
+    }
+    // Waits, without running any event, until a line starts with text.
+    bool WaitFor(const std::string& text, int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                for (const std::string& line : lines_)
+                    if (line.rfind(text, 0) == 0)
+                        return true;
+            }
+            if (waited.elapsed() > ms)
+                return false;
+            QThread::msleep(5);
+        }
+    }
+
+private:
+    static inline DownloadLog* instance_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// The user picks the same webcam twice in a row while the desktop keeps the main thread busy:
+// the second download cannot make the slot's file (the first is writing it) and ends at once;
+// the first then finishes. Both completions run only after that, the second's first. It made
+// no file, so it must not remove the first one's finished picture.
+TEST_F(DownloadFaultsTest, ACompletionThatMadeNoFileNeverRemovesAnotherDownloadsPicture) {
+    test::WriteFile(SlotPictureFile(settings.DataFolder, 1, 1), "old picture");
+    const std::string body = "the new picture";
+    server.Route("/cam.jpg", {{0, HttpTestServer::Head(200, "OK", body.size())}, {800, body}});
+    WebcamCatalogue addresses = WebcamCatalogue::Shipped();
+    ASSERT_TRUE(
+        ApplyUserWebcams(addresses, "[0]\nPictureUrl=" + server.Url("/cam.jpg") + "\n").empty());
+    WorkerLauncher threads([](const std::exception& e) { FAIL() << e.what(); }, options);
+    int completions = 0;
+    struct Counting : DownloadLauncher {
+        Counting(DownloadLauncher& real, int& count) : real(real), count(count) {}
+        void Start(const DownloadRequest& request, Completion done) override {
+            real.Start(request,
+                       [this, done](const DownloadRequest& ended, const DownloadResult& result) {
+                           done(ended, result);
+                           ++count;
+                       });
+        }
+        DownloadLauncher& real;
+        int& count;
+    } launcher(threads, completions);
+    RefreshEngine real(settings, view, composer, launcher, ticks, addresses);
+    DownloadLog log;
+
+    real.DownloadSlot(1, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (server.Requests().empty() && waited.elapsed() < 10'000)
+        QThread::msleep(5);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    real.DownloadSlot(1, 0);
+    ASSERT_TRUE(log.WaitFor("slot 1: file not created", 10'000));
+    ASSERT_TRUE(log.WaitFor("slot 1: complete", 10'000));
+
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return completions == 2; }, 10'000));
+    EXPECT_EQ(Picture(), body);
+    EXPECT_EQ(server.Requests().size(), 1u) << "the second download sent nothing";
+    EXPECT_FALSE(std::filesystem::exists(SlotTempFile(settings.DataFolder, 1, 1)));
 }
 
 } // namespace

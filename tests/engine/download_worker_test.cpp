@@ -435,11 +435,13 @@ TEST_F(DownloadTest, AWorkerCompletesOnceOnTheCreatingThreadThenFreesItself) {
     bool onMainThread = false;
     bool workerWaiting = false;
     std::string seenFile;
+    bool heldForTheCompletion = false;
     worker->OnFinished = [&](const DownloadWorker& w) {
         ++calls;
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         workerWaiting = w.isRunning(); // the worker thread blocks until this returns
         seenFile = ReadFile(w.Request().TempFile);
+        heldForTheCompletion = PictureFileSize(w.Request().TempFile) == -1;
     };
     worker->start();
 
@@ -447,7 +449,9 @@ TEST_F(DownloadTest, AWorkerCompletesOnceOnTheCreatingThreadThenFreesItself) {
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(onMainThread);
     EXPECT_TRUE(workerWaiting);
-    EXPECT_EQ(seenFile, "picture") << "the file is closed and complete when the completion runs";
+    EXPECT_EQ(seenFile, "picture") << "the file is complete when the completion runs";
+    EXPECT_TRUE(heldForTheCompletion) << "no other download can take it meanwhile";
+    EXPECT_EQ(PictureFileSize(file), 7) << "and let go afterwards";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "platform/picture_cache.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -34,6 +35,9 @@ protected:
         return request;
     }
 
+    // The download's worker has ended: its file is no longer held.
+    bool WorkerDone() const { return PictureFileSize(file) >= 0; }
+
     test::TempDir dir;
     HttpTestServer server;
     std::string file = (dir.path() / "1.tmp").string();
@@ -51,7 +55,8 @@ TEST_F(LauncherShutdown, ADownloadThatEndedButWhoseCompletionWaitsIsDropped) {
         QThread::msleep(10);
     ASSERT_EQ(test::ReadFile(file), "picture");
     launcher.Shutdown();
-    test::ProcessEventsUntil([&] { return completions > 0; }, 1000);
+    // The worker lets its file go once its completion has had its turn.
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return WorkerDone(); }, 10000));
     EXPECT_EQ(completions, 0);
 }
 
@@ -65,8 +70,8 @@ TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
             test::ProcessEventsUntil([&] { return test::ReadFile(file) == "pict"; }, 10000));
         if (shutDown)
             launcher.Shutdown();
-        // Long enough for the second half to come and be written.
-        test::ProcessEventsUntil([&] { return completions > 0; }, 1500);
+        // The worker has ended, with or without the second half, once it lets its file go.
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return WorkerDone(); }, 10000));
         EXPECT_EQ(test::ReadFile(file), shutDown ? "pict" : "pictures");
         EXPECT_EQ(completions, shutDown ? 0 : 1);
         completions = 0;

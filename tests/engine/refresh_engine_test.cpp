@@ -32,15 +32,11 @@ protected:
     // the outcome.
     void Finish(std::size_t index, const std::string& body,
                 DownloadOutcome outcome = DownloadOutcome::Complete) {
-        auto& s = launcher.started.at(index);
-        WriteFile(s.request.TempFile, body);
-        Complete(s, outcome);
+        test::EndDownload(launcher.started.at(index), outcome, body);
     }
     void FinishWithoutFile(std::size_t index) {
-        Complete(launcher.started.at(index), DownloadOutcome::FileNotCreated);
-    }
-    static void Complete(test::FakeLauncher::Started& s, DownloadOutcome outcome) {
-        s.Finish(outcome);
+        test::EndDownload(launcher.started.at(index), DownloadOutcome::FileNotCreated,
+                          std::nullopt);
     }
     void Cache(int layout, int slot, const std::string& content) {
         WriteFile(SlotPictureFile(settings.DataFolder, layout, slot), content);
@@ -122,6 +118,32 @@ TEST_F(RefreshEngineTest, Layout4ComposesWhenTheRoundEndsWithAFailure) {
     EXPECT_EQ(composer.always, std::vector<bool>{false});
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 4)), "old");
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), "a");
+}
+
+// A camera that is down answers a round in no particular order among the others: the round
+// composes once with the new pictures and the old one of that slot, whether its failure comes
+// first, in between or last.
+TEST_F(RefreshEngineTest, ARoundWithAFailedSlotComposesOnceWhateverPlaceItsAnswerTakes) {
+    for (const int layout : {4, 9}) {
+        for (int place = 0; place < layout; ++place) {
+            SCOPED_TRACE(testing::Message() << "layout " << layout << ", failure " << place + 1);
+            settings.Layout = layout;
+            for (int slot = 1; slot <= layout; ++slot)
+                Cache(layout, slot, "old");
+            launcher.started.clear();
+            composer.composed.clear();
+            engine.StartRefreshRound();
+            std::vector<std::size_t> order;
+            for (std::size_t i = 1; i < std::size_t(layout); ++i)
+                order.push_back(i);
+            order.insert(order.begin() + place, 0); // slot 1's camera is down
+            for (const std::size_t i : order)
+                Finish(i, i == 0 ? "" : "new"); // an error status leaves an empty file
+            EXPECT_EQ(composer.composed, std::vector<int>{layout});
+            EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, layout, 1)), "old");
+            EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, layout, 2)), "new");
+        }
+    }
 }
 
 TEST_F(RefreshEngineTest, Layout4WithAnEarlierFailureComposesFromTheOldPicture) {
@@ -231,10 +253,10 @@ TEST_F(RefreshEngineTest, ADeadCameraDoesNotHoldTheWallpaperBack) {
         e.StartRefreshRound();
         for (std::size_t i = 0; i < 4; ++i) {
             const bool page = std::string(c.name) == "one web page" && i == 2;
-            WriteFile(fresh.started[i].request.TempFile,
-                      c.outcomes[i] != DownloadOutcome::Complete ? ""
-                      : page                                     ? "<html/>"
-                                                                 : "p");
+            WriteFile(fresh.started[i].request.TempFile, c.outcomes[i] != DownloadOutcome::Complete
+                                                             ? ""
+                                                         : page ? "<html/>"
+                                                                : "p");
             fresh.started[i].Finish(c.outcomes[i]);
             if (i < 3) {
                 EXPECT_TRUE(composed.composed.empty()) << "before the round ended";
@@ -330,15 +352,35 @@ TEST_F(RefreshEngineTest, TheHealthRecordIsWrittenOnceARoundHasEnded) {
     EXPECT_EQ(read.Of(dead, url)->Failures, 0) << "saved after the one-slot download";
 }
 
-TEST_F(RefreshEngineTest, ATempFileStillHeldByAWriterFailsTheCheckButCounts) {
-    engine.StartRefreshRound();
-    // A newer worker of the slot has taken the file and is writing it.
-    auto holder = ExclusiveFile::CreateForWriting(launcher.started[0].request.TempFile);
-    ASSERT_TRUE(holder);
-    ASSERT_TRUE(holder->Write("bytes", 5));
-    Complete(launcher.started[0], DownloadOutcome::Complete);
-    EXPECT_EQ(engine.FinishedCount(4), 1);
-    EXPECT_FALSE(fs::exists(SlotPictureFile(settings.DataFolder, 4, 1)));
+// Two rounds whose downloads of a slot overlap: the second could not make the slot's file,
+// since the first still held it. Its completion counts as failed and must leave the first one's
+// finished body alone, whichever completion runs first.
+TEST_F(RefreshEngineTest, ADownloadThatMadeNoFileCountsAndLeavesTheOtherOnesFileAlone) {
+    for (const bool madeNoFileEndsFirst : {true, false}) {
+        SCOPED_TRACE(madeNoFileEndsFirst ? "it ends first" : "it ends last");
+        Cache(4, 1, "old");
+        launcher.started.clear();
+        engine.StartRefreshRound();
+        engine.StartRefreshRound();
+        const auto& first = launcher.started.at(0);
+        const auto& second = launcher.started.at(4);
+        ASSERT_EQ(first.request.TempFile, second.request.TempFile);
+        DownloadResult ended;
+        ended.outcome = DownloadOutcome::Complete;
+        ended.file = ExclusiveFile::CreateForWriting(first.request.TempFile);
+        ASSERT_TRUE(ended.file && ended.file->Write("first body", 10));
+
+        if (madeNoFileEndsFirst) {
+            FinishWithoutFile(4);
+            EXPECT_EQ(ReadFile(first.request.TempFile), "first body");
+        }
+        first.done(first.request, ended);
+        ended.file->Close();
+        if (!madeNoFileEndsFirst)
+            FinishWithoutFile(4);
+        EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), "first body");
+        EXPECT_EQ(engine.FinishedCount(4), 2) << "both count";
+    }
 }
 
 // A download that ended in error leaves whatever arrived in its temporary file; that must
@@ -404,8 +446,7 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
     engine.StartRefreshRound();
     auto& s = launcher.started.at(0);
     EXPECT_EQ(s.request.CachedFile, cached);
-    WriteFile(s.request.TempFile, "");
-    s.Finish(DownloadOutcome::Complete, 200, /*unchanged=*/true);
+    test::EndDownload(s, DownloadOutcome::Complete, "", 200, true);
     EXPECT_FALSE(fs::exists(s.request.TempFile)) << "the empty file is not left behind";
     EXPECT_EQ(ReadFile(cached), "the pictureX");
     EXPECT_EQ(composer.composed, std::vector<int>{1}) << "a good download";
@@ -427,13 +468,12 @@ TEST_F(RefreshEngineTest, TheValidatorsKeptFollowTheAnswers) {
         launcher.started.clear();
         engine.StartRefreshRound();
         auto& s = launcher.started.at(0);
-        WriteFile(s.request.TempFile, body);
         DownloadResult result;
         result.outcome = DownloadOutcome::Complete;
         result.unchanged = notModified;
         result.notModified = notModified;
         result.validators = answered;
-        s.done(s.request, result);
+        test::EndDownload(s, result, body);
         return s.request.Validators;
     };
     EXPECT_EQ(round("", true, {}), kept);
@@ -462,7 +502,7 @@ TEST_F(RefreshEngineTest, TheValidatorsKeptFollowTheAnswers) {
     result.outcome = DownloadOutcome::Complete;
     result.unchanged = result.notModified = true;
     result.validators = {"\"n2\"", ""};
-    s.done(s.request, result);
+    test::EndDownload(s, result, std::string());
     EXPECT_EQ(ReadFile(cached), "the picked picture");
     EXPECT_EQ(KeptValidators(cached, url), (PictureValidators{"\"p\"", ""}));
 }

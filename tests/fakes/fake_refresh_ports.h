@@ -4,6 +4,7 @@
 #include "platform/tick_count.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,20 +53,26 @@ public:
     struct Started {
         DownloadRequest request;
         Completion done;
-        // Runs the completion as a worker would after a download that ended so.
-        void Finish(DownloadOutcome outcome, long status = 0, bool unchanged = false) const {
-            DownloadResult result;
-            result.outcome = outcome;
-            result.status = status;
-            result.unchanged = unchanged;
-            done(request, result);
-        }
+        // Runs the completion as a worker would after a download that ended so, the worker's
+        // file holding what the test wrote at the temporary path (no file when it wrote none, or
+        // for FileNotCreated).
+        void Finish(DownloadOutcome outcome, long status = 0, bool unchanged = false) const;
     };
     std::vector<Started> started;
     void Start(const DownloadRequest& request, Completion done) override {
         started.push_back({request, std::move(done)});
     }
 };
+
+// Ends a started download as its worker does: the job's temporary file made and held, holding
+// body, then the completion with outcome (and status), then the file let go. Without a body the
+// download made no file (FileNotCreated). unchanged: the body equalled the cached picture, so
+// the file stays empty.
+void EndDownload(const FakeLauncher::Started& s, DownloadOutcome outcome,
+                 const std::optional<std::string>& body, long status = 0, bool unchanged = false);
+// The same with every field of the result given (its file is made here).
+void EndDownload(const FakeLauncher::Started& s, DownloadResult result,
+                 const std::optional<std::string>& body);
 
 class ManualTicks : public TickSource {
 public:

@@ -76,9 +76,8 @@ protected:
     // Ends started download i: with a picture when `good`, else with a 404 answer.
     void Finish(std::size_t i, bool good) {
         const test::FakeLauncher::Started& s = launcher.started.at(i);
-        if (good)
-            fs::copy_file(kPhoto, s.request.TempFile, fs::copy_options::overwrite_existing);
-        s.Finish(good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus, good ? 200 : 404);
+        test::EndDownload(s, good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus,
+                          good ? test::ReadFile(kPhoto) : std::string(), good ? 200 : 404);
     }
 
     test::TempDir dir;

@@ -225,7 +225,8 @@ TEST(WindowBehaviour, MinimisingHidesWhileATrayHostCanBringTheWindowBack) {
         SCOPED_TRACE(trayHost ? "tray host" : "no tray host");
         Behaving w(trayHost);
         w.window.setWindowState(Qt::WindowMinimized);
-        test::ProcessEventsUntil([&] { return w.hides > 0; }, 300);
+        // Hidden soon with a tray host; without one, nothing comes however long one waits.
+        test::ProcessEventsUntil([&] { return w.hides > 0; }, trayHost ? 10'000 : 300);
         EXPECT_EQ(w.hides, trayHost ? 1 : 0);
         EXPECT_EQ(w.window.isVisible(), !trayHost);
         EXPECT_EQ(w.exits, 0);

@@ -25,6 +25,9 @@ std::optional<CurrentWallpaper> ParsePlasmaReadReply(const std::string& reply);
 // appletsrc file, for Plasma versions whose script call returns no text.
 std::optional<CurrentWallpaper> ReadPlasmaAppletsrc(const std::string& file);
 
+// The name Plasma's shell takes on the session bus.
+inline constexpr const char* kPlasmaShellService = "org.kde.plasmashell";
+
 // KDE Plasma 5 and 6: desktop scripts sent to org.kde.PlasmaShell.evaluateScript.
 class PlasmaWallpaper : public DesktopBackend {
 public:
@@ -39,6 +42,7 @@ public:
 
     std::string Id() const override { return "plasma"; }
     bool Available() override { return available_(); }
+    std::string ServiceName() const override { return kPlasmaShellService; }
     std::string StyleFor(bool tile) const override { return tile ? "3" : "0"; }
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
