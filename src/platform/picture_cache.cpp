@@ -24,8 +24,8 @@ std::int32_t LowSize(std::int64_t size) {
 
 // Whether two files hold the same bytes; false when either cannot be read.
 bool SameBytes(const std::string& a, const std::string& b) {
-    const FileDescriptor fa = FileDescriptor::Open(a, O_RDONLY);
-    const FileDescriptor fb = FileDescriptor::Open(b, O_RDONLY);
+    const FileDescriptor fa = OpenRegularFile(a).fd;
+    const FileDescriptor fb = OpenRegularFile(b).fd;
     struct stat sa {};
     struct stat sb {};
     if (!fa || !fb || ::fstat(fa.Get(), &sa) != 0 || ::fstat(fb.Get(), &sb) != 0 ||
@@ -67,7 +67,10 @@ CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
     // the file after the rename, and a worker that opened it meanwhile finds it renamed away
     // and starts a new temporary file.
     const auto held = ExclusiveFile::HoldExisting(tempFile);
-    if (!held || LowSize(held->Size()) <= 0)
+    struct stat st {};
+    // A second name of a file elsewhere (a hard link) is no download of ours.
+    if (!held || LowSize(held->Size()) <= 0 || ::lstat(tempFile.c_str(), &st) != 0 ||
+        st.st_nlink != 1)
         return CacheMove::NotReady;
     if (beforeRename)
         beforeRename();

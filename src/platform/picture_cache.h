@@ -25,7 +25,8 @@ enum class CacheMove {
 };
 
 // Renames a finished download over the cached picture it belongs to, once it has passed the
-// check: it exists, can be read, no worker holds it, and it is not empty. beforeRename runs
+// check: it is a file of its own (not a link, FIFO or second name of another file), can be
+// read, no worker holds it, and it is not empty. beforeRename runs
 // between the check and the rename (tests use it to play a worker starting there).
 CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
                         const std::function<void()>& beforeRename = {});
