@@ -4,7 +4,10 @@
 #include "app/startup.h"
 #include "platform/data_files.h"
 #include "platform/environment.h"
+#include "platform/terminal_text.h"
 #include "wallpaper/desktops/desktop_factory.h"
+
+#include <iostream>
 
 namespace orvenda {
 
@@ -12,7 +15,7 @@ std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings) {
     const Environment env = CurrentEnvironment();
     const HomeLookup home = PasswordDatabaseHome();
     std::unique_ptr<DesktopWallpaper> wallpaper;
-    LoadAtStartup(
+    const std::vector<std::string> warnings = LoadAtStartup(
         settings, env, home, [&] { return CurrentAutostartEntry(env, home); },
         [&] {
             wallpaper = std::make_unique<DesktopWallpaper>(
@@ -20,6 +23,8 @@ std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings) {
                 MakeDesktopWallpaper(env, DesktopContext{settings.DataFolder, QtScreenNames}));
             wallpaper->KeepUserWallpaper();
         });
+    for (const std::string& warning : warnings)
+        std::cerr << "orvenda: " << EscapedForTerminal(warning) << std::endl;
     return wallpaper;
 }
 

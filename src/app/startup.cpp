@@ -4,14 +4,16 @@
 
 namespace orvenda {
 
-void LoadAtStartup(Settings& settings, const Environment& env, const HomeLookup& home,
-                   const std::function<AutostartEntry()>& autostart,
-                   const std::function<void()>& keepUserWallpaper) {
+std::vector<std::string> LoadAtStartup(Settings& settings, const Environment& env,
+                                       const HomeLookup& home,
+                                       const std::function<AutostartEntry()>& autostart,
+                                       const std::function<void()>& keepUserWallpaper) {
     settings.DataFolder = UserDataFolder(env, home) + kDataFolderName + "/";
     PrepareDataFolder(settings.DataFolder);
-    LoadOrCreateSettings(settings, autostart());
+    std::vector<std::string> warnings = LoadOrCreateSettings(settings, autostart());
     if (keepUserWallpaper)
         keepUserWallpaper();
+    return warnings;
 }
 
 } // namespace orvenda

@@ -5,6 +5,8 @@
 #include "settings/settings.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace orvenda {
 
@@ -16,8 +18,10 @@ inline constexpr const char* kDataFolderName = "Orvenda";
 // Every failure is an exception whose message is what the user should see.
 // The autostart entry is only looked up once the data folder is known, so that a missing home
 // is reported with the data folder's message.
-void LoadAtStartup(Settings& settings, const Environment& env, const HomeLookup& home,
-                   const std::function<AutostartEntry()>& autostart,
-                   const std::function<void()>& keepUserWallpaper);
+// Returns the warnings about the settings file (LoadSettings).
+std::vector<std::string> LoadAtStartup(Settings& settings, const Environment& env,
+                                       const HomeLookup& home,
+                                       const std::function<AutostartEntry()>& autostart,
+                                       const std::function<void()>& keepUserWallpaper);
 
 } // namespace orvenda

@@ -1,10 +1,11 @@
 #include "catalogue/webcam_addresses.h"
 
+#include "platform/file_io.h"
+#include "platform/terminal_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace orvenda {
@@ -70,8 +71,11 @@ std::vector<std::string> WebcamAddresses::Apply(const std::string& iniText) {
     int lineNumber = 0;
     int row = -1;
     bool inBadSection = false;
+    int skipped = 0;
     auto warn = [&](const std::string& why) {
-        warnings.push_back("line " + std::to_string(lineNumber) + " skipped: " + why);
+        if (++skipped <= kMaxWarnings)
+            warnings.push_back("line " + std::to_string(lineNumber) +
+                               " skipped: " + EscapedForTerminal(why));
     };
     while (std::getline(in, raw)) {
         ++lineNumber;
@@ -109,19 +113,26 @@ std::vector<std::string> WebcamAddresses::Apply(const std::string& iniText) {
         WebcamAddress& address = rows_[std::size_t(row)];
         (key == "pictureurl" ? address.PictureUrl : address.RefererUrl) = value;
     }
+    if (skipped > kMaxWarnings)
+        warnings.push_back("and " + std::to_string(skipped - kMaxWarnings) + " more lines skipped");
     return warnings;
 }
 
 std::vector<std::string> WebcamAddresses::ApplyFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    const FileText read = ReadRegularFile(file, kMaxFileSize);
+    switch (read.refusal) {
+    case FileRefusal::None:
+        return Apply(*read.text);
+    case FileRefusal::Missing:
         return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {"the file cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Apply(text.str());
+    case FileRefusal::TooLarge:
+        return {"the file is larger than " + std::to_string(kMaxFileSize / 1024 / 1024) +
+                " MB, which no list of addresses is; it is not read"};
+    case FileRefusal::NotAFile:
+    case FileRefusal::Unreadable:
+        break;
+    }
+    return {"the file " + read.problem + "; it is not read"};
 }
 
 } // namespace orvenda

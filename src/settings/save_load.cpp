@@ -4,7 +4,9 @@
 #include "settings/ini_file.h"
 #include "settings/ini_integer.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 
 namespace orvenda {
 
@@ -49,32 +51,52 @@ std::string SettingsFilePath(const Settings& settings) {
     return SettingsFilePath(settings.DataFolder);
 }
 
-void LoadSettings(Settings& settings) {
-    const IniDocument ini = IniDocument::Read(SettingsFilePath(settings));
-    auto readInt = [&](const std::string& key, std::int32_t def) {
+std::vector<std::string> LoadSettings(Settings& settings) {
+    const std::string file = SettingsFilePath(settings);
+    std::vector<std::string> warnings;
+    std::string problem;
+    const IniDocument ini = IniDocument::Read(file, &problem);
+    if (!problem.empty())
+        warnings.push_back(file + " " + problem +
+                           ": the settings start from their defaults, and the file is left as "
+                           "it is until they are saved");
+    // A number that means nothing here gives the default, and the user is told.
+    auto readInt = [&](const std::string& key, std::int32_t def, auto&& valid) {
         const auto text = ini.Get(kSettingsSection, key);
-        return text ? ParseIniInteger(*text, def) : def;
+        const std::int32_t value = text ? ParseIniInteger(*text, def) : def;
+        if (valid(value))
+            return value;
+        warnings.push_back(file + ": " + key + "=" + std::to_string(value) + " is out of range; " +
+                           std::to_string(def) + " is used instead");
+        return def;
+    };
+    auto oneOf = [](std::initializer_list<std::int32_t> values) {
+        return [values](std::int32_t v) {
+            return std::find(values.begin(), values.end(), v) != values.end();
+        };
     };
 
-    settings.Frames = readInt("CurrentFrames", kDefaultFrames);
-    for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t index = readInt("WebIndex" + SlotSuffix(e), kDefaultWebcam);
+    settings.Frames = readInt("CurrentFrames", kDefaultFrames, oneOf({1, 4, 9}));
+    for (int e = 0; e < SlotElementCount; ++e)
         settings.SlotWebcam[static_cast<std::size_t>(e)] =
-            (index >= 0 && index < WebcamCount) ? index : 0;
-    }
+            readInt("WebIndex" + SlotSuffix(e), kDefaultWebcam,
+                    [](std::int32_t v) { return v >= 0 && v < WebcamCount; });
     for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t id = readInt("WebCat" + SlotSuffix(e), kDefaultCategoryId);
+        const std::int32_t id = readInt("WebCat" + SlotSuffix(e), kDefaultCategoryId,
+                                        [](std::int32_t v) { return v >= 1 && v <= 16; });
         settings.SlotCategory[static_cast<std::size_t>(e)] =
             static_cast<std::uint8_t>(CategoryFromId(id));
     }
-    settings.RefreshTime = readInt("RefreshTime", kDefaultRefreshTime);
+    settings.RefreshTime = readInt("RefreshTime", kDefaultRefreshTime, oneOf({1, 3, 10, 30}));
     const auto startUp = ini.Get(kSettingsSection, "StartUp");
     settings.StartUp = startUp ? ParseIniBool(*startUp, kDefaultStartUp) : kDefaultStartUp;
+    return warnings;
 }
 
 void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
     const std::string file = SettingsFilePath(settings);
-    IniDocument ini = IniDocument::ReadForUpdate(file);
+    // A file refused when the settings were read (too large, not a file) is replaced now.
+    IniDocument ini = IniDocument::ReadForUpdate(file, true);
     ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Frames));
     for (int e = 0; e < SlotElementCount; ++e)
         ini.Set(kSettingsSection, "WebIndex" + SlotSuffix(e),
@@ -89,17 +111,16 @@ void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
     UpdateAutostartEntry(autostart, settings.StartUp);
 }
 
-void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
+std::vector<std::string> LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
     std::error_code ec;
     const auto status = std::filesystem::status(SettingsFilePath(settings), ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-        LoadSettings(settings);
-        return;
-    }
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+        return LoadSettings(settings);
     const std::string dataFolder = settings.DataFolder;
     settings = FirstRunDefaults();
     settings.DataFolder = dataFolder;
     SaveSettings(settings, autostart);
+    return {};
 }
 
 } // namespace orvenda

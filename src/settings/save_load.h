@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace orvenda {
 
@@ -20,10 +21,14 @@ std::string SettingsFilePath(const Settings& settings);
 
 // Reads every key into settings (all fields but DataFolder) from SettingsFilePath. A missing
 // key or a value that is not a number gives the key's read default: CurrentFrames 4, webcam
-// indices 0, categories 1 (All), RefreshTime 10, StartUp true. Frames and RefreshTime are taken
-// as read; a webcam index outside the table reads as 0 and a category number outside 1..16 as
-// All, so the table is never indexed outside its rows.
-void LoadSettings(Settings& settings);
+// indices 0, categories 1 (All), RefreshTime 10, StartUp true. A number out of range (a layout
+// other than 1, 4 or 9, a refresh choice other than 1, 3, 10 or 30, a webcam index outside the
+// table, a category number outside 1..16) gives the default too, with a warning naming the
+// key, the value read and the value used. A file that cannot be read, is not a regular file or
+// is larger than kMaxIniFileSize is not read: every key takes its default, with one warning,
+// and the file stays as it is until the next SaveSettings replaces it. Returns the warnings,
+// each a sentence that names the file.
+[[nodiscard]] std::vector<std::string> LoadSettings(Settings& settings);
 
 // Writes all keys to SettingsFilePath in one atomic replacement of the file, keeping every
 // other line, key and section (such as "UserWallpaper"), then brings the autostart entry in
@@ -34,7 +39,9 @@ void SaveSettings(const Settings& settings, const AutostartEntry& autostart);
 
 // Start-up: when SettingsFilePath exists, LoadSettings; otherwise settings becomes
 // FirstRunDefaults() (keeping its DataFolder) and is saved at once, which leaves the file and,
-// with StartUp on, the autostart entry behind. Errors of SaveSettings go to the caller.
-void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart);
+// with StartUp on, the autostart entry behind. Errors of SaveSettings go to the caller. Returns
+// the warnings of LoadSettings.
+[[nodiscard]] std::vector<std::string> LoadOrCreateSettings(Settings& settings,
+                                                            const AutostartEntry& autostart);
 
 } // namespace orvenda

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace orvenda {
 namespace {
 
@@ -82,6 +85,53 @@ TEST(WebcamAddresses, AMissingFileChangesNothing) {
     test::WriteFile(dir.path() / "webcams.ini", "[3]\nPictureUrl=http://127.0.0.1/3.jpg\n");
     EXPECT_TRUE(addresses.ApplyFile(dir.str() + "webcams.ini").empty());
     EXPECT_EQ(addresses.Of(3).PictureUrl, "http://127.0.0.1/3.jpg");
+}
+
+// Lines of junk: the first few are told, then one count of the rest, however many; and what a
+// line holds reaches a warning with its control bytes escaped.
+TEST(WebcamAddresses, WarningsAreCappedAndEscaped) {
+    std::string junk = "[5]\nPictureUrl=\x1b[2Jhttp://x/\n";
+    for (int i = 0; i < 50000; ++i)
+        junk += "junk\n";
+    WebcamAddresses addresses;
+    const std::vector<std::string> warnings = addresses.Apply(junk);
+    ASSERT_EQ(warnings.size(), std::size_t(WebcamAddresses::kMaxWarnings + 1));
+    EXPECT_EQ(warnings[0], "line 2 skipped: \"\\x1B[2Jhttp://x/\" is not an http or https address");
+    EXPECT_EQ(warnings.back(), "and " + std::to_string(50001 - WebcamAddresses::kMaxWarnings) +
+                                   " more lines skipped");
+}
+
+// A file no list of addresses resembles is not read: one warning, and the table stays. A FIFO
+// would otherwise wait for a writer for ever, and a large file of junk would give a warning a
+// line. The 100 MB file is sparse and starts with a good row, which would be taken if anything
+// were read.
+TEST(WebcamAddresses, AFileTooLargeOrNotAFileIsNotRead) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string warning;
+    } cases[] = {
+        {"100 MB",
+         [](const std::filesystem::path& file) {
+             test::WriteFile(file, "[3]\nPictureUrl=http://127.0.0.1/3.jpg\n");
+             std::filesystem::resize_file(file, 100 * 1024 * 1024);
+         },
+         "the file is larger than 1 MB, which no list of addresses is; it is not read"},
+        {"a FIFO", [](const std::filesystem::path& file) { test::MakeFifo(file); },
+         "the file is a FIFO, not a file; it is not read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::filesystem::path file = dir.path() / "webcams.ini";
+        c.make(file);
+        WebcamAddresses addresses;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(
+            test::EndsWithin(2000, [&] { warnings = addresses.ApplyFile(file.string()); }, {file}));
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+        EXPECT_EQ(addresses.Of(3).PictureUrl, WebcamTable()[3].PictureUrl);
+    }
 }
 
 } // namespace
