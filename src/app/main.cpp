@@ -9,6 +9,7 @@
 #include "catalogue/webcam_table.h"
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
+#include "platform/terminal_text.h"
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
@@ -18,22 +19,29 @@
 
 namespace {
 
+// A command line that is refused: what is wrong, then how it is used.
+int Refuse(const std::string& why) {
+    std::cerr << "orvenda: " << orvenda::EscapedForTerminal(why) << "\n\n"
+              << orvenda::UsageText("orvenda");
+    return orvenda::kUsageStatus;
+}
+
 // The address check runs without a display: the data folder is only looked up for the user's
 // webcams.ini, never created.
-int RunWebcamCheck(const std::string& list) {
+int RunWebcamCheck(const orvenda::CommandLine& commandLine) {
     using namespace orvenda;
+    const std::string& list = commandLine.webcamList;
     const auto indices = ParseWebcamIndexList(list);
-    if (!indices) {
-        std::cerr << "orvenda: --check-webcams takes row numbers from 0 to " << WebcamCount - 1
-                  << ", separated by commas, not \"" << list << "\"\n";
-        return 2;
-    }
+    if (!indices || (commandLine.webcamListGiven && list.empty()))
+        return Refuse("--check-webcams takes row numbers from 0 to " +
+                      std::to_string(WebcamCount - 1) + ", separated by commas, not \"" + list +
+                      "\"");
     WebcamAddresses addresses;
     try {
         const std::string file = UserDataFolder(CurrentEnvironment(), PasswordDatabaseHome()) +
                                  kDataFolderName + "/" + kWebcamsFileName;
         for (const std::string& warning : addresses.ApplyFile(file))
-            std::cerr << "orvenda: " << file << ": " << warning << '\n';
+            std::cerr << "orvenda: " << EscapedForTerminal(file) << ": " << warning << '\n';
     } catch (const std::exception&) {
         // No home folder: the table's own addresses are checked.
     }
@@ -65,6 +73,8 @@ int main(int argc, char** argv) {
     using namespace orvenda;
     const CommandLine commandLine =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!commandLine.error.empty())
+        return Refuse(commandLine.error);
     if (commandLine.help) {
         std::cout << UsageText("orvenda");
         return 0;
@@ -74,7 +84,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (commandLine.checkWebcams)
-        return RunWebcamCheck(commandLine.webcamList);
+        return RunWebcamCheck(commandLine);
     if (commandLine.exit) {
         try {
             return RequestExitOfRunningCopy(UserInstancePaths(CurrentEnvironment()), std::cout,

@@ -1,5 +1,7 @@
 #include "engine/download_worker.h"
 
+#include "platform/terminal_text.h"
+
 #include <QMetaObject>
 
 namespace orvenda {
@@ -13,12 +15,17 @@ ThreadHTTP::ThreadHTTP(QObject* parent) : QThread(parent) {
 }
 
 void ThreadHTTP::Execute() {
-    qCInfo(lcDownload, "slot %d: GET %s -> %s", Slot, URL.c_str(), FileName.c_str());
+    // Addresses and what a server answered are printed escaped: nothing from outside reaches
+    // the terminal raw.
+    qCInfo(lcDownload, "slot %d: GET %s -> %s", Slot, EscapedForTerminal(URL).c_str(),
+           FileName.c_str());
     result_ = DownloadToFile(URL, Referer, FileName, Options, CachedFile);
-    qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s", Slot,
+    qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s%s%s", Slot,
            OutcomeName(result_.outcome), result_.unchanged ? ", unchanged" : "", result_.status,
            static_cast<long long>(result_.bytes), result_.error.empty() ? "" : ": ",
-           result_.error.c_str());
+           EscapedForTerminal(result_.error).c_str(),
+           result_.redirect.empty() ? "" : ", redirect to ",
+           EscapedForTerminal(result_.redirect).c_str());
 }
 
 void ThreadHTTP::run() {
