@@ -235,13 +235,14 @@ TEST_F(RunningCopy, RefusesAnotherUser) {
     ::chmod(dir.path().c_str(), 0777);
     ::chmod(paths.socket.c_str(), 0777);
     const sockaddr_un address = SocketAddress(paths.socket);
-    // 0: connected and sent "exit" but no answer came; 1: an answer came; 2: no connection.
+    // 0: connected but no answer came; 1: an answer came; 2: no connection.
     const int status = AsAnotherUser([&] {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return 2;
-        if (::write(fd, "exit\n", 5) != 5)
-            return 2;
+        // The copy may have hung up already: then no answer came either.
+        if (::send(fd, "exit\n", 5, MSG_NOSIGNAL) != 5)
+            return 0;
         pollfd p{fd, POLLIN, 0};
         char byte;
         return ::poll(&p, 1, 3000) > 0 && ::read(fd, &byte, 1) == 1 ? 1 : 0;
