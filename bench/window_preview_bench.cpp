@@ -7,7 +7,7 @@
 #include "controls/orvenda_resources.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "ui/tfrm_webcam.h"
+#include "ui/options_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
 
     QTemporaryDir data;
     Settings settings = FirstRunDefaults();
-    settings.Frames = 9;
+    settings.Layout = 9;
     settings.DataFolder = data.path().toStdString() + "/";
     QDir(data.path()).mkpath(QStringLiteral("9"));
     std::vector<QString> files;
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     std::printf("pictures            9 x %dx%d JPEG, %lld bytes each (first)\n", size.width(),
                 size.height(), static_cast<long long>(QFile(files.front()).size()));
 
-    TfrmWebcam window(settings);
+    OptionsWindow window(settings);
     window.ApplySettingsToWindow();
     QApplication::processEvents();
 

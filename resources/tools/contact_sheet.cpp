@@ -2,11 +2,11 @@
 // the window's artwork onto one sheet: docs/controls_contact_sheet.png.
 // Run with QT_QPA_PLATFORM=offscreen; see redraw.sh.
 
+#include "controls/loader_animation.h"
 #include "controls/orvenda_resources.h"
-#include "controls/png_button.h"
-#include "controls/png_loader.h"
-#include "controls/png_radio.h"
-#include "controls/png_switch.h"
+#include "controls/picture_button.h"
+#include "controls/picture_radio.h"
+#include "controls/picture_switch.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
     Sheet sheet(image);
 
     // Buttons: every set in its three looks, driven through the real control.
-    sheet.Title(34, QStringLiteral("TPngButton: up, hover, pressed"));
-    const TTypeButton types[] = {TTypeButton::pbOk, TTypeButton::pbClose, TTypeButton::pbCancel};
+    sheet.Title(34, QStringLiteral("PictureButton: up, hover, pressed"));
+    const ButtonKind types[] = {ButtonKind::Ok, ButtonKind::Close, ButtonKind::Cancel};
     for (int row = 0; row < 3; ++row) {
         for (int look = 0; look < 3; ++look) {
-            TPngButton button;
-            button.SetTypeButton(types[row]);
+            PictureButton button;
+            button.SetKind(types[row]);
             if (look >= 1) {
                 Enter(button);
             }
@@ -121,23 +121,23 @@ int main(int argc, char** argv) {
     }
 
     // Radio and switch, both states, and how they sit on the option panel.
-    sheet.Title(170, QStringLiteral("TPngRadio and TPngSwitch"));
+    sheet.Title(170, QStringLiteral("PictureRadio and PictureSwitch"));
     int x = 20;
     for (const bool checked : {false, true}) {
-        TPngRadio radio;
+        PictureRadio radio;
         radio.SetChecked(checked);
         sheet.Caption(sheet.Widget(radio, QPoint(x + 35, 190)), radio.PictureName());
         x += 120;
     }
     for (const bool on : {false, true}) {
-        TPngSwitch sw;
+        PictureSwitch sw;
         sw.SetChecked(on);
         sheet.Caption(sheet.Widget(sw, QPoint(x + 14, 196)), sw.PictureName());
         x += 120;
     }
     // The four refresh radios overlap by their transparent margins, as on the panel.
     for (int i = 0; i < 4; ++i) {
-        TPngRadio radio;
+        PictureRadio radio;
         radio.SetChecked(i == 1);
         sheet.Widget(radio, QPoint(560 + 37 * i, 190));
     }
@@ -151,9 +151,9 @@ int main(int argc, char** argv) {
     }
 
     // Loader: its 18 frames as the ticks show them.
-    sheet.Title(300, QStringLiteral("TPngLoader: 18 frames, 50 ms apart"));
+    sheet.Title(300, QStringLiteral("LoaderAnimation: 18 frames, 50 ms apart"));
     {
-        TPngLoader loader;
+        LoaderAnimation loader;
         loader.FrameTimer()->stop();
         for (int frame = 1; frame <= 18; ++frame) {
             loader.NextFrame();

@@ -11,16 +11,16 @@
 
 namespace orvenda {
 
-std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings) {
+std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings) {
     const Environment env = CurrentEnvironment();
     const HomeLookup home = PasswordDatabaseHome();
     std::unique_ptr<DesktopWallpaper> wallpaper;
     const std::vector<std::string> warnings = LoadAtStartup(
         settings, env, home, [&] { return CurrentAutostartEntry(env, home); },
         [&] {
-            wallpaper = std::make_unique<DesktopWallpaper>(
+            wallpaper = std::make_unique<WallpaperSetter>(
                 settings,
-                MakeDesktopWallpaper(env, DesktopContext{settings.DataFolder, QtScreenNames}));
+                MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtScreenNames}));
             wallpaper->KeepUserWallpaper();
         });
     for (const std::string& warning : warnings)

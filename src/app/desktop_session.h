@@ -13,7 +13,7 @@ namespace orvenda {
 
 // LoadAtStartup with the desktop's own wallpaper backend, which notes the user's wallpaper.
 // Throws with the message for the user when the data folder or the settings cannot be had.
-std::unique_ptr<DesktopWallpaper> PrepareDesktopSession(Settings& settings);
+std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings);
 
 // Takes the corrections of "webcams.ini" in the data folder; every line skipped is told on
 // warnings.

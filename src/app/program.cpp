@@ -11,7 +11,7 @@
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
 #include "settings/save_load.h"
-#include "ui/tfrm_webcam.h"
+#include "ui/options_window.h"
 #include "ui/tray_icon.h"
 #include "ui/wallpaper_error_box.h"
 #include "ui/webcam_menus.h"
@@ -48,16 +48,16 @@ bool Program::Start() {
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
     composerLink_ = std::make_unique<ComposerLink>(*composer_);
-    frmWebcam_ = std::make_unique<TfrmWebcam>(settings_);
-    FormCreate();
-    engine_ = std::make_unique<RefreshEngine>(settings_, *frmWebcam_, *composerLink_, *launcher_,
+    window_ = std::make_unique<OptionsWindow>(settings_);
+    PrepareWindow();
+    engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
                                               ticks_, addresses_);
-    frmWebcam_->SetTimerHandler([this] { engine_->TimerWallpaperTimer(); });
+    window_->SetTimerHandler([this] { engine_->RefreshTimerTick(); });
     WebcamMenuHooks hooks;
     hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
-    frmWebcam_->AddCaptionHooks(hooks);
-    menus_ = std::make_unique<WebcamMenus>(settings_, hooks, frmWebcam_.get());
-    frmWebcam_->SetMenus(menus_.get());
+    window_->AddCaptionHooks(hooks);
+    menus_ = std::make_unique<WebcamMenus>(settings_, hooks, window_.get());
+    window_->SetMenus(menus_.get());
     WindowHooks windowHooks;
     windowHooks.StartRefreshRound = [this] { engine_->StartRefreshRound(); };
     windowHooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
@@ -65,35 +65,35 @@ bool Program::Start() {
         composerLink_->ComposeWallpaper(layout, always);
     };
     windowHooks.StatusOf = [this](int layout, int slot) { return engine_->StatusOf(layout, slot); };
-    frmWebcam_->SetHooks(std::move(windowHooks));
+    window_->SetHooks(std::move(windowHooks));
 
-    AfterFormCreated();
+    ShowSettingsAndRefresh();
     InstallTray();
     InstallWindowBehaviour();
     InstallSessionEnd();
-    if (frmWebcam_->ShowMainForm())
-        frmWebcam_->show();
+    if (window_->ShowsAtStart())
+        window_->show();
     return true;
 }
 
-void Program::FormCreate() {
-    frmWebcam_->FormCreate(commandLine_.hide);
-    TfrmWebcam* window = frmWebcam_.get();
-    auto appException = [window](const std::exception& e) { window->AppException(e); };
+void Program::PrepareWindow() {
+    window_->SetStartHidden(commandLine_.hide);
+    OptionsWindow* window = window_.get();
+    auto appException = [window](const std::exception& e) { window->HandleException(e); };
     app_.SetExceptionHandler(appException);
-    launcher_ = std::make_unique<ThreadHttpLauncher>(appException);
+    launcher_ = std::make_unique<WorkerLauncher>(appException);
     errorBox_ = std::make_unique<WallpaperErrorBox>(window);
     wallpaper_->SetErrorReporter(errorBox_.get());
 }
 
-void Program::AfterFormCreated() {
+void Program::ShowSettingsAndRefresh() {
     menus_->BuildWebcamMenu();
-    frmWebcam_->ApplySettingsToWindow();
-    if (AllPicturesPresent(settings_.DataFolder, settings_.Frames)) {
+    window_->ApplySettingsToWindow();
+    if (AllPicturesPresent(settings_.DataFolder, settings_.Layout)) {
         try {
-            composer_->ComposeWallpaper(settings_.Frames);
+            composer_->ComposeWallpaper(settings_.Layout);
         } catch (const std::exception& e) {
-            frmWebcam_->AppException(e);
+            window_->HandleException(e);
         }
     }
     engine_->StartRefreshRound();
@@ -139,9 +139,9 @@ void Program::InstallTray() {
 void Program::InstallWindowBehaviour() {
     WindowBehaviourHooks hooks;
     hooks.CanHide = [] { return TrayIcon::HostAvailable(); };
-    hooks.FormHide = [this] { frmWebcam_->hide(); };
+    hooks.FormHide = [this] { window_->hide(); };
     hooks.ExitConfirmed = [this] { ExitConfirmed(); };
-    behaviour_ = new WindowBehaviour(frmWebcam_.get(), std::move(hooks));
+    behaviour_ = new WindowBehaviour(window_.get(), std::move(hooks));
 }
 
 void Program::InstallSessionEnd() {
@@ -166,15 +166,15 @@ void Program::InstallSessionEnd() {
 void Program::ShowWindow() {
     if (ended_)
         return;
-    frmWebcam_->setWindowState(frmWebcam_->windowState() & ~Qt::WindowMinimized);
-    frmWebcam_->show();
-    frmWebcam_->raise();
-    frmWebcam_->activateWindow();
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
 }
 
 void Program::OpenAbout() {
     // As the window's home-page picture does: the home page, or the About box without one.
-    frmWebcam_->imgHomePageClick();
+    window_->HomePageClick();
 }
 
 std::string Program::TrySaveSettings() {
@@ -195,7 +195,7 @@ void Program::ExitConfirmed() {
     const std::string error = TrySaveSettings();
     if (!error.empty()) {
         qCWarning(lcProgram, "exit: %s", error.c_str());
-        QMessageBox::critical(frmWebcam_.get(), QStringLiteral("Error"),
+        QMessageBox::critical(window_.get(), QStringLiteral("Error"),
                               QString::fromStdString(error));
         return;
     }
@@ -218,8 +218,8 @@ void Program::Finish() {
     ended_ = true;
     if (launcher_)
         launcher_->Shutdown();
-    if (frmWebcam_)
-        frmWebcam_->TimerWallpaper().stop();
+    if (window_)
+        window_->RefreshTimer().stop();
     if (tray_)
         tray_->TrayIconDelete();
     if (wallpaper_) {
@@ -230,7 +230,7 @@ void Program::Finish() {
         }
     }
     if (behaviour_)
-        frmWebcam_->removeEventFilter(behaviour_);
+        window_->removeEventFilter(behaviour_);
     // exit(), not quit(): quit() would first try to close the windows, and leaves any modal
     // box (the exit question) open; exit() ends every event loop.
     QCoreApplication::exit(0);

@@ -4,7 +4,7 @@
 #include "app/qt_screen_size.h"
 #include "catalogue/webcam_addresses.h"
 #include "engine/refresh_engine.h"
-#include "engine/thread_http_launcher.h"
+#include "engine/worker_launcher.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 
@@ -13,11 +13,11 @@
 namespace orvenda {
 
 class ComposerLink;
-class DesktopWallpaper;
+class WallpaperSetter;
 class OrvendaApplication;
 class SessionEnd;
 class SingleInstance;
-class TfrmWebcam;
+class OptionsWindow;
 class TrayIcon;
 class WallpaperComposer;
 class WallpaperErrorBox;
@@ -48,8 +48,8 @@ public:
     bool Ended() const { return ended_; }
 
 private:
-    void FormCreate();
-    void AfterFormCreated();
+    void PrepareWindow();
+    void ShowSettingsAndRefresh();
     void ShowStartupError(const std::string& message);
 
     void InstallTray();
@@ -69,11 +69,11 @@ private:
     WebcamAddresses addresses_;
     MonotonicTickSource ticks_;
     QtScreenSize screen_;
-    std::unique_ptr<DesktopWallpaper> wallpaper_;
+    std::unique_ptr<WallpaperSetter> wallpaper_;
     std::unique_ptr<WallpaperComposer> composer_;
     std::unique_ptr<ComposerLink> composerLink_;
-    std::unique_ptr<ThreadHttpLauncher> launcher_;
-    std::unique_ptr<TfrmWebcam> frmWebcam_;
+    std::unique_ptr<WorkerLauncher> launcher_;
+    std::unique_ptr<OptionsWindow> window_;
     std::unique_ptr<WallpaperErrorBox> errorBox_;
     std::unique_ptr<RefreshEngine> engine_;
     std::unique_ptr<WebcamMenus> menus_;

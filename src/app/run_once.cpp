@@ -6,7 +6,7 @@
 #include "catalogue/webcam_addresses.h"
 #include "catalogue/webcam_table.h"
 #include "engine/refresh_engine.h"
-#include "engine/thread_http_launcher.h"
+#include "engine/worker_launcher.h"
 #include "platform/data_files.h"
 #include "platform/picture_cache.h"
 #include "platform/tick_count.h"
@@ -61,7 +61,7 @@ private:
 // The setter as the composer sees it, noting whether the desktop took a wallpaper.
 class NotingSetter final : public SetWallpaperPort {
 public:
-    explicit NotingSetter(DesktopWallpaper& wallpaper) : wallpaper_(wallpaper) {}
+    explicit NotingSetter(WallpaperSetter& wallpaper) : wallpaper_(wallpaper) {}
     bool SetWallpaper(const std::string& file, bool tile) override {
         const bool ok = wallpaper_.SetWallpaper(file, tile);
         set = set || ok;
@@ -70,7 +70,7 @@ public:
     bool set = false;
 
 private:
-    DesktopWallpaper& wallpaper_;
+    WallpaperSetter& wallpaper_;
 };
 
 std::string SlotLine(int slot, int webcam, const DownloadJob* ended) {
@@ -90,7 +90,7 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
         return 1;
     }
     Settings settings;
-    std::unique_ptr<DesktopWallpaper> wallpaper;
+    std::unique_ptr<WallpaperSetter> wallpaper;
     try {
         // The user's wallpaper is noted too, so that a later normal run can put it back.
         wallpaper = PrepareDesktopSession(settings);
@@ -107,13 +107,13 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
     ComposerLink link(composer);
     NoWindow view;
     QEventLoop loop;
-    ThreadHttpLauncher threads(
+    WorkerLauncher threads(
         [&](const std::exception& e) { err << "orvenda: " << e.what() << '\n'; });
     CountingLauncher launcher(threads, loop);
     MonotonicTickSource ticks;
     RefreshEngine engine(settings, view, link, launcher, ticks, addresses);
 
-    const int layout = settings.Frames;
+    const int layout = settings.Layout;
     engine.StartRefreshRound();
     if (!launcher.AllFinished())
         loop.exec(); // every download ends within its own time and size bounds

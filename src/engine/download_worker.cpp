@@ -8,7 +8,7 @@ namespace orvenda {
 
 Q_LOGGING_CATEGORY(lcDownload, "orvenda.download", QtWarningMsg)
 
-ThreadHTTP::ThreadHTTP(QObject* parent) : QThread(parent) {
+DownloadWorker::DownloadWorker(QObject* parent) : QThread(parent) {
     // Free on terminate: the object lives on the creating thread, so it is deleted there
     // once the thread has finished, after OnTerminate has returned.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -28,7 +28,7 @@ void ThreadHTTP::Execute() {
            EscapedForTerminal(result_.redirect).c_str());
 }
 
-void ThreadHTTP::run() {
+void DownloadWorker::run() {
     try {
         Execute();
     } catch (const std::exception& e) {

@@ -15,10 +15,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcDownload)
 // OnTerminate and starts it; when Execute has ended, OnTerminate runs on the thread that
 // created the worker (the user-interface thread) while the worker thread waits, exactly once,
 // and afterwards the worker deletes itself.
-class ThreadHTTP final : public QThread {
+class DownloadWorker final : public QThread {
     Q_OBJECT
 public:
-    explicit ThreadHTTP(QObject* parent = nullptr);
+    explicit DownloadWorker(QObject* parent = nullptr);
 
     std::string FileName;
     std::string URL;
@@ -28,7 +28,7 @@ public:
     int Slot = 0;           // for the log only
     HttpOptions Options;    // time-outs; tests shorten them
 
-    std::function<void(ThreadHTTP&)> OnTerminate;
+    std::function<void(DownloadWorker&)> OnTerminate;
 
     // Outcome of Execute, readable from OnTerminate.
     const DownloadResult& Result() const { return result_; }

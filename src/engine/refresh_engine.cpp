@@ -13,7 +13,7 @@ RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort
     : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks),
       addresses_(addresses) {}
 
-void RefreshEngine::TimerWallpaperTimer() {
+void RefreshEngine::RefreshTimerTick() {
     if (view_.IsWindowVisible())
         return;
     const std::uint32_t interval = RefreshIntervalMs(settings_.RefreshTime);
@@ -27,7 +27,7 @@ void RefreshEngine::TimerWallpaperTimer() {
 }
 
 void RefreshEngine::StartRefreshRound() {
-    const int layout = settings_.Frames;
+    const int layout = settings_.Layout;
     const int count = SlotCountOf(layout);
     if (count == 0)
         return;
@@ -47,7 +47,7 @@ void RefreshEngine::StartRefreshRound() {
 
 void RefreshEngine::DownloadSlot(int slot, int webcam) {
     view_.ShowSlotLoader(slot);
-    StartSlotDownload(slot, webcam, SlotTempFile(settings_.DataFolder, settings_.Frames, slot),
+    StartSlotDownload(slot, webcam, SlotTempFile(settings_.DataFolder, settings_.Layout, slot),
                       true);
 }
 
@@ -61,14 +61,14 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& f
     job.URL = row.PictureUrl;
     job.Referer = row.RefererUrl;
     job.SingleSlot = singleSlot;
-    pendingElement_[file] = SlotElement(settings_.Frames, slot);
+    pendingElement_[file] = SlotElement(settings_.Layout, slot);
     job.CachedFile = std::filesystem::path(file).replace_extension(kPictureExtension).string();
     launcher_.Start(job, [this](const DownloadJob& done) { DownloadDone(done); });
 }
 
 void RefreshEngine::DownloadDone(const DownloadJob& job) {
     const int k = job.Slot;
-    const int layout = settings_.Frames; // as it is now, not when the download started
+    const int layout = settings_.Layout; // as it is now, not when the download started
 
     if (!job.SingleSlot) {
         if (k <= 4 && layout == 4)

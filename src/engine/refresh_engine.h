@@ -32,7 +32,7 @@ public:
                   const WebcamAddresses& addresses = TableWebcamAddresses());
 
     // Every second: while the window is hidden, start a round once the interval has passed.
-    void TimerWallpaperTimer();
+    void RefreshTimerTick();
     // One download per slot of the current layout.
     void StartRefreshRound();
     // Download one slot at once after the user picked webcam `webcam` for it.

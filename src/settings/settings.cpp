@@ -4,7 +4,7 @@ namespace orvenda {
 
 Settings FirstRunDefaults() {
     Settings s;
-    s.Frames = 4;
+    s.Layout = 4;
     s.SlotWebcam = {2, 2, 21, 75, 99, 2, 21, 75, 99, 55, 102, 100, 97, 24};
     s.SlotCategory.fill(0);
     s.RefreshTime = 1;

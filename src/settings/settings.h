@@ -14,7 +14,7 @@ inline constexpr int SlotElementCount = 14;
 // The user's choices and the data folder. One instance, owned by the application object,
 // passed by reference to whatever needs it; used on the main thread only.
 struct Settings {
-    std::int32_t Frames = 4; // 1, 4 or 9
+    std::int32_t Layout = 4; // 1, 4 or 9
     // Element order: layout 1's slot, layout 4's slots 1..4, layout 9's slots 1..9.
     std::array<std::uint8_t, SlotElementCount> SlotCategory{}; // internal Category values
     std::array<std::int32_t, SlotElementCount> SlotWebcam{};   // 0-based webcam indices

@@ -17,21 +17,21 @@ constexpr int kHostWatchMs = 1000;
 TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(this) {
     icon_.setIcon(TrayPicture());
     icon_.setToolTip(kTip);
-    pmTray_.setObjectName(QStringLiteral("pmTray"));
-    mnShow_ = pmTray_.addAction(QStringLiteral("Show"));
-    mnShow_->setObjectName(QStringLiteral("mnShow"));
-    pmTray_.addSeparator()->setObjectName(QStringLiteral("N1"));
-    mnAbout_ = pmTray_.addAction(QStringLiteral("About"));
-    mnAbout_->setObjectName(QStringLiteral("mnAbout"));
-    mnClose_ = pmTray_.addAction(QStringLiteral("Close"));
-    mnClose_->setObjectName(QStringLiteral("mnClose"));
-    icon_.setContextMenu(&pmTray_);
+    trayMenu_.setObjectName(QStringLiteral("trayMenu"));
+    showItem_ = trayMenu_.addAction(QStringLiteral("Show"));
+    showItem_->setObjectName(QStringLiteral("showItem"));
+    trayMenu_.addSeparator()->setObjectName(QStringLiteral("N1"));
+    aboutItem_ = trayMenu_.addAction(QStringLiteral("About"));
+    aboutItem_->setObjectName(QStringLiteral("aboutItem"));
+    closeItem_ = trayMenu_.addAction(QStringLiteral("Close"));
+    closeItem_->setObjectName(QStringLiteral("closeItem"));
+    icon_.setContextMenu(&trayMenu_);
 
     // Queued: each of these ends in a modal box or a window, which must not start inside the
     // menu's or the tray's own event handling.
-    connect(mnShow_, &QAction::triggered, this, &TrayIcon::ShowRequested, Qt::QueuedConnection);
-    connect(mnAbout_, &QAction::triggered, this, &TrayIcon::AboutRequested, Qt::QueuedConnection);
-    connect(mnClose_, &QAction::triggered, this, &TrayIcon::CloseRequested, Qt::QueuedConnection);
+    connect(showItem_, &QAction::triggered, this, &TrayIcon::ShowRequested, Qt::QueuedConnection);
+    connect(aboutItem_, &QAction::triggered, this, &TrayIcon::AboutRequested, Qt::QueuedConnection);
+    connect(closeItem_, &QAction::triggered, this, &TrayIcon::CloseRequested, Qt::QueuedConnection);
     connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::HandleTrayMessage);
 
     hostAvailable_ = HostAvailable();

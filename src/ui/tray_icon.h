@@ -10,7 +10,7 @@ class QAction;
 
 namespace orvenda {
 
-// The program's icon in the notification area, with its menu pmTray: "Show", a separator,
+// The program's icon in the notification area, with its menu TrayMenu: "Show", a separator,
 // "About", "Close". Qt picks the kind of tray (StatusNotifierItem over D-Bus, or XEmbed), and
 // an XEmbed host that appears after the icon was added still receives it. The icon only
 // reports what the user asked for; the program decides what happens.
@@ -32,10 +32,10 @@ public:
     void TrayIconDelete();
     bool IsAdded() const { return icon_.isVisible(); }
 
-    QMenu* pmTray() { return &pmTray_; }
-    QAction* mnShow() const { return mnShow_; }
-    QAction* mnAbout() const { return mnAbout_; }
-    QAction* mnClose() const { return mnClose_; }
+    QMenu* TrayMenu() { return &trayMenu_; }
+    QAction* ShowItem() const { return showItem_; }
+    QAction* AboutItem() const { return aboutItem_; }
+    QAction* CloseItem() const { return closeItem_; }
 
     // The host's answer as last seen by the watch; see HostAvailabilityChanged.
     bool LastSeenHostAvailable() const { return hostAvailable_; }
@@ -52,10 +52,10 @@ private:
     void CheckHost();
 
     QSystemTrayIcon icon_;
-    QMenu pmTray_;
-    QAction* mnShow_ = nullptr;
-    QAction* mnAbout_ = nullptr;
-    QAction* mnClose_ = nullptr;
+    QMenu trayMenu_;
+    QAction* showItem_ = nullptr;
+    QAction* aboutItem_ = nullptr;
+    QAction* closeItem_ = nullptr;
     QElapsedTimer lastShowClick_;
     QTimer hostWatch_;
     bool hostAvailable_ = false;

@@ -55,32 +55,32 @@ constexpr Category kMenuOrder[CategoryCount] = {
 } // namespace
 
 WebcamMenus::WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window)
-    : QObject(window), settings_(settings), hooks_(std::move(hooks)), pmWebcams_(new QMenu(window)),
-      pmCat_(new QMenu(window)) {
-    pmWebcams_->setObjectName(QStringLiteral("pmWebcams"));
-    pmCat_->setObjectName(QStringLiteral("pmCat"));
-    categoryGroup_ = new QActionGroup(pmCat_);
+    : QObject(window), settings_(settings), hooks_(std::move(hooks)),
+      webcamMenu_(new QMenu(window)), categoryMenu_(new QMenu(window)) {
+    webcamMenu_->setObjectName(QStringLiteral("webcamMenu"));
+    categoryMenu_->setObjectName(QStringLiteral("categoryMenu"));
+    categoryGroup_ = new QActionGroup(categoryMenu_);
     categoryGroup_->setExclusive(true);
     for (const Category category : kMenuOrder) {
         const int value = static_cast<int>(category);
-        auto* item = new QAction(ItemText(CategoryCaption(value)), pmCat_);
+        auto* item = new QAction(ItemText(CategoryCaption(value)), categoryMenu_);
         item->setData(CategoryToId(value));
         item->setCheckable(true);
         categoryGroup_->addAction(item);
-        pmCat_->addAction(item);
+        categoryMenu_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { mncatAllClick(item); });
     }
-    pmCat_->setDefaultAction(CategoryItem(1));
+    categoryMenu_->setDefaultAction(CategoryItem(1));
 }
 
 WebcamMenus::~WebcamMenus() {
     // The menus may belong to the window; it may already have freed them.
-    delete pmWebcams_.data();
-    delete pmCat_.data();
+    delete webcamMenu_.data();
+    delete categoryMenu_.data();
 }
 
 QAction* WebcamMenus::CategoryItem(int id) const {
-    const auto items = pmCat_->actions();
+    const auto items = categoryMenu_->actions();
     for (QAction* item : items) {
         if (item->data().toInt() == id) {
             return item;
@@ -90,17 +90,17 @@ QAction* WebcamMenus::CategoryItem(int id) const {
 }
 
 int WebcamMenus::ElementFor(int slot) const {
-    if (settings_.Frames == 1) {
+    if (settings_.Layout == 1) {
         return SlotElement(1, 1);
     }
-    return SlotElement(settings_.Frames, slot);
+    return SlotElement(settings_.Layout, slot);
 }
 
 int WebcamMenus::TargetSlot(int slot) const {
     if (ElementFor(slot) < 0) {
         return 0;
     }
-    return settings_.Frames == 1 ? 1 : slot;
+    return settings_.Layout == 1 ? 1 : slot;
 }
 
 void WebcamMenus::AttachWebcamMenu(QWidget* slotPicture) {
@@ -132,20 +132,20 @@ void WebcamMenus::ShowWebcamMenuFor(int slot) {
     const int element = ElementFor(slot);
     if (element >= 0) {
         const int current = settings_.SlotWebcam[element];
-        const auto items = pmWebcams_->actions();
+        const auto items = webcamMenu_->actions();
         for (QAction* item : items) {
             if (item->data().toInt() == current) {
                 item->setChecked(true);
             }
         }
     }
-    Popup(*pmWebcams_);
+    Popup(*webcamMenu_);
 }
 
 void WebcamMenus::BuildWebcamMenu() {
-    pmWebcams_->clear(); // frees the items of the previous build
+    webcamMenu_->clear(); // frees the items of the previous build
     delete webcamGroup_;
-    webcamGroup_ = new QActionGroup(pmWebcams_);
+    webcamGroup_ = new QActionGroup(webcamMenu_);
     webcamGroup_->setExclusive(true);
     const int element = ElementFor(webcamMenuSlot_);
     const int category = element >= 0 ? settings_.SlotCategory[element] : 0;
@@ -153,11 +153,11 @@ void WebcamMenus::BuildWebcamMenu() {
         if (!WebcamInCategory(index, category)) {
             continue;
         }
-        auto* item = new QAction(ItemText(WebcamCaption(index)), pmWebcams_);
+        auto* item = new QAction(ItemText(WebcamCaption(index)), webcamMenu_);
         item->setData(index);
         item->setCheckable(true);
         webcamGroup_->addAction(item);
-        pmWebcams_->addAction(item);
+        webcamMenu_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { WebcamItemClick(item); });
     }
 }
@@ -169,7 +169,7 @@ void WebcamMenus::WebcamItemClick(QAction* sender) {
         return; // the menu's slot is not part of the current layout
     }
     settings_.SlotWebcam[ElementFor(slot)] = index;
-    if (settings_.Frames == 1 && hooks_.SetWebcamCaption) {
+    if (settings_.Layout == 1 && hooks_.SetWebcamCaption) {
         hooks_.SetWebcamCaption(slot, QString::fromStdString(WebcamCaption(index)));
     }
     if (hooks_.DownloadSlot) {
@@ -191,7 +191,7 @@ void WebcamMenus::ShowCategoryMenuFor(int slot) {
             CategoryItem(CategoryToId(category))->setChecked(true);
         }
     }
-    Popup(*pmCat_);
+    Popup(*categoryMenu_);
 }
 
 void WebcamMenus::mncatAllClick(QAction* sender) {

@@ -31,8 +31,8 @@ struct WebcamMenuHooks {
     std::function<void(QMenu& menu)> Popup;
 };
 
-// The webcam menu (pmWebcams, rebuilt from the table before each popup and filtered by the
-// slot's category) and the category menu (pmCat, 16 fixed radio items) of the preview slots.
+// The webcam menu (WebcamMenu, rebuilt from the table before each popup and filtered by the
+// slot's category) and the category menu (CategoryMenu, 16 fixed radio items) of the preview slots.
 // Choices change Settings in memory only; a webcam choice downloads the slot at once.
 class WebcamMenus : public QObject {
     Q_OBJECT
@@ -41,8 +41,8 @@ public:
     WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window = nullptr);
     ~WebcamMenus() override;
 
-    QMenu* pmWebcams() const { return pmWebcams_; }
-    QMenu* pmCat() const { return pmCat_; }
+    QMenu* WebcamMenu() const { return webcamMenu_; }
+    QMenu* CategoryMenu() const { return categoryMenu_; }
     QAction* mncatAll() const { return CategoryItem(1); }
     // The category menu's item for a CategoryId 1..16, or null.
     QAction* CategoryItem(int id) const;
@@ -63,7 +63,7 @@ public:
     void ShowWebcamMenuFor(int slot);
     void ShowCategoryMenuFor(int slot);
 
-    // Refills pmWebcams for WebcamMenuSlot: the rows of the slot's category in table order.
+    // Refills WebcamMenu for WebcamMenuSlot: the rows of the slot's category in table order.
     void BuildWebcamMenu();
 
     // Click handlers of the items (each action carries its Tag in data()).
@@ -79,8 +79,8 @@ private:
 
     Settings& settings_;
     WebcamMenuHooks hooks_;
-    QPointer<QMenu> pmWebcams_;
-    QPointer<QMenu> pmCat_;
+    QPointer<QMenu> webcamMenu_;
+    QPointer<QMenu> categoryMenu_;
     QActionGroup* webcamGroup_ = nullptr;
     QActionGroup* categoryGroup_ = nullptr;
     int webcamMenuSlot_ = 0;

@@ -39,11 +39,10 @@ void CopyReplacing(const std::string& source, const std::string& target) {
 
 } // namespace
 
-DesktopWallpaper::DesktopWallpaper(const Settings& settings,
-                                   std::unique_ptr<DesktopBackend> desktop)
+WallpaperSetter::WallpaperSetter(const Settings& settings, std::unique_ptr<DesktopBackend> desktop)
     : settings_(settings), desktop_(std::move(desktop)) {}
 
-bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
+bool WallpaperSetter::IsOwnFile(const std::string& file) const {
     const std::string& folder = settings_.DataFolder;
     auto same = [&](const std::string& own) {
         std::error_code ec;
@@ -57,7 +56,7 @@ bool DesktopWallpaper::IsOwnFile(const std::string& file) const {
     return false;
 }
 
-std::string DesktopWallpaper::FreshNameForReady() {
+std::string WallpaperSetter::FreshNameForReady() {
     const std::string& folder = settings_.DataFolder;
     const std::string a = folder + kReadyAlternateNames[0];
     const std::string next = lastHanded_ == a ? folder + kReadyAlternateNames[1] : a;
@@ -82,7 +81,7 @@ std::string DesktopWallpaper::FreshNameForReady() {
     return next;
 }
 
-void DesktopWallpaper::RemoveNamesNotShown() {
+void WallpaperSetter::RemoveNamesNotShown() {
     for (const char* name : kReadyAlternateNames) {
         const std::string file = settings_.DataFolder + name;
         if (file != lastHanded_)
@@ -90,8 +89,8 @@ void DesktopWallpaper::RemoveNamesNotShown() {
     }
 }
 
-bool DesktopWallpaper::Apply(const std::string& file, const std::string& darkFile,
-                             const std::string& style) {
+bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile,
+                            const std::string& style) {
     try {
         const std::string handed = file == ReadyFile() ? FreshNameForReady() : file;
         // Each backend hands the change to the desktop itself, which redraws: there is no
@@ -111,11 +110,11 @@ bool DesktopWallpaper::Apply(const std::string& file, const std::string& darkFil
     }
 }
 
-bool DesktopWallpaper::SetWallpaper(const std::string& file, bool tile) {
+bool WallpaperSetter::SetWallpaper(const std::string& file, bool tile) {
     return Apply(file, {}, desktop_->StyleFor(tile));
 }
 
-void DesktopWallpaper::KeepUserWallpaper() {
+void WallpaperSetter::KeepUserWallpaper() {
     std::optional<CurrentWallpaper> current;
     try {
         current = desktop_->ReadCurrent();
@@ -145,7 +144,7 @@ void DesktopWallpaper::KeepUserWallpaper() {
     }
 }
 
-void DesktopWallpaper::RestoreUserWallpaper() {
+void WallpaperSetter::RestoreUserWallpaper() {
     const std::string file = ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperKey, "");
     if (file.empty())
         return;

@@ -19,10 +19,10 @@ inline constexpr const char* kUserWallpaperModeKey = "UserWallpaperMode";
 
 // Makes files the desktop wallpaper, and notes and puts back the user's own wallpaper.
 // Main thread only.
-class DesktopWallpaper : public SetWallpaperPort {
+class WallpaperSetter : public SetWallpaperPort {
 public:
     // settings: the program's settings record (its DataFolder is read at each call).
-    DesktopWallpaper(const Settings& settings, std::unique_ptr<DesktopBackend> desktop);
+    WallpaperSetter(const Settings& settings, std::unique_ptr<DesktopBackend> desktop);
 
     // Where failures of SetWallpaper are shown; not owned. Until one is given (before the
     // options window exists) failures are only logged.

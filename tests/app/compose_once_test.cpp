@@ -44,7 +44,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         test::TempDir dir;
         Settings settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
-        settings.Frames = layout;
+        settings.Layout = layout;
         PrepareDataFolder(settings.DataFolder);
         for (int k = 1; k <= layout; ++k) {
             ASSERT_FALSE(Photo(k).empty());

@@ -5,7 +5,7 @@
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "settings/settings.h"
-#include "ui/tfrm_webcam.h"
+#include "ui/options_window.h"
 
 #include <QFrame>
 #include <QTimer>
@@ -58,17 +58,17 @@ public:
     }
 };
 
-TEST(AppException, ExceptionsFromEventHandlersAreCaughtAndOnlyJpegError61Repaints) {
+TEST(HandleException, ExceptionsFromEventHandlersAreCaughtAndOnlyJpegError61Repaints) {
     OrvendaApplication& app = App();
     Settings settings;
-    TfrmWebcam window(settings);
+    OptionsWindow window(settings);
     window.show();
     PaintCounter counter;
-    window.pnWallpaper()->installEventFilter(&counter);
+    window.PreviewPanel()->installEventFilter(&counter);
     std::vector<std::string> seen;
     app.SetExceptionHandler([&](const std::exception& e) {
         seen.push_back(e.what());
-        window.AppException(e);
+        window.HandleException(e);
     });
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

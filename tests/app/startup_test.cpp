@@ -77,7 +77,7 @@ TEST(LoadAtStartup, AFirstRunMakesTheFoldersSavesTheDefaultsThenNotesTheWallpape
     const Environment env{{"XDG_DATA_HOME", dir.str() + "data"}, {"HOME", dir.str()}};
     const AutostartEntry autostart{dir.str() + "autostart/orvenda.desktop", "/usr/bin/orvenda"};
     Settings settings;
-    settings.Frames = 1;
+    settings.Layout = 1;
     bool settingsSavedBeforeKeep = false;
 
     LoadAtStartup(
@@ -88,7 +88,7 @@ TEST(LoadAtStartup, AFirstRunMakesTheFoldersSavesTheDefaultsThenNotesTheWallpape
     for (const char* sub : {"1", "4", "9"})
         EXPECT_TRUE(fs::is_directory(settings.DataFolder + sub));
     EXPECT_TRUE(settingsSavedBeforeKeep);
-    EXPECT_EQ(settings.Frames, 4);
+    EXPECT_EQ(settings.Layout, 4);
     EXPECT_EQ(settings.SlotWebcam, FirstRunDefaults().SlotWebcam);
     EXPECT_TRUE(fs::exists(autostart.Path));
 

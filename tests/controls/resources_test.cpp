@@ -1,5 +1,5 @@
 #include "controls/orvenda_resources.h"
-#include "controls/png_picture.h"
+#include "controls/picture_widget.h"
 #include "fakes/widget_test_app.h"
 
 #include <QDirIterator>
@@ -95,7 +95,7 @@ TEST(Resources, TheDoubleDensityVariantIsChosenAboveARatioOfOneWhenItExists) {
         {":/NOSUCHPICTURE", 2.0, ":/NOSUCHPICTURE"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PngPicture::DensityVariant(QLatin1String(c.path), c.ratio),
+        EXPECT_EQ(PictureWidget::DensityVariant(QLatin1String(c.path), c.ratio),
                   QLatin1String(c.chosen))
             << c.path << " at " << c.ratio;
     }

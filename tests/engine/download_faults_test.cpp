@@ -1,7 +1,7 @@
 // Real downloads against a loopback server that misbehaves, each completed by the refresh
 // engine: only a whole download replaces the slot's cached picture.
 #include "engine/refresh_engine.h"
-#include "engine/thread_http_launcher.h"
+#include "engine/worker_launcher.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
@@ -22,7 +22,7 @@ protected:
     DownloadFaultsTest() {
         settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
-        settings.Frames = 1;
+        settings.Layout = 1;
         PrepareDataFolder(settings.DataFolder);
         options.readTimeoutMs = 600;
         options.totalTimeoutMs = 3000;
@@ -34,7 +34,7 @@ protected:
     // Downloads the route for slot 1 of layout 1 on a real worker and runs its completion.
     DownloadOutcome DownloadSlot1(const HttpTestServer::Answer& answer) {
         server.Route("/cam.jpg", answer);
-        ThreadHttpLauncher launcher([](const std::exception& e) { FAIL() << e.what(); }, options);
+        WorkerLauncher launcher([](const std::exception& e) { FAIL() << e.what(); }, options);
         DownloadJob job;
         job.Slot = 1;
         job.FileName = SlotTempFile(settings.DataFolder, 1, 1);
@@ -104,7 +104,7 @@ TEST_F(DownloadFaultsTest, AFailedDownloadLeavesTheOldPictureByteForByte) {
 
         EXPECT_EQ(Picture(), old);
         EXPECT_TRUE(composer.composed.empty());
-        EXPECT_EQ(view.shown.at(1), "imgWeb");
+        EXPECT_EQ(view.shown.at(1), "placeholder");
     }
     EXPECT_TRUE(elsewhere.Requests().empty()) << "redirects are not followed";
 }

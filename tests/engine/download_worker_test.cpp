@@ -329,16 +329,16 @@ TEST_F(TlsDownloadTest, ACertificateFromAnAuthorityNotTrustedIsRefused) {
 TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) {
     test::CoreApp();
     server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
-    auto* worker = new ThreadHTTP();
+    auto* worker = new DownloadWorker();
     worker->FileName = file;
     worker->URL = server.Url("/cam.jpg");
     worker->SingleSlot = true;
-    QPointer<ThreadHTTP> alive(worker);
+    QPointer<DownloadWorker> alive(worker);
     int calls = 0;
     bool onMainThread = false;
     bool workerWaiting = false;
     std::string seenFile;
-    worker->OnTerminate = [&](ThreadHTTP& w) {
+    worker->OnTerminate = [&](DownloadWorker& w) {
         ++calls;
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         workerWaiting = w.isRunning(); // the worker thread blocks until this returns

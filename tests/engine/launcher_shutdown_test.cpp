@@ -1,6 +1,6 @@
 // The launcher at the program's end: downloads still running are not waited for, and what they
 // bring afterwards reaches nobody. A real server on 127.0.0.1 answers slowly.
-#include "engine/thread_http_launcher.h"
+#include "engine/worker_launcher.h"
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(LauncherShutdown, ADownloadThatEndedButWhoseCompletionWaitsIsDropped) {
-    ThreadHttpLauncher launcher({});
+    WorkerLauncher launcher({});
     launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
     // No events run here, so the worker, once its file is written, waits for this thread.
     QElapsedTimer waited;
@@ -57,7 +57,7 @@ TEST_F(LauncherShutdown, ADownloadThatEndedButWhoseCompletionWaitsIsDropped) {
 TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
     for (bool shutDown : {false, true}) {
         SCOPED_TRACE(shutDown ? "shut down" : "running");
-        ThreadHttpLauncher launcher({});
+        WorkerLauncher launcher({});
         launcher.Start(Job("/halves.jpg"), [&](const DownloadJob&) { ++completions; });
         ASSERT_TRUE(
             test::ProcessEventsUntil([&] { return test::ReadFile(file) == "pict"; }, 10000));
@@ -72,7 +72,7 @@ TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
 }
 
 TEST_F(LauncherShutdown, NothingStartsAfterShutdown) {
-    ThreadHttpLauncher launcher({});
+    WorkerLauncher launcher({});
     launcher.Shutdown();
     launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
     test::ProcessEventsUntil([] { return false; }, 400);

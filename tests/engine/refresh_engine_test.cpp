@@ -59,7 +59,7 @@ TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) 
     for (int layout : {1, 4, 9}) {
         SCOPED_TRACE(layout);
         launcher.started.clear();
-        settings.Frames = layout;
+        settings.Layout = layout;
         engine.StartRefreshRound();
         ASSERT_EQ(launcher.started.size(), static_cast<std::size_t>(layout));
         for (int slot = 1; slot <= layout; ++slot) {
@@ -87,7 +87,7 @@ TEST_F(RefreshEngineTest, AVisibleWindowShowsLoadersUntilEachCompletion) {
 }
 
 TEST_F(RefreshEngineTest, OtherLayoutsStartNothing) {
-    settings.Frames = 2;
+    settings.Layout = 2;
     engine.StartRefreshRound();
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_TRUE(AllPicturesPresent(settings.DataFolder, 2));
@@ -131,7 +131,7 @@ TEST_F(RefreshEngineTest, Layout4WithAnEarlierFailureComposesFromTheOldPicture) 
 }
 
 TEST_F(RefreshEngineTest, Layout9CountsEverySlot) {
-    settings.Frames = 9;
+    settings.Layout = 9;
     engine.StartRefreshRound();
     for (std::size_t i = 0; i < 8; ++i)
         Finish(i, "p");
@@ -142,7 +142,7 @@ TEST_F(RefreshEngineTest, Layout9CountsEverySlot) {
 }
 
 TEST_F(RefreshEngineTest, Layout1ComposesAfterEveryGoodDownloadAndShowsImgWebOnFailure) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     view.visible = true;
     view.pictures = {1};
     engine.StartRefreshRound();
@@ -153,7 +153,7 @@ TEST_F(RefreshEngineTest, Layout1ComposesAfterEveryGoodDownloadAndShowsImgWebOnF
     engine.StartRefreshRound();
     Finish(1, "");
     EXPECT_EQ(composer.composed, std::vector<int>{1});
-    EXPECT_EQ(view.shown.at(1), "imgWeb");
+    EXPECT_EQ(view.shown.at(1), "placeholder");
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 1, 1)), "good");
 }
 
@@ -162,7 +162,7 @@ TEST_F(RefreshEngineTest, APreviewThatCannotDecodeShowsImgWeb) {
     view.pictures = {1, 2, 3, 4};
     engine.StartRefreshRound();
     Finish(1, "undecodable");
-    EXPECT_EQ(view.shown.at(2), "imgWeb");
+    EXPECT_EQ(view.shown.at(2), "placeholder");
 }
 
 TEST_F(RefreshEngineTest, OnlySlot1ShowsImgWebWhenItsDownloadFails) {
@@ -172,7 +172,7 @@ TEST_F(RefreshEngineTest, OnlySlot1ShowsImgWebWhenItsDownloadFails) {
     FinishWithoutFile(1);
     EXPECT_EQ(view.shown.count(2), 0u);
     FinishWithoutFile(0);
-    EXPECT_EQ(view.shown.at(1), "imgWeb");
+    EXPECT_EQ(view.shown.at(1), "placeholder");
 }
 
 TEST_F(RefreshEngineTest, ATempFileStillHeldByAWriterFailsTheCheckButCounts) {
@@ -209,14 +209,14 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), old);
         EXPECT_EQ(engine.FinishedCount4(), 4) << "a failed download counts";
         EXPECT_TRUE(composer.composed.empty()) << "the last completion failed its check";
-        EXPECT_EQ(view.shown.at(1), "imgWeb");
+        EXPECT_EQ(view.shown.at(1), "placeholder");
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 2)), "b");
     }
 }
 
 // An unchanged picture is not replaced, so the composer finds the very file it composed from.
 TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     const std::string cached = SlotPictureFile(settings.DataFolder, 1, 1);
     Cache(1, 1, "the picture");
     struct stat before {};
@@ -263,7 +263,7 @@ TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
     WebcamAddresses addresses;
     ASSERT_TRUE(addresses.Apply("[88]\nPictureUrl=http://127.0.0.1:9/88.jpg\nReferer=\n").empty());
     RefreshEngine mended(settings, view, composer, launcher, ticks, addresses);
-    settings.Frames = 1;
+    settings.Layout = 1;
     mended.DownloadSlot(1, 88);
     settings.SlotWebcam[SlotElement(1, 1)] = 0;
     mended.StartRefreshRound();
@@ -293,7 +293,7 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         launcher.started.clear();
         view.loaders.clear();
         view.arrowsEnabled.clear();
-        settings.Frames = c.layout;
+        settings.Layout = c.layout;
 
         const int slot = c.layout == 1 ? 1 : 2;
         engine.DownloadSlot(slot, 88);
@@ -316,7 +316,7 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
 
 TEST_F(RefreshEngineTest, ALayoutChangeDuringARoundCountsTowardTheNewLayout) {
     engine.StartRefreshRound(); // layout 4
-    settings.Frames = 9;
+    settings.Layout = 9;
     for (std::size_t i = 0; i < 4; ++i)
         Finish(i, "p");
     EXPECT_EQ(engine.FinishedCount9(), 4);
@@ -355,14 +355,14 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
         test::ManualTicks t;
         RefreshEngine e(s, v, composer, l, t);
         t.now = c.last;
-        e.TimerWallpaperTimer(); // the first tick after start (LastRefreshTick 0)
+        e.RefreshTimerTick(); // the first tick after start (LastRefreshTick 0)
         ASSERT_EQ(e.LastRefreshTick(), c.last);
         s.RefreshTime = c.refreshTime;
         v.visible = c.visible;
         l.started.clear();
         t.now = c.now;
 
-        e.TimerWallpaperTimer();
+        e.RefreshTimerTick();
 
         EXPECT_EQ(!l.started.empty(), c.refreshes);
         EXPECT_EQ(e.LastRefreshTick(), c.refreshes ? c.now : c.last);
@@ -370,7 +370,7 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
 }
 
 TEST_F(RefreshEngineTest, AnOutOfRangeWebcamIndexNeverReadsOutsideTheTable) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     settings.SlotWebcam[0] = 5000;
     engine.StartRefreshRound();
     ASSERT_EQ(launcher.started.size(), 1u);

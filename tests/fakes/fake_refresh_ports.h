@@ -18,7 +18,7 @@ public:
     std::set<int> pictures;
     std::set<int> loaders;
     std::map<int, bool> arrowsEnabled;
-    std::map<int, std::string> shown; // slot -> file shown, or "imgWeb"
+    std::map<int, std::string> shown; // slot -> file shown, or "placeholder"
     int loadersShown = 0;
 
     bool IsWindowVisible() const override { return visible; }
@@ -30,7 +30,7 @@ public:
     void SetSlotArrowsEnabled(int slot, bool enabled) override { arrowsEnabled[slot] = enabled; }
     bool HasSlotPicture(int slot) const override { return pictures.count(slot) > 0; }
     bool LoadSlotPicture(int slot, const std::string& file) override;
-    void ShowWebPlaceholder(int slot) override { shown[slot] = "imgWeb"; }
+    void ShowWebPlaceholder(int slot) override { shown[slot] = "placeholder"; }
 };
 
 class FakeComposer : public ComposerPort {

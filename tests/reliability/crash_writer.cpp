@@ -34,7 +34,7 @@ Version Make(const std::string& dir, bool b) {
     Version v;
     v.settings = FirstRunDefaults();
     v.settings.DataFolder = dir + "/";
-    v.settings.Frames = b ? 9 : 1;
+    v.settings.Layout = b ? 9 : 1;
     v.settings.RefreshTime = b ? 30 : 3;
     v.settings.SlotWebcam.fill(b ? 77 : 5);
     v.entry.Path = dir + "/autostart/orvenda.desktop";

@@ -3,7 +3,7 @@
 // first rounds, and no temporary file is left behind.
 #include "app/composer_link.h"
 #include "engine/refresh_engine.h"
-#include "engine/thread_http_launcher.h"
+#include "engine/worker_launcher.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
@@ -125,7 +125,7 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     ComposerLink link(composer);
     HttpOptions options;
     options.readTimeoutMs = 300; // "/quiet" runs into it
-    ThreadHttpLauncher threads([](const std::exception& e) { ADD_FAILURE() << e.what(); }, options);
+    WorkerLauncher threads([](const std::exception& e) { ADD_FAILURE() << e.what(); }, options);
     RoutedLauncher launcher(threads, server, schedule, "/quiet", 401);
     test::ManualTicks ticks;
     RefreshEngine engine(settings, view, link, launcher, ticks);
@@ -135,7 +135,7 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     const int layouts[] = {1, 4, 9};
     Usage warm;
     for (int round = 0; round < kRounds; ++round) {
-        settings.Frames = layouts[round % 3];
+        settings.Layout = layouts[round % 3];
         engine.StartRefreshRound();
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return launcher.completed == launcher.started; },
                                              10'000))

@@ -90,7 +90,7 @@ const char* const kEntryText = "[Desktop Entry]\n"
                                "Exec=\"/opt/orvenda/bin/orvenda\" /hide\n";
 
 void ExpectSameSettings(const Settings& a, const Settings& b) {
-    EXPECT_EQ(a.Frames, b.Frames);
+    EXPECT_EQ(a.Layout, b.Layout);
     EXPECT_EQ(a.SlotWebcam, b.SlotWebcam);
     EXPECT_EQ(a.SlotCategory, b.SlotCategory);
     EXPECT_EQ(a.RefreshTime, b.RefreshTime);
@@ -125,7 +125,7 @@ TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem)
     const std::string stored = ReadFile(f.File());
     Settings second;
     second.DataFolder = f.settings.DataFolder;
-    second.Frames = 1;
+    second.Layout = 1;
     second.StartUp = false;
     EXPECT_TRUE(LoadOrCreateSettings(second, f.autostart).empty());
     ExpectSameSettings(second, expected);
@@ -135,7 +135,7 @@ TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem)
 TEST(SaveLoad, EmptySectionLoadsTheReadDefaults) {
     Fixture f;
     WriteFile(f.File(), "[main]\n");
-    f.settings.Frames = 1;
+    f.settings.Layout = 1;
     f.settings.SlotWebcam.fill(50);
     f.settings.SlotCategory.fill(kMountains);
     f.settings.RefreshTime = 3;
@@ -143,7 +143,7 @@ TEST(SaveLoad, EmptySectionLoadsTheReadDefaults) {
 
     EXPECT_TRUE(LoadSettings(f.settings).empty()) << "missing keys are no news";
 
-    EXPECT_EQ(f.settings.Frames, 4);
+    EXPECT_EQ(f.settings.Layout, 4);
     for (int e = 0; e < SlotElementCount; ++e) {
         EXPECT_EQ(f.settings.SlotWebcam[e], 0) << "element " << e;
         EXPECT_EQ(f.settings.SlotCategory[e], kAll) << "element " << e;
@@ -297,7 +297,7 @@ TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
                         "[Extra]\r\n"
                         "StartUp=0\r\n");
     f.UseFirstRunDefaults();
-    f.settings.Frames = 1;
+    f.settings.Layout = 1;
     f.settings.SlotWebcam[0] = 42;
     f.settings.RefreshTime = 30;
     f.settings.StartUp = false;

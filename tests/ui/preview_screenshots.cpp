@@ -3,7 +3,7 @@
 #include "controls/orvenda_resources.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "ui/tfrm_webcam.h"
+#include "ui/options_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,9 +40,10 @@ int main(int argc, char** argv) {
     settings.SlotCategory[SlotElement(9, 9)] = 8; // Tech
     int failures = 0;
     for (const int layout : {1, 4, 9}) {
-        settings.Frames = layout;
+        settings.Layout = layout;
         // A reserved example address, only so that the Like badge shows as a packaged build has it.
-        TfrmWebcam window(settings, nullptr, WebLinks{{}, QStringLiteral("https://example.org")});
+        OptionsWindow window(settings, nullptr,
+                             WebLinks{{}, QStringLiteral("https://example.org")});
         window.ApplySettingsToWindow();
         window.show();
         QApplication::processEvents();

@@ -62,8 +62,8 @@ TEST(TrayIcon, TheMenuIsShowSeparatorAboutClose) {
     TrayIcon tray;
     auto* icon = tray.findChild<QSystemTrayIcon*>();
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->contextMenu(), tray.pmTray());
-    const QList<QAction*> items = tray.pmTray()->actions();
+    EXPECT_EQ(icon->contextMenu(), tray.TrayMenu());
+    const QList<QAction*> items = tray.TrayMenu()->actions();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Show"));
     EXPECT_TRUE(items[1]->isSeparator());
@@ -74,14 +74,14 @@ TEST(TrayIcon, TheMenuIsShowSeparatorAboutClose) {
         QAction* item;
         Counts expected;
     } cases[] = {
-        {tray.mnShow(), {1, 0, 0}}, {tray.mnAbout(), {0, 1, 0}}, {tray.mnClose(), {0, 0, 1}}};
+        {tray.ShowItem(), {1, 0, 0}}, {tray.AboutItem(), {0, 1, 0}}, {tray.CloseItem(), {0, 0, 1}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());
         TrayIcon fresh;
         Counts counts;
         Count(fresh, counts);
-        const QList<QAction*> freshItems = fresh.pmTray()->actions();
-        freshItems[tray.pmTray()->actions().indexOf(c.item)]->trigger();
+        const QList<QAction*> freshItems = fresh.TrayMenu()->actions();
+        freshItems[tray.TrayMenu()->actions().indexOf(c.item)]->trigger();
         EXPECT_EQ(counts.show + counts.about + counts.close, 0) << "queued, not at once";
         Settle();
         EXPECT_EQ(counts.show, c.expected.show);

@@ -88,7 +88,7 @@ TEST_F(MenusFixture, CategoryMenuHasSixteenRadioItemsWithTagsAndCaptions) {
     const char* captions[] = {"All category", "HD",   "Beach",     "Castles", "City", "Forest",
                               "Landscape",    "Lake", "Mountains", "Ocean",   "Port", "River",
                               "Sea",          "Tech", "Village",   "Way"};
-    const auto items = menus.pmCat()->actions();
+    const auto items = menus.CategoryMenu()->actions();
     ASSERT_EQ(items.size(), 16);
     for (int i = 0; i < 16; ++i) {
         SCOPED_TRACE(i);
@@ -99,12 +99,12 @@ TEST_F(MenusFixture, CategoryMenuHasSixteenRadioItemsWithTagsAndCaptions) {
         EXPECT_TRUE(items[i]->actionGroup()->isExclusive());
         EXPECT_EQ(items[i]->actionGroup(), items[0]->actionGroup());
     }
-    EXPECT_EQ(menus.pmCat()->defaultAction(), menus.mncatAll());
+    EXPECT_EQ(menus.CategoryMenu()->defaultAction(), menus.mncatAll());
     EXPECT_EQ(menus.mncatAll()->text(), "All category");
 }
 
 TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     WebcamMenus menus(settings, rec.Hooks());
     const struct {
         Category category;
@@ -118,7 +118,7 @@ TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
         SCOPED_TRACE(static_cast<int>(c.category));
         SetSlot(settings, 4, 2, c.category, 0);
         menus.ShowWebcamMenuFor(2);
-        const auto tags = Tags(*menus.pmWebcams());
+        const auto tags = Tags(*menus.WebcamMenu());
         ASSERT_EQ(tags.size(), c.count);
         if (!c.rows.empty()) {
             EXPECT_EQ(tags, c.rows);
@@ -131,7 +131,7 @@ TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
     // All: from row 0 to row 102, each captioned as the table says.
     SetSlot(settings, 4, 2, Category::All, 0);
     menus.ShowWebcamMenuFor(2);
-    const auto items = menus.pmWebcams()->actions();
+    const auto items = menus.WebcamMenu()->actions();
     EXPECT_EQ(items.first()->text().toStdString(), WebcamCaption(0));
     EXPECT_EQ(items.first()->text(), "Australia, Sydney Harbour");
     EXPECT_EQ(items.last()->text().toStdString(), WebcamCaption(102));
@@ -139,64 +139,64 @@ TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
 }
 
 TEST_F(MenusFixture, RowZeroIsListedOnlyUnderAll) {
-    settings.Frames = 9;
+    settings.Layout = 9;
     WebcamMenus menus(settings, rec.Hooks());
     for (int category = 0; category < CategoryCount; ++category) {
         SCOPED_TRACE(category);
         SetSlot(settings, 9, 7, static_cast<Category>(category), 0);
         menus.ShowWebcamMenuFor(7);
-        const auto tags = Tags(*menus.pmWebcams());
+        const auto tags = Tags(*menus.WebcamMenu());
         EXPECT_FALSE(tags.empty()) << "every category has a row";
         EXPECT_EQ(std::count(tags.begin(), tags.end(), 0), category == 0 ? 1 : 0);
     }
 }
 
 TEST_F(MenusFixture, EachPopupRebuildsTheMenuAndTicksTheSlotWebcam) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     SetSlot(settings, 4, 1, Category::All, 40);
     SetSlot(settings, 4, 3, Category::Tech, 101);
     WebcamMenus menus(settings, rec.Hooks());
     menus.ShowWebcamMenuFor(1);
-    QPointer<QAction> old = menus.pmWebcams()->actions().first();
-    EXPECT_EQ(Checked(*menus.pmWebcams()), std::vector<int>{40});
+    QPointer<QAction> old = menus.WebcamMenu()->actions().first();
+    EXPECT_EQ(Checked(*menus.WebcamMenu()), std::vector<int>{40});
     menus.ShowWebcamMenuFor(3);
     EXPECT_TRUE(old.isNull()) << "items of an earlier build are freed";
-    EXPECT_EQ(Checked(*menus.pmWebcams()), std::vector<int>{101});
+    EXPECT_EQ(Checked(*menus.WebcamMenu()), std::vector<int>{101});
     // Category changed to one that does not hold the slot's webcam: nothing ticked.
     SetSlot(settings, 4, 3, Category::Beach, 101);
     menus.ShowWebcamMenuFor(3);
-    EXPECT_FALSE(Tags(*menus.pmWebcams()).empty());
-    EXPECT_TRUE(Checked(*menus.pmWebcams()).empty());
+    EXPECT_FALSE(Tags(*menus.WebcamMenu()).empty());
+    EXPECT_TRUE(Checked(*menus.WebcamMenu()).empty());
     ASSERT_EQ(rec.popups.size(), 3u);
-    EXPECT_EQ(rec.popups[0], menus.pmWebcams());
+    EXPECT_EQ(rec.popups[0], menus.WebcamMenu());
 }
 
 TEST_F(MenusFixture, AWebcamChoiceStoresAndDownloadsTheSlotThatOpenedTheMenu) {
     for (const int layout : {4, 9}) {
         SCOPED_TRACE(layout);
-        settings.Frames = layout;
+        settings.Layout = layout;
         Recorder r;
         WebcamMenus menus(settings, r.Hooks());
         QLabel picture;
         picture.setProperty(TagProperty, 3);
         menus.ShowWebcamMenu(&picture);
         EXPECT_EQ(menus.WebcamMenuSlot(), 3);
-        ItemWithTag(*menus.pmWebcams(), 57)->trigger();
+        ItemWithTag(*menus.WebcamMenu(), 57)->trigger();
         EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 3)], 57);
         EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 2)], 0);
         EXPECT_EQ(r.downloads, (std::vector<std::pair<int, int>>{{3, 57}}));
         EXPECT_TRUE(r.webcamCaptions.empty()) << "no caption changes in layouts 4 and 9";
         // The same webcam again: stored and downloaded again.
-        ItemWithTag(*menus.pmWebcams(), 57)->trigger();
+        ItemWithTag(*menus.WebcamMenu(), 57)->trigger();
         EXPECT_EQ(r.downloads.size(), 2u);
     }
 }
 
 TEST_F(MenusFixture, InLayoutOneAWebcamChoiceRelabelsTheCaption) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     WebcamMenus menus(settings, rec.Hooks());
     menus.ShowWebcamMenuFor(1);
-    ItemWithTag(*menus.pmWebcams(), 2)->trigger();
+    ItemWithTag(*menus.WebcamMenu(), 2)->trigger();
     EXPECT_EQ(settings.SlotWebcam[SlotElement(1, 1)], 2);
     ASSERT_EQ(rec.webcamCaptions.size(), 1u);
     EXPECT_EQ(rec.webcamCaptions[0].first, 1);
@@ -205,17 +205,17 @@ TEST_F(MenusFixture, InLayoutOneAWebcamChoiceRelabelsTheCaption) {
 }
 
 TEST_F(MenusFixture, ACategoryChoiceStoresAndRelabelsWithoutDownload) {
-    settings.Frames = 9;
+    settings.Layout = 9;
     SetSlot(settings, 9, 5, Category::All, 12);
     WebcamMenus menus(settings, rec.Hooks());
     QLabel caption;
     caption.setProperty(TagProperty, 5);
     menus.ShowCategoryMenu(&caption);
-    EXPECT_EQ(Checked(*menus.pmCat()), std::vector<int>{1});
+    EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{1});
     menus.CategoryItem(14)->trigger(); // Tech
     EXPECT_EQ(settings.SlotCategory[SlotElement(9, 5)], static_cast<int>(Category::Tech));
     EXPECT_EQ(settings.SlotWebcam[SlotElement(9, 5)], 12) << "the slot keeps its webcam";
-    EXPECT_EQ(Checked(*menus.pmCat()), std::vector<int>{14}) << "the item ticks itself";
+    EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{14}) << "the item ticks itself";
     menus.mncatAll()->trigger();
     ASSERT_EQ(rec.categoryCaptions.size(), 2u);
     EXPECT_EQ(rec.categoryCaptions[0], (std::pair<int, QString>{5, QStringLiteral("Tech")}));
@@ -226,24 +226,24 @@ TEST_F(MenusFixture, ACategoryChoiceStoresAndRelabelsWithoutDownload) {
     // The new category filters the slot's next webcam menu.
     menus.CategoryItem(14)->trigger();
     menus.ShowWebcamMenuFor(5);
-    EXPECT_EQ(Tags(*menus.pmWebcams()), (std::vector<int>{88, 101}));
+    EXPECT_EQ(Tags(*menus.WebcamMenu()), (std::vector<int>{88, 101}));
 }
 
 TEST_F(MenusFixture, CategoryTickFollowsTheSlotAndIgnoresUnknownValues) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     SetSlot(settings, 4, 1, Category::Sea, 0);
     SetSlot(settings, 4, 2, Category::All, 0);
     settings.SlotCategory[SlotElement(4, 2)] = 40; // from an edited settings file
     WebcamMenus menus(settings, rec.Hooks());
     menus.ShowCategoryMenuFor(1);
-    EXPECT_EQ(Checked(*menus.pmCat()), std::vector<int>{CategoryToId(int(Category::Sea))});
+    EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{CategoryToId(int(Category::Sea))});
     menus.ShowCategoryMenuFor(2);
-    EXPECT_EQ(Checked(*menus.pmCat()), std::vector<int>{CategoryToId(int(Category::Sea))});
-    EXPECT_EQ(rec.popups.back(), menus.pmCat());
+    EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{CategoryToId(int(Category::Sea))});
+    EXPECT_EQ(rec.popups.back(), menus.CategoryMenu());
 }
 
 TEST_F(MenusFixture, TheTwoMenusKeepTheirOwnSlots) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     WebcamMenus menus(settings, rec.Hooks());
     EXPECT_EQ(menus.WebcamMenuSlot(), 0);
     EXPECT_EQ(menus.CategoryMenuSlot(), 0);
@@ -252,7 +252,7 @@ TEST_F(MenusFixture, TheTwoMenusKeepTheirOwnSlots) {
     EXPECT_EQ(menus.CategoryMenuSlot(), 3);
     EXPECT_EQ(menus.WebcamMenuSlot(), 2);
     // A webcam choice goes to slot 2, a category choice to slot 3.
-    ItemWithTag(*menus.pmWebcams(), 9)->trigger();
+    ItemWithTag(*menus.WebcamMenu(), 9)->trigger();
     menus.CategoryItem(5)->trigger();
     EXPECT_EQ(settings.SlotWebcam[SlotElement(4, 2)], 9);
     EXPECT_EQ(settings.SlotCategory[SlotElement(4, 3)], static_cast<int>(Category::City));
@@ -260,12 +260,12 @@ TEST_F(MenusFixture, TheTwoMenusKeepTheirOwnSlots) {
 }
 
 TEST_F(MenusFixture, ASlotOutsideTheLayoutChangesNothing) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     const Settings before = settings;
     WebcamMenus menus(settings, rec.Hooks());
     menus.ShowWebcamMenuFor(7); // a stale layout-9 tag
-    EXPECT_EQ(Tags(*menus.pmWebcams()).size(), 103u) << "filter falls back to All";
-    ItemWithTag(*menus.pmWebcams(), 5)->trigger();
+    EXPECT_EQ(Tags(*menus.WebcamMenu()).size(), 103u) << "filter falls back to All";
+    ItemWithTag(*menus.WebcamMenu(), 5)->trigger();
     menus.ShowCategoryMenuFor(7);
     menus.CategoryItem(3)->trigger();
     EXPECT_EQ(settings.SlotWebcam, before.SlotWebcam);
@@ -275,7 +275,7 @@ TEST_F(MenusFixture, ASlotOutsideTheLayoutChangesNothing) {
 }
 
 TEST_F(MenusFixture, ReleasingAMouseButtonOverAnAttachedControlOpensItsMenu) {
-    settings.Frames = 9;
+    settings.Layout = 9;
     WebcamMenus menus(settings, rec.Hooks());
     QLabel picture;
     picture.setProperty(TagProperty, 6);
@@ -291,20 +291,20 @@ TEST_F(MenusFixture, ReleasingAMouseButtonOverAnAttachedControlOpensItsMenu) {
                      Qt::NoModifier);
     QApplication::sendEvent(&caption, &left);
     ASSERT_EQ(rec.popups.size(), 2u);
-    EXPECT_EQ(rec.popups[0], menus.pmWebcams());
-    EXPECT_EQ(rec.popups[1], menus.pmCat());
+    EXPECT_EQ(rec.popups[0], menus.WebcamMenu());
+    EXPECT_EQ(rec.popups[1], menus.CategoryMenu());
     EXPECT_EQ(menus.WebcamMenuSlot(), 6);
     EXPECT_EQ(menus.CategoryMenuSlot(), 8);
 }
 
 TEST_F(MenusFixture, WithoutAPopupHookTheMenuOpensWithoutBlocking) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     WebcamMenuHooks hooks = rec.Hooks();
     hooks.Popup = nullptr;
     WebcamMenus menus(settings, hooks);
     menus.ShowWebcamMenuFor(1); // returns at once
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menus.pmWebcams()->isVisible(); }, 2000));
-    ItemWithTag(*menus.pmWebcams(), 4)->trigger();
-    menus.pmWebcams()->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus.WebcamMenu()->isVisible(); }, 2000));
+    ItemWithTag(*menus.WebcamMenu(), 4)->trigger();
+    menus.WebcamMenu()->close();
     EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{1, 4}}));
 }

@@ -56,9 +56,9 @@ void WriteWebcamPictures(const std::string& dataFolder, int set) {
     }
 }
 
-DesktopWallpaper MakeSetter(const RealDesktop& desktop, const Settings& settings) {
-    return DesktopWallpaper(
-        settings, MakeDesktopWallpaper(desktop.session, DesktopContext{settings.DataFolder, {}}));
+WallpaperSetter MakeSetter(const RealDesktop& desktop, const Settings& settings) {
+    return WallpaperSetter(settings, MakeRunningDesktopBackend(
+                                         desktop.session, DesktopContext{settings.DataFolder, {}}));
 }
 
 // The settings of a program whose data folder has been made, as at its start.
@@ -66,7 +66,7 @@ Settings ProgramSettings(const std::string& dataFolder) {
     std::filesystem::create_directories(dataFolder);
     Settings settings = FirstRunDefaults();
     settings.DataFolder = dataFolder;
-    settings.Frames = 4;
+    settings.Layout = 4;
     return settings;
 }
 
@@ -286,7 +286,7 @@ Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFol
 
     const Settings settings = ProgramSettings(dataFolder);
     RecordingReporter reporter;
-    DesktopWallpaper setter = MakeSetter(desktop, settings);
+    WallpaperSetter setter = MakeSetter(desktop, settings);
     setter.SetErrorReporter(&reporter);
     setter.KeepUserWallpaper();
     const std::string settingsFile = SettingsFilePath(dataFolder);
@@ -315,7 +315,7 @@ void SetWallpaperAsTheProgramDoes(const RealDesktop& desktop, const std::string&
                                   const std::string& file, bool tile) {
     const Settings settings = ProgramSettings(dataFolder);
     RecordingReporter reporter;
-    DesktopWallpaper setter = MakeSetter(desktop, settings);
+    WallpaperSetter setter = MakeSetter(desktop, settings);
     setter.SetErrorReporter(&reporter);
     setter.SetWallpaper(file, tile);
     EXPECT_EQ(reporter.errors, std::vector<std::string>{});

@@ -37,8 +37,8 @@ public:
 class SetterTest : public ::testing::Test {
 protected:
     SetterTest() { settings.DataFolder = dir.str(); }
-    std::unique_ptr<DesktopWallpaper> Start() {
-        auto w = std::make_unique<DesktopWallpaper>(
+    std::unique_ptr<WallpaperSetter> Start() {
+        auto w = std::make_unique<WallpaperSetter>(
             settings, std::make_unique<test::FakeDesktopBackend>(&desk));
         w->SetErrorReporter(&reporter);
         return w;
@@ -245,7 +245,7 @@ TEST_F(SetterTest, FailuresAreReportedOncePerCall) {
 }
 
 TEST_F(SetterTest, WithoutReporterFailuresAreOnlyLogged) {
-    DesktopWallpaper w(settings, std::make_unique<test::FakeDesktopBackend>(&desk));
+    WallpaperSetter w(settings, std::make_unique<test::FakeDesktopBackend>(&desk));
     desk.failSet = true;
     EXPECT_NO_THROW(w.SetWallpaper("/home/u/a.png", true));
     EXPECT_EQ(desk.failedSets, 1) << "the set was tried";
@@ -261,7 +261,7 @@ TEST_F(SetterTest, GnomeRoundTripOnARealStore) {
     gnome()->Set("/home/u/My Pictures/sea #1.jpg", "zoom"); // the user's own
 
     {
-        DesktopWallpaper w(settings, gnome());
+        WallpaperSetter w(settings, gnome());
         w.SetErrorReporter(&reporter);
         w.KeepUserWallpaper();
         Compose("c1");
@@ -270,7 +270,7 @@ TEST_F(SetterTest, GnomeRoundTripOnARealStore) {
         EXPECT_EQ(shown->file, dir.str() + "ready-a.bmp");
         EXPECT_EQ(shown->style, "stretched");
     } // killed
-    DesktopWallpaper w(settings, gnome());
+    WallpaperSetter w(settings, gnome());
     w.SetErrorReporter(&reporter);
     w.KeepUserWallpaper();
     Compose("c2");
@@ -318,7 +318,7 @@ TEST_F(SetterTest, GnomeDarkPictureIsNotedAndRestoredOnARealStore) {
         ASSERT_TRUE(g_settings_set_string(store, "picture-options", "zoom"));
         g_settings_sync();
 
-        DesktopWallpaper w(settings, std::make_unique<GSettingsWallpaper>(GnomeProfile(), backend));
+        WallpaperSetter w(settings, std::make_unique<GSettingsWallpaper>(GnomeProfile(), backend));
         w.SetErrorReporter(&reporter);
         w.KeepUserWallpaper();
         Compose("composed");

@@ -16,7 +16,7 @@ struct CurrentWallpaper {
 };
 
 // One desktop's way of reading and setting the background. One implementation per desktop;
-// MakeDesktopWallpaper chooses among them.
+// MakeRunningDesktopBackend chooses among them.
 class DesktopBackend {
 public:
     virtual ~DesktopBackend() = default;

@@ -183,8 +183,8 @@ void FallbackWallpaper::SetWithDark(const std::string& file, const std::string& 
     ActiveOrThrow().SetWithDark(file, darkFile, style);
 }
 
-std::unique_ptr<DesktopBackend> MakeDesktopWallpaper(const Environment& env,
-                                                     const DesktopContext& context) {
+std::unique_ptr<DesktopBackend> MakeRunningDesktopBackend(const Environment& env,
+                                                          const DesktopContext& context) {
     std::vector<std::unique_ptr<DesktopBackend>> chain;
     for (const auto& id : DesktopChain(env))
         chain.push_back(MakeDesktopBackend(id, env, context));

@@ -52,7 +52,7 @@ private:
 };
 
 // The wallpaper backend of the running desktop: DesktopChain made into a FallbackWallpaper.
-std::unique_ptr<DesktopBackend> MakeDesktopWallpaper(const Environment& env,
-                                                     const DesktopContext& context);
+std::unique_ptr<DesktopBackend> MakeRunningDesktopBackend(const Environment& env,
+                                                          const DesktopContext& context);
 
 } // namespace orvenda

@@ -18,10 +18,10 @@ namespace orvenda {
 
 struct Settings;
 struct SlotStatus;
-class TPngButton;
-class TPngLoader;
-class TPngRadio;
-class TPngSwitch;
+class PictureButton;
+class LoaderAnimation;
+class PictureRadio;
+class PictureSwitch;
 class WebcamMenus;
 struct WebcamMenuHooks;
 
@@ -64,31 +64,31 @@ struct WindowHooks {
 
 // The options window: the option controls at the left, the preview of the current layout at
 // the right, the OK button and the two links at the bottom. It changes Settings in memory only.
-class TfrmWebcam final : public QWidget, public RefreshView {
+class OptionsWindow final : public QWidget, public RefreshView {
     Q_OBJECT
 public:
     // Preview arrays are indexed by slot number 1..9; entry 0 stays empty.
     template <class T> using SlotArray = std::array<T*, 10>;
 
-    explicit TfrmWebcam(Settings& settings, QWidget* parent = nullptr,
-                        WebLinks links = BuiltWebLinks());
-    ~TfrmWebcam() override;
+    explicit OptionsWindow(Settings& settings, QWidget* parent = nullptr,
+                           WebLinks links = BuiltWebLinks());
+    ~OptionsWindow() override;
 
     void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
     // The menus open from the slot pictures and category captions built from now on.
     void SetMenus(WebcamMenus* menus) { menus_ = menus; }
 
     // Start-up work of the window: whether it stays hidden when the event loop starts.
-    void FormCreate(bool hide);
-    bool ShowMainForm() const { return showMainForm_; }
+    void SetStartHidden(bool hide);
+    bool ShowsAtStart() const { return showsAtStart_; }
 
     // The top-level handler for exceptions that escape event handlers: dropped, except that
     // the picture decoder's error 61 repaints the preview.
-    void AppException(const std::exception& e);
+    void HandleException(const std::exception& e);
 
-    // Called every second by TimerWallpaper.
+    // Called every second by RefreshTimer.
     void SetTimerHandler(std::function<void()> onTick) { onTick_ = std::move(onTick); }
-    QTimer& TimerWallpaper() { return timerWallpaper_; }
+    QTimer& RefreshTimer() { return refreshTimer_; }
 
     // Shows Settings in the option controls and builds the preview of its layout; once at
     // start-up. Loads no pictures, starts no download.
@@ -105,14 +105,14 @@ public:
     void AddCaptionHooks(WebcamMenuHooks& hooks);
 
     // Handlers of the option controls, the arrows and the links.
-    void radPicClick(int layout);
-    void radRefreshClick(int refreshTime);
-    void radStartupClick();
-    void bOKClick();
+    void LayoutClick(int layout);
+    void RefreshClick(int refreshTime);
+    void StartupClick();
+    void OkClick();
     void SlotPrevClick(int slot);
     void SlotNextClick(int slot);
-    void imgHomePageClick();
-    void imgLikeClick();
+    void HomePageClick();
+    void LikeClick();
 
     // The slot picture's tooltip: webcam, time of the cached picture, latest failure.
     QString SlotToolTip(int slot) const;
@@ -127,17 +127,17 @@ public:
     void ShowWebPlaceholder(int slot) override;
 
     // Controls, for the program and for tests.
-    QWidget* pnLeft() const { return pnLeft_; }
-    QWidget* pnBottom() const { return pnBottom_; }
-    QFrame* pnWallpaper() const { return pnWallpaper_; }
-    QLabel* Image2() const { return image2_; }
-    TPngRadio* radPic(int layout) const;
-    TPngRadio* radRefresh(int refreshTime) const;
-    TPngSwitch* radStartup() const { return radStartup_; }
-    TPngButton* bOK() const { return bOK_; }
-    LinkPicture* imgHomePage() const { return imgHomePage_; }
-    LinkPicture* imgLike() const { return imgLike_; }
-    const QPixmap& imgWeb() const { return imgWeb_; }
+    QWidget* OptionsPanel() const { return optionsPanel_; }
+    QWidget* BottomBar() const { return bottomBar_; }
+    QFrame* PreviewPanel() const { return previewPanel_; }
+    QLabel* PreviewBackground() const { return previewBackground_; }
+    PictureRadio* LayoutRadio(int layout) const;
+    PictureRadio* RefreshRadio(int refreshTime) const;
+    PictureSwitch* StartupSwitch() const { return startupSwitch_; }
+    PictureButton* OkButton() const { return okButton_; }
+    LinkPicture* HomePageLink() const { return homePageLink_; }
+    LinkPicture* LikeLink() const { return likeLink_; }
+    const QPixmap& PlaceholderPicture() const { return placeholder_; }
 
     const SlotArray<QLabel>& SlotFrames() const { return slotFrames_; }
     const SlotArray<SlotPicture>& SlotPictures() const { return slotPictures_; }
@@ -145,7 +145,7 @@ public:
     const SlotArray<QLabel>& SlotCaptionLabels() const { return slotCaptionLabels_; }
     const SlotArray<QToolButton>& SlotPrevButtons() const { return slotPrevButtons_; }
     const SlotArray<QToolButton>& SlotNextButtons() const { return slotNextButtons_; }
-    const SlotArray<TPngLoader>& SlotLoaders() const { return slotLoaders_; }
+    const SlotArray<LoaderAnimation>& SlotLoaders() const { return slotLoaders_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -160,26 +160,26 @@ private:
     void FormShow();
     void FormHide();
     void StepSlot(int slot, bool next);
-    void TimerWallpaperTimer();
+    void RefreshTimerTick();
 
     Settings& settings_;
     WebLinks links_;
     WindowHooks hooks_;
     WebcamMenus* menus_ = nullptr;
 
-    QWidget* pnLeft_ = nullptr;
-    QWidget* pnBottom_ = nullptr;
-    QFrame* pnWallpaper_ = nullptr;
-    QLabel* image2_ = nullptr;
-    std::array<TPngRadio*, 3> radPics_{};      // 1, 4, 9
-    std::array<TPngRadio*, 4> radRefreshes_{}; // 1, 3, 10, 30
-    TPngSwitch* radStartup_ = nullptr;
-    TPngButton* bOK_ = nullptr;
-    LinkPicture* imgHomePage_ = nullptr;
-    LinkPicture* imgLike_ = nullptr;
+    QWidget* optionsPanel_ = nullptr;
+    QWidget* bottomBar_ = nullptr;
+    QFrame* previewPanel_ = nullptr;
+    QLabel* previewBackground_ = nullptr;
+    std::array<PictureRadio*, 3> layoutRadios_{};  // 1, 4, 9
+    std::array<PictureRadio*, 4> refreshRadios_{}; // 1, 3, 10, 30
+    PictureSwitch* startupSwitch_ = nullptr;
+    PictureButton* okButton_ = nullptr;
+    LinkPicture* homePageLink_ = nullptr;
+    LinkPicture* likeLink_ = nullptr;
 
     // Pictures only the code uses (frames, placeholder, arrow glyphs).
-    QPixmap imgFrame1_, imgFrame4_, imgFrame9_, imgWeb_, imgLeft_, imgRight_;
+    QPixmap framePicture1_, framePicture4_, framePicture9_, placeholder_, leftArrow_, rightArrow_;
 
     SlotArray<QLabel> slotFrames_{};
     SlotArray<SlotPicture> slotPictures_{};
@@ -187,12 +187,12 @@ private:
     SlotArray<QLabel> slotCaptionLabels_{};
     SlotArray<QToolButton> slotPrevButtons_{};
     SlotArray<QToolButton> slotNextButtons_{};
-    SlotArray<TPngLoader> slotLoaders_{};
+    SlotArray<LoaderAnimation> slotLoaders_{};
     int previewLayout_ = 0;
 
-    QTimer timerWallpaper_;
+    QTimer refreshTimer_;
     std::function<void()> onTick_;
-    bool showMainForm_ = true;
+    bool showsAtStart_ = true;
 };
 
 } // namespace orvenda

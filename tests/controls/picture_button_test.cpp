@@ -1,4 +1,4 @@
-#include "controls/png_button.h"
+#include "controls/picture_button.h"
 #include "fakes/widget_test_app.h"
 
 #include <QEnterEvent>
@@ -33,7 +33,7 @@ struct LookCase {
 const QPointF kInside(40, 30);
 const QPointF kOutside(300, 30);
 
-void Happen(TPngButton& button, const Step& step) {
+void Happen(PictureButton& button, const Step& step) {
     switch (step.act) {
     case Act::Enter: {
         QEnterEvent e(kInside, kInside, kInside);
@@ -65,24 +65,24 @@ void Happen(TPngButton& button, const Step& step) {
 }
 
 // A release somewhere else than over the control.
-void ReleaseOutside(TPngButton& button, Qt::MouseButton which) {
+void ReleaseOutside(PictureButton& button, Qt::MouseButton which) {
     QMouseEvent e(QEvent::MouseButtonRelease, kOutside, kOutside, which, Qt::NoButton,
                   Qt::NoModifier);
     QApplication::sendEvent(&button, &e);
 }
 
-void Log(TPngButton& button, QStringList& log) {
-    QObject::connect(&button, &TPngButton::OnMouseEnter, &button, [&] { log << "enter"; });
-    QObject::connect(&button, &TPngButton::OnMouseExit, &button, [&] { log << "exit"; });
-    QObject::connect(&button, &TPngButton::OnMouseDown, &button,
+void Log(PictureButton& button, QStringList& log) {
+    QObject::connect(&button, &PictureButton::MouseEntered, &button, [&] { log << "enter"; });
+    QObject::connect(&button, &PictureButton::MouseLeft, &button, [&] { log << "exit"; });
+    QObject::connect(&button, &PictureButton::MouseDown, &button,
                      [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
                          log << QStringLiteral("down%1").arg(int(b));
                      });
-    QObject::connect(&button, &TPngButton::OnMouseUp, &button,
+    QObject::connect(&button, &PictureButton::MouseUp, &button,
                      [&](Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
                          log << QStringLiteral("up%1@").arg(int(b)) + button.PictureName();
                      });
-    QObject::connect(&button, &TPngButton::OnClick, &button,
+    QObject::connect(&button, &PictureButton::Clicked, &button,
                      [&] { log << QStringLiteral("click@") + button.PictureName(); });
 }
 
@@ -119,7 +119,7 @@ TEST(PngButton, LooksFollowTheMouse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TPngButton button;
+        PictureButton button;
         QStringList log;
         Log(button, log);
         ASSERT_EQ(button.PictureName(), "OKUP");
@@ -133,7 +133,7 @@ TEST(PngButton, LooksFollowTheMouse) {
 
 TEST(PngButton, ReleaseOutsideAfterLeavingKeepsUpAndDoesNotClick) {
     test::WidgetApp();
-    TPngButton button;
+    PictureButton button;
     QStringList log;
     Log(button, log);
     Happen(button, {Act::Enter, L, ""});
@@ -146,8 +146,8 @@ TEST(PngButton, ReleaseOutsideAfterLeavingKeepsUpAndDoesNotClick) {
 
 TEST(PngButton, StartsUpAndSizedToItsPicture) {
     test::WidgetApp();
-    TPngButton button;
-    EXPECT_EQ(button.TypeButton(), TTypeButton::pbOk);
+    PictureButton button;
+    EXPECT_EQ(button.Kind(), ButtonKind::Ok);
     EXPECT_EQ(button.PictureName(), "OKUP");
     EXPECT_EQ(button.size(), QSize(118, 63));
     EXPECT_FALSE(button.MouseInside());
@@ -159,20 +159,20 @@ TEST(PngButton, StartsUpAndSizedToItsPicture) {
 TEST(PngButton, WritingTypeButtonShowsTheUpPictureOfTheSetWithoutEvents) {
     test::WidgetApp();
     const struct {
-        TTypeButton type;
+        ButtonKind type;
         const char* up;
         const char* hover;
         const char* press;
-    } sets[] = {{TTypeButton::pbOk, "OKUP", "OKHOVER", "OKPRESS"},
-                {TTypeButton::pbClose, "CLOSEUP", "CLOSEHOVER", "CLOSEPRESS"},
-                {TTypeButton::pbCancel, "CANCELUP", "CANCELHOVER", "CANCELPRESS"}};
+    } sets[] = {{ButtonKind::Ok, "OKUP", "OKHOVER", "OKPRESS"},
+                {ButtonKind::Close, "CLOSEUP", "CLOSEHOVER", "CLOSEPRESS"},
+                {ButtonKind::Cancel, "CANCELUP", "CANCELHOVER", "CANCELPRESS"}};
     for (const auto& s : sets) {
-        TPngButton button;
+        PictureButton button;
         QStringList log;
         Log(button, log);
         Happen(button, {Act::Enter, L, ""});
         Happen(button, {Act::Press, L, ""});
-        button.SetTypeButton(s.type);
+        button.SetKind(s.type);
         EXPECT_EQ(button.PictureName().toStdString(), s.up);
         log.clear();
         Happen(button, {Act::Release, L, ""});
@@ -186,7 +186,7 @@ TEST(PngButton, WritingTypeButtonShowsTheUpPictureOfTheSetWithoutEvents) {
 TEST(PngButton, ConstructionFailsWhenItsPictureIsMissing) {
     test::WidgetApp();
     // A picture folder without the button's pictures.
-    EXPECT_THROW(TPngButton(nullptr, QStringLiteral("/nonexistent/")), std::runtime_error);
+    EXPECT_THROW(PictureButton(nullptr, QStringLiteral("/nonexistent/")), std::runtime_error);
 }
 
 TEST(PngButton, TakesTabFocusAndClicksOnSpaceEnterAndReturnOnly) {
@@ -202,10 +202,10 @@ TEST(PngButton, TakesTabFocusAndClicksOnSpaceEnterAndReturnOnly) {
                  {Qt::Key_Return, true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        TPngButton button;
+        PictureButton button;
         EXPECT_TRUE(button.focusPolicy() & Qt::TabFocus);
         int clicks = 0;
-        QObject::connect(&button, &TPngButton::OnClick, &button, [&] { ++clicks; });
+        QObject::connect(&button, &PictureButton::Clicked, &button, [&] { ++clicks; });
         QKeyEvent e(QEvent::KeyPress, c.key, Qt::NoModifier, QString(), c.autoRepeat);
         QApplication::sendEvent(&button, &e);
         EXPECT_EQ(clicks, c.clicks ? 1 : 0);

@@ -1,4 +1,4 @@
-#include "controls/png_loader.h"
+#include "controls/loader_animation.h"
 
 #include <QTimer>
 #include <QtDebug>
@@ -7,21 +7,21 @@
 
 namespace orvenda {
 
-TPngLoader::TPngLoader(QWidget* parent, QString pictureRoot)
-    : PngPicture(parent, std::move(pictureRoot)), timer_(new QTimer(this)) {
+LoaderAnimation::LoaderAnimation(QWidget* parent, QString pictureRoot)
+    : PictureWidget(parent, std::move(pictureRoot)), timer_(new QTimer(this)) {
     // Nothing is shown until the first tick; the frames are 64 x 64.
     resize(64, 64);
-    connect(timer_, &QTimer::timeout, this, &TPngLoader::NextFrame);
+    connect(timer_, &QTimer::timeout, this, &LoaderAnimation::NextFrame);
     timer_->setInterval(FrameIntervalMs);
     timer_->start();
 }
 
 // The timer is a child and dies with the loader, so no tick can arrive afterwards.
-TPngLoader::~TPngLoader() {
+LoaderAnimation::~LoaderAnimation() {
     timer_->stop();
 }
 
-void TPngLoader::NextFrame() {
+void LoaderAnimation::NextFrame() {
     try {
         ShowPicture(QStringLiteral("LOADER") + QString::number(frame_), png_);
     } catch (const std::exception& error) {

@@ -1,4 +1,4 @@
-#include "controls/png_toggle.h"
+#include "controls/picture_toggle.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,31 +8,31 @@
 
 namespace orvenda {
 
-PngToggle::PngToggle(QWidget* parent, QString pictureRoot, QString checkedPicture,
-                     QString uncheckedPicture)
-    : PngPicture(parent, std::move(pictureRoot)), checkedPicture_(std::move(checkedPicture)),
+PictureToggle::PictureToggle(QWidget* parent, QString pictureRoot, QString checkedPicture,
+                             QString uncheckedPicture)
+    : PictureWidget(parent, std::move(pictureRoot)), checkedPicture_(std::move(checkedPicture)),
       uncheckedPicture_(std::move(uncheckedPicture)) {
     setFocusPolicy(Qt::TabFocus);
     ShowPicture(uncheckedPicture_);
 }
 
-void PngToggle::SetChecked(bool value) {
+void PictureToggle::SetChecked(bool value) {
     ShowPicture(value ? checkedPicture_ : uncheckedPicture_);
     checked_ = value;
 }
 
-void PngToggle::mousePressEvent(QMouseEvent* event) {
+void PictureToggle::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         leftHeld_ = true;
     }
 }
 
-void PngToggle::mouseDoubleClickEvent(QMouseEvent* event) {
+void PictureToggle::mouseDoubleClickEvent(QMouseEvent* event) {
     // No double clicks: the second press of a quick pair is an ordinary press.
     mousePressEvent(event);
 }
 
-void PngToggle::mouseReleaseEvent(QMouseEvent* event) {
+void PictureToggle::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || !leftHeld_) {
         return;
     }
@@ -43,15 +43,15 @@ void PngToggle::mouseReleaseEvent(QMouseEvent* event) {
     Toggle();
 }
 
-void PngToggle::keyPressEvent(QKeyEvent* event) {
+void PictureToggle::keyPressEvent(QKeyEvent* event) {
     if (IsActivationKey(event)) {
         Toggle();
     } else {
-        PngPicture::keyPressEvent(event);
+        PictureWidget::keyPressEvent(event);
     }
 }
 
-void PngToggle::Toggle() {
+void PictureToggle::Toggle() {
     try {
         SetChecked(!checked_);
     } catch (const std::exception& error) {
@@ -59,7 +59,7 @@ void PngToggle::Toggle() {
         qWarning("%s", error.what());
         return;
     }
-    Q_EMIT OnClick();
+    Q_EMIT Clicked();
 }
 
 } // namespace orvenda

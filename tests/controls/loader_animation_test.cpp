@@ -1,4 +1,4 @@
-#include "controls/png_loader.h"
+#include "controls/loader_animation.h"
 #include "fakes/widget_test_app.h"
 
 #include <QFile>
@@ -24,7 +24,7 @@ QImage Resource(const QString& name) {
 
 TEST(PngLoader, ShowsNothingUntilTheFirstTick) {
     test::WidgetApp();
-    TPngLoader loader;
+    LoaderAnimation loader;
     EXPECT_TRUE(loader.PictureName().isEmpty());
     EXPECT_TRUE(loader.Picture().isNull());
     EXPECT_EQ(loader.Frame(), 1);
@@ -36,7 +36,7 @@ TEST(PngLoader, ShowsNothingUntilTheFirstTick) {
 
 TEST(PngLoader, TicksCycleThroughTheEighteenFramesAndTheNineteenthShowsTheFirst) {
     test::WidgetApp();
-    TPngLoader loader;
+    LoaderAnimation loader;
     loader.FrameTimer()->stop(); // the test drives the ticks
     for (int tick = 1; tick <= 18; ++tick) {
         loader.NextFrame();
@@ -61,7 +61,7 @@ TEST(PngLoader, AMissingFrameKeepsTheLastGoodPictureAndIsTriedAgain) {
             ASSERT_TRUE(QFile::copy(QStringLiteral(":/") + name, dir + name));
         }
     }
-    TPngLoader loader(nullptr, dir);
+    LoaderAnimation loader(nullptr, dir);
     loader.FrameTimer()->stop();
     loader.NextFrame();
     loader.NextFrame();
@@ -81,7 +81,7 @@ TEST(PngLoader, AMissingFrameKeepsTheLastGoodPictureAndIsTriedAgain) {
 TEST(PngLoader, RealTimerShowsTheFirstFrameAtItsFirstTick) {
     test::WidgetApp();
     QWidget panel;
-    auto* loader = new TPngLoader(&panel);
+    auto* loader = new LoaderAnimation(&panel);
     QString first;
     // Catch the picture of the very first tick, before the second one replaces it.
     QObject::connect(loader->FrameTimer(), &QTimer::timeout, loader, [&] {
@@ -97,7 +97,7 @@ TEST(PngLoader, BeforeItsFirstTickItShowsNothingAndWhenDestroyedLeavesNothing) {
     test::WidgetApp();
     QWidget panel;
     panel.resize(200, 200);
-    auto* loader = new TPngLoader(&panel);
+    auto* loader = new LoaderAnimation(&panel);
     loader->move(10, 10);
     int ticks = 0;
     QObject::connect(loader->FrameTimer(), &QTimer::timeout, loader, [&] { ++ticks; });
@@ -127,7 +127,7 @@ TEST(PngLoader, BeforeItsFirstTickItShowsNothingAndWhenDestroyedLeavesNothing) {
     }
 
     QPointer<QTimer> timer = loader->FrameTimer();
-    QPointer<TPngLoader> watched = loader;
+    QPointer<LoaderAnimation> watched = loader;
     delete loader;
     EXPECT_TRUE(timer.isNull());
     EXPECT_TRUE(watched.isNull());
@@ -141,7 +141,7 @@ TEST(PngLoader, ManyLoadersComeAndGoWithoutLeftovers) {
     test::WidgetApp();
     QWidget panel;
     for (int i = 0; i < 200; ++i) {
-        auto* loader = new TPngLoader(&panel);
+        auto* loader = new LoaderAnimation(&panel);
         loader->NextFrame();
         delete loader;
     }

@@ -1,11 +1,11 @@
-#include "ui/tfrm_webcam.h"
+#include "ui/options_window.h"
 
 #include "catalogue/webcam_step.h"
 #include "catalogue/webcam_table.h"
-#include "controls/png_button.h"
-#include "controls/png_loader.h"
-#include "controls/png_radio.h"
-#include "controls/png_switch.h"
+#include "controls/loader_animation.h"
+#include "controls/picture_button.h"
+#include "controls/picture_radio.h"
+#include "controls/picture_switch.h"
 #include "engine/refresh_engine.h"
 #include "platform/data_files.h"
 #include "platform/file_io.h"
@@ -56,7 +56,7 @@ constexpr int kRefreshTimes[4] = {1, 3, 10, 30};
 // missing one would be a build fault, so it is reported.
 QPixmap Resource(const char* name, qreal devicePixelRatio) {
     const QString path = QStringLiteral(":/") + QLatin1String(name);
-    const QString chosen = PngPicture::DensityVariant(path, devicePixelRatio);
+    const QString chosen = PictureWidget::DensityVariant(path, devicePixelRatio);
     QPixmap pixmap(chosen);
     if (pixmap.isNull())
         qWarning("embedded picture %s is missing", name);
@@ -139,12 +139,12 @@ void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT Clicked();
 }
 
-TfrmWebcam::TfrmWebcam(Settings& settings, QWidget* parent, WebLinks links)
+OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
       settings_(settings), links_(std::move(links)) {
-    setObjectName(QStringLiteral("frmWebcam"));
+    setObjectName(QStringLiteral("optionsWindow"));
     setWindowTitle(QStringLiteral("Orvenda " ORVENDA_VERSION));
     setFixedSize(784, 512);
     setWindowIcon(QIcon(QStringLiteral(":/ICON")));
@@ -154,60 +154,61 @@ TfrmWebcam::TfrmWebcam(Settings& settings, QWidget* parent, WebLinks links)
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         move(396, 256);
 
-    imgFrame1_ = Resource("FRAME1", devicePixelRatioF());
-    imgFrame4_ = Resource("FRAME4", devicePixelRatioF());
-    imgFrame9_ = Resource("FRAME9", devicePixelRatioF());
-    imgWeb_ = Resource("WEB", devicePixelRatioF());
-    imgLeft_ = Resource("ARROWLEFT", devicePixelRatioF());
-    imgRight_ = Resource("ARROWRIGHT", devicePixelRatioF());
+    framePicture1_ = Resource("FRAME1", devicePixelRatioF());
+    framePicture4_ = Resource("FRAME4", devicePixelRatioF());
+    framePicture9_ = Resource("FRAME9", devicePixelRatioF());
+    placeholder_ = Resource("WEB", devicePixelRatioF());
+    leftArrow_ = Resource("ARROWLEFT", devicePixelRatioF());
+    rightArrow_ = Resource("ARROWRIGHT", devicePixelRatioF());
 
     BuildLeftPanel();
     BuildBottomBar();
 
-    pnWallpaper_ = new QFrame(this);
-    pnWallpaper_->setObjectName(QStringLiteral("pnWallpaper"));
-    pnWallpaper_->setGeometry(161, 0, 623, 456);
+    previewPanel_ = new QFrame(this);
+    previewPanel_->setObjectName(QStringLiteral("previewPanel"));
+    previewPanel_->setGeometry(161, 0, 623, 456);
     // Background 630 wide on a 623-wide panel: its right edge is cut, never stretched.
-    image2_ =
-        AddPicture(pnWallpaper_, "Image2", {0, 0}, Resource("BACKGROUND", devicePixelRatioF()));
+    previewBackground_ = AddPicture(previewPanel_, "previewBackground", {0, 0},
+                                    Resource("BACKGROUND", devicePixelRatioF()));
 
-    timerWallpaper_.setInterval(1000);
-    connect(&timerWallpaper_, &QTimer::timeout, this, &TfrmWebcam::TimerWallpaperTimer);
-    timerWallpaper_.start();
+    refreshTimer_.setInterval(1000);
+    connect(&refreshTimer_, &QTimer::timeout, this, &OptionsWindow::RefreshTimerTick);
+    refreshTimer_.start();
 }
 
-TfrmWebcam::~TfrmWebcam() = default;
+OptionsWindow::~OptionsWindow() = default;
 
-void TfrmWebcam::BuildLeftPanel() {
-    pnLeft_ = new QWidget(this);
-    pnLeft_->setObjectName(QStringLiteral("pnLeft"));
-    pnLeft_->setGeometry(0, 0, 161, 456);
-    SetBackground(pnLeft_, kPanelColour);
+void OptionsWindow::BuildLeftPanel() {
+    optionsPanel_ = new QWidget(this);
+    optionsPanel_->setObjectName(QStringLiteral("optionsPanel"));
+    optionsPanel_->setGeometry(0, 0, 161, 456);
+    SetBackground(optionsPanel_, kPanelColour);
 
-    AddPicture(pnLeft_, "Image1", {0, 0}, Resource("HEADER", devicePixelRatioF()));
+    AddPicture(optionsPanel_, "headerPicture", {0, 0}, Resource("HEADER", devicePixelRatioF()));
     const QColor white(Qt::white);
-    AddLabel(pnLeft_, "lbOptions2", {9, 7}, QStringLiteral("Options"), UiFont(15, true),
+    AddLabel(optionsPanel_, "titleShadow", {9, 7}, QStringLiteral("Options"), UiFont(15, true),
              &kShadowColour);
-    AddLabel(pnLeft_, "lbOptions", {8, 6}, QStringLiteral("Options"), UiFont(15, true), &white);
+    AddLabel(optionsPanel_, "title", {8, 6}, QStringLiteral("Options"), UiFont(15, true), &white);
 
-    AddLabel(pnLeft_, "lbNumber", {8, 40}, QStringLiteral("Number of pictures"), UiFont(13, true),
-             &kCaptionColour);
-    const char* layoutNames[3] = {"radPic1", "radPic4", "radPic9"};
-    const char* layoutLabels[3] = {"lb1pic", "lb4pic", "lb9pic"};
+    AddLabel(optionsPanel_, "layoutCaption", {8, 40}, QStringLiteral("Number of pictures"),
+             UiFont(13, true), &kCaptionColour);
+    const char* layoutNames[3] = {"layout1Radio", "layout4Radio", "layout9Radio"};
+    const char* layoutLabels[3] = {"layout1Label", "layout4Label", "layout9Label"};
     for (int i = 0; i < 3; ++i) {
         const int layout = kLayouts[i];
-        auto* radio = new TPngRadio(pnLeft_);
+        auto* radio = new PictureRadio(optionsPanel_);
         radio->setObjectName(QLatin1String(layoutNames[i]));
         radio->move(56 * i, 56);
         radio->setAccessibleName(layout == 1 ? QStringLiteral("1 picture")
                                              : QStringLiteral("%1 pictures").arg(layout));
-        connect(radio, &TPngRadio::OnClick, this, [this, layout] { radPicClick(layout); });
-        radPics_[i] = radio;
-        AddLabel(pnLeft_, layoutLabels[i], {20 + 56 * i, 97}, QString::number(layout), UiFont(13));
+        connect(radio, &PictureRadio::Clicked, this, [this, layout] { LayoutClick(layout); });
+        layoutRadios_[i] = radio;
+        AddLabel(optionsPanel_, layoutLabels[i], {20 + 56 * i, 97}, QString::number(layout),
+                 UiFont(13));
     }
 
-    AddLabel(pnLeft_, "lbRefreshTime", {8, 144}, QStringLiteral("Refresh time"), UiFont(13, true),
-             &kCaptionColour);
+    AddLabel(optionsPanel_, "refreshCaption", {8, 144}, QStringLiteral("Refresh time"),
+             UiFont(13, true), &kCaptionColour);
     const struct {
         const char* radio;
         int left;
@@ -216,51 +217,51 @@ void TfrmWebcam::BuildLeftPanel() {
         const char* text;
         const char* spoken;
     } refresh[4] = {
-        {"radRefresh1", 0, "Label1", 2, "10sec", "Refresh every 10 seconds"},
-        {"radRefresh3", 37, "Label2", 46, "1min", "Refresh every minute"},
-        {"radRefresh10", 74, "Label3", 84, "3min", "Refresh every 3 minutes"},
-        {"radRefresh30", 111, "Label4", 121, "10min", "Refresh every 10 minutes"},
+        {"refresh10sRadio", 0, "refresh10sLabel", 2, "10sec", "Refresh every 10 seconds"},
+        {"refresh1minRadio", 37, "refresh1minLabel", 46, "1min", "Refresh every minute"},
+        {"refresh3minRadio", 74, "refresh3minLabel", 84, "3min", "Refresh every 3 minutes"},
+        {"refresh10minRadio", 111, "refresh10minLabel", 121, "10min", "Refresh every 10 minutes"},
     };
     for (int i = 0; i < 4; ++i) {
         const int refreshTime = kRefreshTimes[i];
-        auto* radio = new TPngRadio(pnLeft_);
+        auto* radio = new PictureRadio(optionsPanel_);
         radio->setObjectName(QLatin1String(refresh[i].radio));
         radio->move(refresh[i].left, 160);
         radio->setAccessibleName(QLatin1String(refresh[i].spoken));
-        connect(radio, &TPngRadio::OnClick, this,
-                [this, refreshTime] { radRefreshClick(refreshTime); });
-        radRefreshes_[i] = radio;
-        AddLabel(pnLeft_, refresh[i].label, {refresh[i].labelLeft, 201},
+        connect(radio, &PictureRadio::Clicked, this,
+                [this, refreshTime] { RefreshClick(refreshTime); });
+        refreshRadios_[i] = radio;
+        AddLabel(optionsPanel_, refresh[i].label, {refresh[i].labelLeft, 201},
                  QLatin1String(refresh[i].text), UiFont(11));
     }
 
-    AddLabel(pnLeft_, "Label5", {8, 248}, QStringLiteral("Run on startup"), UiFont(13, true),
-             &kCaptionColour);
-    radStartup_ = new TPngSwitch(pnLeft_);
-    radStartup_->setObjectName(QStringLiteral("radStartup"));
-    radStartup_->move(16, 272);
-    radStartup_->setAccessibleName(QStringLiteral("Run on startup"));
-    connect(radStartup_, &TPngSwitch::OnClick, this, &TfrmWebcam::radStartupClick);
+    AddLabel(optionsPanel_, "startupCaption", {8, 248}, QStringLiteral("Run on startup"),
+             UiFont(13, true), &kCaptionColour);
+    startupSwitch_ = new PictureSwitch(optionsPanel_);
+    startupSwitch_->setObjectName(QStringLiteral("startupSwitch"));
+    startupSwitch_->move(16, 272);
+    startupSwitch_->setAccessibleName(QStringLiteral("Run on startup"));
+    connect(startupSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::StartupClick);
 
-    AddLine(pnLeft_, "Shape2", {160, 0, 1, 460});
+    AddLine(optionsPanel_, "optionsPanelLine", {160, 0, 1, 460});
 }
 
-void TfrmWebcam::BuildBottomBar() {
-    pnBottom_ = new QWidget(this);
-    pnBottom_->setObjectName(QStringLiteral("pnBottom"));
-    pnBottom_->setGeometry(0, 456, 784, 56);
-    SetBackground(pnBottom_, kPanelColour);
+void OptionsWindow::BuildBottomBar() {
+    bottomBar_ = new QWidget(this);
+    bottomBar_->setObjectName(QStringLiteral("bottomBar"));
+    bottomBar_->setGeometry(0, 456, 784, 56);
+    SetBackground(bottomBar_, kPanelColour);
 
-    AddLine(pnBottom_, "Shape1", {0, 0, 785, 1});
-    bOK_ = new TPngButton(pnBottom_);
-    bOK_->setObjectName(QStringLiteral("bOK"));
-    bOK_->SetTypeButton(TTypeButton::pbOk);
-    bOK_->move(672, -8);
-    bOK_->setAccessibleName(QStringLiteral("OK"));
-    connect(bOK_, &TPngButton::OnClick, this, &TfrmWebcam::bOKClick);
+    AddLine(bottomBar_, "bottomBarLine", {0, 0, 785, 1});
+    okButton_ = new PictureButton(bottomBar_);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->SetKind(ButtonKind::Ok);
+    okButton_->move(672, -8);
+    okButton_->setAccessibleName(QStringLiteral("OK"));
+    connect(okButton_, &PictureButton::Clicked, this, &OptionsWindow::OkClick);
 
     auto addLink = [this](const char* name, const char* picture, QRect where, const QString& tip) {
-        auto* link = new LinkPicture(pnBottom_);
+        auto* link = new LinkPicture(bottomBar_);
         link->setObjectName(QLatin1String(name));
         link->setPixmap(Resource(picture, devicePixelRatioF()));
         link->setGeometry(where);
@@ -268,56 +269,56 @@ void TfrmWebcam::BuildBottomBar() {
         link->setToolTip(tip);
         return link;
     };
-    imgHomePage_ = addLink("imgHomePage", "HOMEPAGE", {8, 16, 178, 31},
-                           links_.HomePageAddress.isEmpty() ? QStringLiteral("About Orvenda")
-                                                            : links_.HomePageAddress);
-    connect(imgHomePage_, &LinkPicture::Clicked, this, &TfrmWebcam::imgHomePageClick);
-    imgLike_ = addLink("imgLike", "LIKE", {195, 20, 44, 20}, links_.LikePageAddress);
-    imgLike_->setVisible(!links_.LikePageAddress.isEmpty());
-    connect(imgLike_, &LinkPicture::Clicked, this, &TfrmWebcam::imgLikeClick);
+    homePageLink_ = addLink("homePageLink", "HOMEPAGE", {8, 16, 178, 31},
+                            links_.HomePageAddress.isEmpty() ? QStringLiteral("About Orvenda")
+                                                             : links_.HomePageAddress);
+    connect(homePageLink_, &LinkPicture::Clicked, this, &OptionsWindow::HomePageClick);
+    likeLink_ = addLink("likeLink", "LIKE", {195, 20, 44, 20}, links_.LikePageAddress);
+    likeLink_->setVisible(!links_.LikePageAddress.isEmpty());
+    connect(likeLink_, &LinkPicture::Clicked, this, &OptionsWindow::LikeClick);
 }
 
-TPngRadio* TfrmWebcam::radPic(int layout) const {
+PictureRadio* OptionsWindow::LayoutRadio(int layout) const {
     for (int i = 0; i < 3; ++i)
         if (kLayouts[i] == layout)
-            return radPics_[i];
+            return layoutRadios_[i];
     return nullptr;
 }
 
-TPngRadio* TfrmWebcam::radRefresh(int refreshTime) const {
+PictureRadio* OptionsWindow::RefreshRadio(int refreshTime) const {
     for (int i = 0; i < 4; ++i)
         if (kRefreshTimes[i] == refreshTime)
-            return radRefreshes_[i];
+            return refreshRadios_[i];
     return nullptr;
 }
 
-void TfrmWebcam::FormCreate(bool hide) {
-    showMainForm_ = !hide;
+void OptionsWindow::SetStartHidden(bool hide) {
+    showsAtStart_ = !hide;
 }
 
-void TfrmWebcam::AppException(const std::exception& e) {
+void OptionsWindow::HandleException(const std::exception& e) {
     if (std::strcmp(e.what(), kJpegError61) == 0)
-        pnWallpaper_->update();
+        previewPanel_->update();
 }
 
-void TfrmWebcam::TimerWallpaperTimer() {
+void OptionsWindow::RefreshTimerTick() {
     if (onTick_)
         onTick_();
 }
 
-void TfrmWebcam::ApplySettingsToWindow() {
+void OptionsWindow::ApplySettingsToWindow() {
     for (int i = 0; i < 3; ++i)
-        radPics_[i]->SetChecked(kLayouts[i] == settings_.Frames);
+        layoutRadios_[i]->SetChecked(kLayouts[i] == settings_.Layout);
     for (int i = 0; i < 4; ++i)
-        radRefreshes_[i]->SetChecked(kRefreshTimes[i] == settings_.RefreshTime);
-    radStartup_->SetChecked(settings_.StartUp);
-    if (SlotCountOf(settings_.Frames) > 0)
-        ShowLayoutPreview(settings_.Frames);
+        refreshRadios_[i]->SetChecked(kRefreshTimes[i] == settings_.RefreshTime);
+    startupSwitch_->SetChecked(settings_.StartUp);
+    if (SlotCountOf(settings_.Layout) > 0)
+        ShowLayoutPreview(settings_.Layout);
 }
 
 // ---- Preview ----
 
-void TfrmWebcam::ClearPreview() {
+void OptionsWindow::ClearPreview() {
     // Loaders stay: a download still running keeps its loader until it completes.
     DestroyAll(slotFrames_);
     DestroyAll(slotPictures_);
@@ -327,22 +328,24 @@ void TfrmWebcam::ClearPreview() {
     DestroyAll(slotNextButtons_);
 }
 
-void TfrmWebcam::BuildPreview(int layout) {
+void OptionsWindow::BuildPreview(int layout) {
     const int count = SlotCountOf(layout);
-    const QPixmap& frame = layout == 1 ? imgFrame1_ : layout == 4 ? imgFrame4_ : imgFrame9_;
+    const QPixmap& frame = layout == 1   ? framePicture1_
+                           : layout == 4 ? framePicture4_
+                                         : framePicture9_;
     // Created bottom to top: frames, pictures, category labels, captions, arrows.
     for (int k = 1; k <= count; ++k) {
-        auto* label = new QLabel(pnWallpaper_);
+        auto* label = new QLabel(previewPanel_);
         label->setPixmap(frame);
         label->setGeometry(PreviewGeometry(layout, k).frame);
         label->show();
         slotFrames_[k] = label;
     }
     for (int k = 1; k <= count; ++k) {
-        auto* picture = new SlotPicture(pnWallpaper_);
+        auto* picture = new SlotPicture(previewPanel_);
         picture->setProperty(TagProperty, k);
         picture->setGeometry(PreviewGeometry(layout, k).picture);
-        picture->SetPicture(imgWeb_);
+        picture->SetPicture(placeholder_);
         if (layout == 1)
             picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this); // tooltip
@@ -353,7 +356,7 @@ void TfrmWebcam::BuildPreview(int layout) {
     }
     for (int k = 1; k <= count; ++k) {
         auto* label =
-            AddLabel(pnWallpaper_, "SlotCategoryLabel", PreviewGeometry(layout, k).category,
+            AddLabel(previewPanel_, "SlotCategoryLabel", PreviewGeometry(layout, k).category,
                      QStringLiteral("All category"), UiFont(11, true), &kCaptionColour);
         label->setProperty(TagProperty, k);
         label->setCursor(Qt::PointingHandCursor);
@@ -366,7 +369,7 @@ void TfrmWebcam::BuildPreview(int layout) {
         const QRect where = PreviewGeometry(layout, k).caption;
         if (where.width() == 0)
             continue;
-        auto* label = new QLabel(pnWallpaper_);
+        auto* label = new QLabel(previewPanel_);
         label->setFont(UiFont(CaptionPixelSize(layout)));
         SetTextColour(label, kCaptionColour);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -377,11 +380,11 @@ void TfrmWebcam::BuildPreview(int layout) {
     for (int k = 1; k <= count; ++k) {
         const PreviewSlotGeometry g = PreviewGeometry(layout, k);
         for (const bool next : {false, true}) {
-            auto* arrow = new QToolButton(pnWallpaper_);
+            auto* arrow = new QToolButton(previewPanel_);
             arrow->setProperty(TagProperty, k);
             arrow->setAutoRaise(true); // flat
-            arrow->setIcon(QIcon(next ? imgRight_ : imgLeft_));
-            arrow->setIconSize(imgLeft_.deviceIndependentSize().toSize());
+            arrow->setIcon(QIcon(next ? rightArrow_ : leftArrow_));
+            arrow->setIconSize(leftArrow_.deviceIndependentSize().toSize());
             arrow->setGeometry(next ? g.next : g.previous);
             arrow->setAccessibleName(next ? QStringLiteral("Next webcam")
                                           : QStringLiteral("Previous webcam"));
@@ -393,7 +396,7 @@ void TfrmWebcam::BuildPreview(int layout) {
     }
 }
 
-void TfrmWebcam::ShowLayoutPreview(int layout) {
+void OptionsWindow::ShowLayoutPreview(int layout) {
     ClearPreview();
     BuildPreview(layout);
     previewLayout_ = SlotCountOf(layout) > 0 ? layout : 0;
@@ -405,7 +408,7 @@ void TfrmWebcam::ShowLayoutPreview(int layout) {
     }
 }
 
-void TfrmWebcam::SetWebcamCaption(int slot, const QString& caption) {
+void OptionsWindow::SetWebcamCaption(int slot, const QString& caption) {
     QLabel* label = At(slotCaptionLabels_, slot);
     if (!label)
         return;
@@ -414,7 +417,7 @@ void TfrmWebcam::SetWebcamCaption(int slot, const QString& caption) {
     label->setToolTip(caption);
 }
 
-void TfrmWebcam::AddCaptionHooks(WebcamMenuHooks& hooks) {
+void OptionsWindow::AddCaptionHooks(WebcamMenuHooks& hooks) {
     hooks.SetWebcamCaption = [this](int slot, const QString& caption) {
         SetWebcamCaption(slot, caption);
     };
@@ -423,15 +426,15 @@ void TfrmWebcam::AddCaptionHooks(WebcamMenuHooks& hooks) {
     };
 }
 
-void TfrmWebcam::SetCategoryCaption(int slot, const QString& caption) {
+void OptionsWindow::SetCategoryCaption(int slot, const QString& caption) {
     if (QLabel* label = At(slotCategoryLabels_, slot)) {
         label->setText(caption);
         label->adjustSize();
     }
 }
 
-void TfrmWebcam::LoadPreviewPictures() {
-    const int layout = settings_.Frames;
+void OptionsWindow::LoadPreviewPictures() {
+    const int layout = settings_.Layout;
     for (int k = 1; k <= SlotCountOf(layout); ++k) {
         if (!At(slotPictures_, k))
             continue;
@@ -440,21 +443,21 @@ void TfrmWebcam::LoadPreviewPictures() {
     }
 }
 
-void TfrmWebcam::showEvent(QShowEvent* event) {
+void OptionsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FormShow();
 }
 
-void TfrmWebcam::hideEvent(QHideEvent* event) {
+void OptionsWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     FormHide();
 }
 
-void TfrmWebcam::FormShow() {
+void OptionsWindow::FormShow() {
     LoadPreviewPictures();
 }
 
-void TfrmWebcam::FormHide() {
+void OptionsWindow::FormHide() {
     // No decoded pictures are kept while the window is hidden.
     for (SlotPicture* picture : slotPictures_)
         if (picture)
@@ -463,10 +466,10 @@ void TfrmWebcam::FormHide() {
 
 // ---- Handlers ----
 
-void TfrmWebcam::radPicClick(int layout) {
+void OptionsWindow::LayoutClick(int layout) {
     for (int i = 0; i < 3; ++i)
-        radPics_[i]->SetChecked(kLayouts[i] == layout);
-    settings_.Frames = layout;
+        layoutRadios_[i]->SetChecked(kLayouts[i] == layout);
+    settings_.Layout = layout;
     ShowLayoutPreview(layout);
     LoadPreviewPictures();
     if (hooks_.StartRefreshRound)
@@ -475,34 +478,34 @@ void TfrmWebcam::radPicClick(int layout) {
         hooks_.ComposeWallpaper(layout, false); // another layout is never the one shown
 }
 
-void TfrmWebcam::radRefreshClick(int refreshTime) {
+void OptionsWindow::RefreshClick(int refreshTime) {
     for (int i = 0; i < 4; ++i)
-        radRefreshes_[i]->SetChecked(kRefreshTimes[i] == refreshTime);
+        refreshRadios_[i]->SetChecked(kRefreshTimes[i] == refreshTime);
     settings_.RefreshTime = refreshTime;
 }
 
-void TfrmWebcam::radStartupClick() {
-    settings_.StartUp = radStartup_->Checked();
+void OptionsWindow::StartupClick() {
+    settings_.StartUp = startupSwitch_->Checked();
 }
 
-void TfrmWebcam::bOKClick() {
+void OptionsWindow::OkClick() {
     hide();
     // The user asked for it: the wallpaper is set again even if nothing changed, which also
     // brings it back after another program replaced it.
     if (hooks_.ComposeWallpaper)
-        hooks_.ComposeWallpaper(settings_.Frames, true);
+        hooks_.ComposeWallpaper(settings_.Layout, true);
 }
 
-void TfrmWebcam::SlotPrevClick(int slot) {
+void OptionsWindow::SlotPrevClick(int slot) {
     StepSlot(slot, false);
 }
 
-void TfrmWebcam::SlotNextClick(int slot) {
+void OptionsWindow::SlotNextClick(int slot) {
     StepSlot(slot, true);
 }
 
-void TfrmWebcam::StepSlot(int slot, bool next) {
-    const int element = SlotElement(settings_.Frames, slot);
+void OptionsWindow::StepSlot(int slot, bool next) {
+    const int element = SlotElement(settings_.Layout, slot);
     if (element < 0)
         return;
     // Enabled again by the completion of the slot's download.
@@ -510,7 +513,7 @@ void TfrmWebcam::StepSlot(int slot, bool next) {
     const int index = StepWebcam(settings_.SlotWebcam[element], settings_.SlotCategory[element],
                                  next ? StepDirection::Next : StepDirection::Previous);
     settings_.SlotWebcam[element] = index;
-    if (settings_.Frames == 1)
+    if (settings_.Layout == 1)
         SetWebcamCaption(1, QString::fromStdString(WebcamCaption(index)));
     // Also when the category holds no row and the index stayed: the download ends the step
     // and enables the arrows again.
@@ -518,21 +521,21 @@ void TfrmWebcam::StepSlot(int slot, bool next) {
         hooks_.DownloadSlot(slot, index);
 }
 
-void TfrmWebcam::imgHomePageClick() {
+void OptionsWindow::HomePageClick() {
     if (links_.HomePageAddress.isEmpty())
         ShowAboutBox(this, QString::fromStdString(settings_.DataFolder));
     else
         OpenWebPage(links_.HomePageAddress);
 }
 
-void TfrmWebcam::imgLikeClick() {
+void OptionsWindow::LikeClick() {
     OpenWebPage(links_.LikePageAddress);
 }
 
 // ---- Tooltips ----
 
-QString TfrmWebcam::SlotToolTip(int slot) const {
-    const int layout = settings_.Frames;
+QString OptionsWindow::SlotToolTip(int slot) const {
+    const int layout = settings_.Layout;
     const int element = SlotElement(layout, slot);
     if (element < 0)
         return {};
@@ -553,7 +556,7 @@ QString TfrmWebcam::SlotToolTip(int slot) const {
     return lines.join(QLatin1Char('\n'));
 }
 
-bool TfrmWebcam::eventFilter(QObject* watched, QEvent* event) {
+bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* picture = qobject_cast<SlotPicture*>(watched);
         if (picture) {
@@ -567,37 +570,37 @@ bool TfrmWebcam::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- RefreshView ----
 
-void TfrmWebcam::ShowSlotLoader(int slot) {
+void OptionsWindow::ShowSlotLoader(int slot) {
     SlotPicture* picture = At(slotPictures_, slot);
     if (!picture)
         return;
-    TPngLoader*& loader = slotLoaders_[slot];
+    LoaderAnimation*& loader = slotLoaders_[slot];
     if (!loader)
-        loader = new TPngLoader(pnWallpaper_);
+        loader = new LoaderAnimation(previewPanel_);
     loader->move(PreviewGeometry(previewLayout_, slot).loader);
     loader->show();
     loader->raise();
 }
 
-void TfrmWebcam::FreeSlotLoader(int slot) {
+void OptionsWindow::FreeSlotLoader(int slot) {
     if (slot >= 1 && slot <= 9) {
         delete slotLoaders_[slot];
         slotLoaders_[slot] = nullptr;
     }
 }
 
-void TfrmWebcam::SetSlotArrowsEnabled(int slot, bool enabled) {
+void OptionsWindow::SetSlotArrowsEnabled(int slot, bool enabled) {
     if (QToolButton* arrow = At(slotPrevButtons_, slot))
         arrow->setEnabled(enabled);
     if (QToolButton* arrow = At(slotNextButtons_, slot))
         arrow->setEnabled(enabled);
 }
 
-bool TfrmWebcam::HasSlotPicture(int slot) const {
+bool OptionsWindow::HasSlotPicture(int slot) const {
     return At(slotPictures_, slot) != nullptr;
 }
 
-bool TfrmWebcam::LoadSlotPicture(int slot, const std::string& file) {
+bool OptionsWindow::LoadSlotPicture(int slot, const std::string& file) {
     SlotPicture* picture = At(slotPictures_, slot);
     if (!picture)
         return false;
@@ -625,9 +628,9 @@ bool TfrmWebcam::LoadSlotPicture(int slot, const std::string& file) {
     return true;
 }
 
-void TfrmWebcam::ShowWebPlaceholder(int slot) {
+void OptionsWindow::ShowWebPlaceholder(int slot) {
     if (SlotPicture* picture = At(slotPictures_, slot))
-        picture->SetPicture(imgWeb_);
+        picture->SetPicture(placeholder_);
 }
 
 } // namespace orvenda

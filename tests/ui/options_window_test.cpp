@@ -1,15 +1,15 @@
 #include "catalogue/webcam_table.h"
-#include "controls/png_button.h"
-#include "controls/png_loader.h"
-#include "controls/png_radio.h"
-#include "controls/png_switch.h"
+#include "controls/loader_animation.h"
+#include "controls/picture_button.h"
+#include "controls/picture_radio.h"
+#include "controls/picture_switch.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
 #include "fakes/widget_test_app.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "ui/tfrm_webcam.h"
+#include "ui/options_window.h"
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
 
@@ -48,8 +48,8 @@ protected:
     }
 
     // `beforeApply` runs on the new window before it shows the settings.
-    void Make(WebLinks links = {}, const std::function<void(TfrmWebcam&)>& beforeApply = {}) {
-        window = std::make_unique<TfrmWebcam>(settings, nullptr, std::move(links));
+    void Make(WebLinks links = {}, const std::function<void(OptionsWindow&)>& beforeApply = {}) {
+        window = std::make_unique<OptionsWindow>(settings, nullptr, std::move(links));
         engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks);
         WindowHooks hooks;
         hooks.StartRefreshRound = [this] { engine->StartRefreshRound(); };
@@ -71,7 +71,7 @@ protected:
 
     // Every picture of `layout` cached, then the window of layout `shown` made and shown.
     void ShowWithCached(int shown, int layout) {
-        settings.Frames = shown;
+        settings.Layout = shown;
         for (int k = 1; k <= SlotCountOf(layout); ++k)
             Cache(layout, k);
         Make();
@@ -94,11 +94,11 @@ protected:
     test::FakeComposer composer;
     test::FakeLauncher launcher;
     test::ManualTicks ticks;
-    std::unique_ptr<TfrmWebcam> window; // before the engine, which refers to it
+    std::unique_ptr<OptionsWindow> window; // before the engine, which refers to it
     std::unique_ptr<RefreshEngine> engine;
 };
 
-template <class T> int Count(const TfrmWebcam::SlotArray<T>& entries) {
+template <class T> int Count(const OptionsWindow::SlotArray<T>& entries) {
     int n = 0;
     for (T* entry : entries)
         n += entry ? 1 : 0;
@@ -114,8 +114,8 @@ void Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
 }
 
-bool IsPlaceholder(const TfrmWebcam& w, int slot) {
-    return w.SlotPictures()[slot]->Picture().cacheKey() == w.imgWeb().cacheKey();
+bool IsPlaceholder(const OptionsWindow& w, int slot) {
+    return w.SlotPictures()[slot]->Picture().cacheKey() == w.PlaceholderPicture().cacheKey();
 }
 
 // ---- The window ----
@@ -128,28 +128,33 @@ TEST_F(Window, ClientAreaTitlePanelsAndControlsSitWhereDesigned) {
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(window->windowIcon().isNull());
-    EXPECT_EQ(window->pnLeft()->geometry(), QRect(0, 0, 161, 456));
-    EXPECT_EQ(window->pnBottom()->geometry(), QRect(0, 456, 784, 56));
-    EXPECT_EQ(window->pnWallpaper()->geometry(), QRect(161, 0, 623, 456));
-    EXPECT_EQ(window->Image2()->geometry(), QRect(0, 0, 630, 456));
+    EXPECT_EQ(window->OptionsPanel()->geometry(), QRect(0, 0, 161, 456));
+    EXPECT_EQ(window->BottomBar()->geometry(), QRect(0, 456, 784, 56));
+    EXPECT_EQ(window->PreviewPanel()->geometry(), QRect(161, 0, 623, 456));
+    EXPECT_EQ(window->PreviewBackground()->geometry(), QRect(0, 0, 630, 456));
     const struct {
         QWidget* control;
         QRect where;
     } controls[] = {
-        {window->radPic(1), {0, 56, 49, 47}},         {window->radPic(4), {56, 56, 49, 47}},
-        {window->radPic(9), {112, 56, 49, 47}},       {window->radRefresh(1), {0, 160, 49, 47}},
-        {window->radRefresh(3), {37, 160, 49, 47}},   {window->radRefresh(10), {74, 160, 49, 47}},
-        {window->radRefresh(30), {111, 160, 49, 47}}, {window->radStartup(), {16, 272, 92, 36}},
-        {window->bOK(), {672, -8, 118, 63}},          {window->imgHomePage(), {8, 16, 178, 31}},
-        {window->imgLike(), {195, 20, 44, 20}},
+        {window->LayoutRadio(1), {0, 56, 49, 47}},
+        {window->LayoutRadio(4), {56, 56, 49, 47}},
+        {window->LayoutRadio(9), {112, 56, 49, 47}},
+        {window->RefreshRadio(1), {0, 160, 49, 47}},
+        {window->RefreshRadio(3), {37, 160, 49, 47}},
+        {window->RefreshRadio(10), {74, 160, 49, 47}},
+        {window->RefreshRadio(30), {111, 160, 49, 47}},
+        {window->StartupSwitch(), {16, 272, 92, 36}},
+        {window->OkButton(), {672, -8, 118, 63}},
+        {window->HomePageLink(), {8, 16, 178, 31}},
+        {window->LikeLink(), {195, 20, 44, 20}},
     };
     for (const auto& c : controls) {
         ASSERT_NE(c.control, nullptr);
         EXPECT_EQ(c.control->geometry(), c.where) << c.control->objectName().toStdString();
     }
     const QColor panel(0xF2, 0xF4, 0xF8);
-    EXPECT_EQ(window->pnLeft()->palette().color(QPalette::Window), panel);
-    EXPECT_EQ(window->pnBottom()->palette().color(QPalette::Window), panel);
+    EXPECT_EQ(window->OptionsPanel()->palette().color(QPalette::Window), panel);
+    EXPECT_EQ(window->BottomBar()->palette().color(QPalette::Window), panel);
 }
 
 TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
@@ -161,16 +166,16 @@ TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
         bool bold;
         QPoint at;
     } labels[] = {
-        {"lbOptions", "Options", 15, true, {8, 6}},
-        {"lbNumber", "Number of pictures", 13, true, {8, 40}},
-        {"lb9pic", "9", 13, false, {132, 97}},
-        {"lbRefreshTime", "Refresh time", 13, true, {8, 144}},
-        {"Label4", "10min", 11, false, {121, 201}},
-        {"Label5", "Run on startup", 13, true, {8, 248}},
+        {"title", "Options", 15, true, {8, 6}},
+        {"layoutCaption", "Number of pictures", 13, true, {8, 40}},
+        {"layout9Label", "9", 13, false, {132, 97}},
+        {"refreshCaption", "Refresh time", 13, true, {8, 144}},
+        {"refresh10minLabel", "10min", 11, false, {121, 201}},
+        {"startupCaption", "Run on startup", 13, true, {8, 248}},
     };
     for (const auto& l : labels) {
         SCOPED_TRACE(l.name);
-        auto* label = window->pnLeft()->findChild<QLabel*>(QLatin1String(l.name));
+        auto* label = window->OptionsPanel()->findChild<QLabel*>(QLatin1String(l.name));
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(), QLatin1String(l.text));
         EXPECT_EQ(label->font().family(), QStringLiteral("DejaVu Sans"));
@@ -188,12 +193,12 @@ TEST_F(Window, OptionControlsCarryAccessibleNamesAndTakeTabFocus) {
         QWidget* control;
         const char* name;
     } controls[] = {
-        {window->radPic(1), "1 picture"},
-        {window->radPic(9), "9 pictures"},
-        {window->radRefresh(1), "Refresh every 10 seconds"},
-        {window->radRefresh(30), "Refresh every 10 minutes"},
-        {window->radStartup(), "Run on startup"},
-        {window->bOK(), "OK"},
+        {window->LayoutRadio(1), "1 picture"},
+        {window->LayoutRadio(9), "9 pictures"},
+        {window->RefreshRadio(1), "Refresh every 10 seconds"},
+        {window->RefreshRadio(30), "Refresh every 10 minutes"},
+        {window->StartupSwitch(), "Run on startup"},
+        {window->OkButton(), "OK"},
     };
     for (const auto& c : controls) {
         EXPECT_EQ(c.control->accessibleName(), QLatin1String(c.name));
@@ -202,12 +207,12 @@ TEST_F(Window, OptionControlsCarryAccessibleNamesAndTakeTabFocus) {
 }
 
 TEST_F(Window, SpaceOnAFocusedLayoutRadioActsAsAClick) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     Make();
     window->show();
-    QTest::keyClick(window->radPic(1), Qt::Key_Space);
-    EXPECT_EQ(settings.Frames, 1);
-    EXPECT_TRUE(window->radPic(1)->Checked());
+    QTest::keyClick(window->LayoutRadio(1), Qt::Key_Space);
+    EXPECT_EQ(settings.Layout, 1);
+    EXPECT_TRUE(window->LayoutRadio(1)->Checked());
     EXPECT_EQ(launcher.started.size(), 1u);
 }
 
@@ -230,7 +235,7 @@ class PreviewLayout : public Window, public testing::WithParamInterface<LayoutCa
 
 TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
     const LayoutCase& c = GetParam();
-    settings.Frames = c.layout;
+    settings.Layout = c.layout;
     settings.SlotWebcam.fill(5);
     Make();
     const int n = SlotCountOf(c.layout);
@@ -281,7 +286,7 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
 
     // Stacking, bottom to top: background, frames, pictures, category labels, captions,
     // arrows, loaders.
-    int below = StackIndex(window->Image2());
+    int below = StackIndex(window->PreviewBackground());
     auto above = [&](QWidget* w) {
         const int at = StackIndex(w);
         EXPECT_GT(at, below) << w->metaObject()->className();
@@ -323,29 +328,29 @@ INSTANTIATE_TEST_SUITE_P(Layouts, PreviewLayout, testing::ValuesIn(kLayoutCases)
                          });
 
 TEST_F(Window, ALoaderPlacedLastIsOnTopOfTheSlot) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     Make();
     window->ShowSlotLoader(3);
-    EXPECT_EQ(window->pnWallpaper()->children().last(), window->SlotLoaders()[3]);
+    EXPECT_EQ(window->PreviewPanel()->children().last(), window->SlotLoaders()[3]);
 }
 
 TEST_F(Window, SettingsOutsideTheChoicesCheckNoRadioAndBuildNoPreview) {
-    settings.Frames = 5;
+    settings.Layout = 5;
     settings.RefreshTime = 7;
     settings.StartUp = false;
     Make();
     for (const int layout : {1, 4, 9})
-        EXPECT_FALSE(window->radPic(layout)->Checked());
+        EXPECT_FALSE(window->LayoutRadio(layout)->Checked());
     for (const int refresh : {1, 3, 10, 30})
-        EXPECT_FALSE(window->radRefresh(refresh)->Checked());
-    EXPECT_FALSE(window->radStartup()->Checked());
+        EXPECT_FALSE(window->RefreshRadio(refresh)->Checked());
+    EXPECT_FALSE(window->StartupSwitch()->Checked());
     EXPECT_EQ(Count(window->SlotFrames()), 0);
     window->show(); // loads nothing, fails nothing
     EXPECT_EQ(launcher.started.size(), 0u);
 }
 
 TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     settings.SlotCategory[SlotElement(4, 2)] = static_cast<std::uint8_t>(Category::Tech);
     settings.SlotCategory[SlotElement(4, 3)] = 99; // an edited file
     settings.SlotWebcam[SlotElement(4, 2)] = 88;
@@ -363,14 +368,14 @@ TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
 }
 
 TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     settings.SlotWebcam[0] = 0;
     WebcamMenuHooks hooks;
     hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
     int popups = 0;
     hooks.Popup = [&](QMenu&) { ++popups; };
     WebcamMenus* menus = nullptr; // owned by the window
-    Make({}, [&](TfrmWebcam& w) {
+    Make({}, [&](OptionsWindow& w) {
         w.AddCaptionHooks(hooks);
         menus = new WebcamMenus(settings, hooks, &w);
         w.SetMenus(menus);
@@ -387,7 +392,7 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     // Opened by a click on the picture, then a webcam chosen: layout 1 relabels its caption.
     Click(window->SlotPictures()[1]);
     EXPECT_EQ(popups, 2);
-    const auto items = menus->pmWebcams()->actions();
+    const auto items = menus->WebcamMenu()->actions();
     ASSERT_EQ(items.size(), 2); // Tech holds two rows
     items.back()->trigger();
     EXPECT_EQ(settings.SlotWebcam[0], 101);
@@ -400,11 +405,11 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
 
 TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
     ShowWithCached(4, 9);
-    Click(window->radPic(9));
-    EXPECT_TRUE(window->radPic(9)->Checked());
-    EXPECT_FALSE(window->radPic(1)->Checked());
-    EXPECT_FALSE(window->radPic(4)->Checked());
-    EXPECT_EQ(settings.Frames, 9);
+    Click(window->LayoutRadio(9));
+    EXPECT_TRUE(window->LayoutRadio(9)->Checked());
+    EXPECT_FALSE(window->LayoutRadio(1)->Checked());
+    EXPECT_FALSE(window->LayoutRadio(4)->Checked());
+    EXPECT_EQ(settings.Layout, 9);
     EXPECT_EQ(window->PreviewLayout(), 9);
     EXPECT_EQ(Count(window->SlotFrames()), 9);
     EXPECT_EQ(Count(window->SlotCaptionLabels()), 0);
@@ -425,16 +430,16 @@ TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
 }
 
 TEST_F(Window, ClickingTheCurrentLayoutAgainRebuildsAndRefreshesAgain) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     Make();
     window->show();
     window->SetCategoryCaption(1, QStringLiteral("changed"));
-    Click(window->radPic(4));
-    EXPECT_TRUE(window->radPic(4)->Checked());
+    Click(window->LayoutRadio(4));
+    EXPECT_TRUE(window->LayoutRadio(4)->Checked());
     EXPECT_EQ(window->SlotCategoryLabels()[1]->text(), QStringLiteral("All category"));
     EXPECT_EQ(launcher.started.size(), 4u);
-    Click(window->radPic(4));
-    EXPECT_TRUE(window->radPic(4)->Checked());
+    Click(window->LayoutRadio(4));
+    EXPECT_TRUE(window->LayoutRadio(4)->Checked());
     EXPECT_EQ(launcher.started.size(), 8u);
     EXPECT_EQ(composer.composed, (std::vector<int>{4, 4}));
 }
@@ -444,15 +449,15 @@ TEST_F(Window, ARefreshRadioClickedTwiceStaysCheckedAndStartsNothing) {
     Make();
     window->show();
     for (int i = 0; i < 2; ++i) {
-        Click(window->radRefresh(3));
-        EXPECT_TRUE(window->radRefresh(3)->Checked());
+        Click(window->RefreshRadio(3));
+        EXPECT_TRUE(window->RefreshRadio(3)->Checked());
         EXPECT_EQ(settings.RefreshTime, 3);
         for (const int other : {1, 10, 30})
-            EXPECT_FALSE(window->radRefresh(other)->Checked());
+            EXPECT_FALSE(window->RefreshRadio(other)->Checked());
     }
-    Click(window->radRefresh(30));
+    Click(window->RefreshRadio(30));
     EXPECT_EQ(settings.RefreshTime, 30);
-    EXPECT_FALSE(window->radRefresh(3)->Checked());
+    EXPECT_FALSE(window->RefreshRadio(3)->Checked());
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(engine->LastRefreshTick(), 0u);
 }
@@ -461,17 +466,17 @@ TEST_F(Window, StartupSwitchFollowsItsOwnToggle) {
     settings.StartUp = true;
     Make();
     window->show();
-    EXPECT_TRUE(window->radStartup()->Checked());
-    Click(window->radStartup());
+    EXPECT_TRUE(window->StartupSwitch()->Checked());
+    Click(window->StartupSwitch());
     EXPECT_FALSE(settings.StartUp);
-    Click(window->radStartup());
+    Click(window->StartupSwitch());
     EXPECT_TRUE(settings.StartUp);
 }
 
 // ---- Arrows ----
 
 TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     settings.SlotWebcam[0] = 0;
     settings.SlotCategory[0] = 0;
     Make();
@@ -496,7 +501,7 @@ TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
 }
 
 TEST_F(Window, ArrowsOfASlotStepWithinItsCategoryInLayout4) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     const int element = SlotElement(4, 3);
     settings.SlotCategory[element] = static_cast<std::uint8_t>(Category::Tech);
     settings.SlotWebcam[element] = 88;
@@ -511,7 +516,7 @@ TEST_F(Window, ArrowsOfASlotStepWithinItsCategoryInLayout4) {
 }
 
 TEST_F(Window, AStepWithAnUnknownCategoryAndIndexEndsAndDownloadsRowZero) {
-    settings.Frames = 1;
+    settings.Layout = 1;
     settings.SlotCategory[0] = 99;
     settings.SlotWebcam[0] = 500;
     Make();
@@ -530,7 +535,7 @@ TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
     ShowWithCached(4, 4);
     for (int k = 1; k <= 4; ++k)
         EXPECT_FALSE(window->SlotPictures()[k]->Picture().isNull());
-    Click(window->bOK());
+    Click(window->OkButton());
     EXPECT_FALSE(window->isVisible());
     for (int k = 1; k <= 4; ++k) {
         EXPECT_TRUE(window->SlotPictures()[k]->Picture().isNull());
@@ -542,7 +547,7 @@ TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
 }
 
 TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     Cache(4, 1);
     test::WriteFile(SlotPictureFile(settings.DataFolder, 4, 2), "not a picture");
     Cache(4, 4);
@@ -591,7 +596,7 @@ TEST_F(Window, AFifoOrAPictureTooLargeShowsThePlaceholderAtOnce) {
 }
 
 TEST_F(Window, PicturesAreDecodedAtTheBoxsDevicePixelSize) {
-    settings.Frames = 9;
+    settings.Layout = 9;
     Cache(9, 1);
     Make();
     window->show();
@@ -601,7 +606,7 @@ TEST_F(Window, PicturesAreDecodedAtTheBoxsDevicePixelSize) {
 }
 
 TEST_F(Window, CompletionsWhileHiddenLoadNothingAndShowingCatchesUp) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     Make();
     engine->StartRefreshRound(); // hidden: no loaders
     EXPECT_EQ(Count(window->SlotLoaders()), 0);
@@ -613,18 +618,18 @@ TEST_F(Window, CompletionsWhileHiddenLoadNothingAndShowingCatchesUp) {
 }
 
 TEST_F(Window, ALoaderOfARunningDownloadSurvivesALayoutChangeAndIsMovedByTheNextRound) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     Make();
     window->show();
     engine->DownloadSlot(2, 7);
-    TPngLoader* loader = window->SlotLoaders()[2];
+    LoaderAnimation* loader = window->SlotLoaders()[2];
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->pos(), QPoint(326 + 110, 21 + 60));
 
-    Click(window->radPic(9)); // rebuilds, then the new round places loaders
+    Click(window->LayoutRadio(9)); // rebuilds, then the new round places loaders
     EXPECT_EQ(window->SlotLoaders()[2], loader);
     EXPECT_EQ(loader->pos(), QPoint(221 + 65, 9 + 30));
-    EXPECT_EQ(loader->parentWidget(), window->pnWallpaper());
+    EXPECT_EQ(loader->parentWidget(), window->PreviewPanel());
 
     Finish(0, true); // the earlier one-slot download ends
     EXPECT_EQ(window->SlotLoaders()[2], nullptr);
@@ -634,7 +639,7 @@ TEST_F(Window, ALoaderOfARunningDownloadSurvivesALayoutChangeAndIsMovedByTheNext
 // ---- Tooltips ----
 
 TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     settings.SlotWebcam[SlotElement(4, 1)] = 21;
     Make();
     window->show();
@@ -671,8 +676,8 @@ TEST_F(Window, WithoutAHomePageThePictureOpensTheAboutBoxAndNoLikeBadgeShows) {
     settings.DataFolder = dir.str();
     Make(WebLinks{});
     window->show();
-    EXPECT_FALSE(window->imgLike()->isVisible());
-    Click(window->imgHomePage());
+    EXPECT_FALSE(window->LikeLink()->isVisible());
+    Click(window->HomePageLink());
     auto* box = window->findChild<QMessageBox*>(QStringLiteral("AboutBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
@@ -687,8 +692,8 @@ TEST_F(Window, WithoutAHomePageThePictureOpensTheAboutBoxAndNoLikeBadgeShows) {
 TEST_F(Window, ALikeAddressShowsTheBadge) {
     Make(WebLinks{QStringLiteral("https://home.example"), QStringLiteral("https://like.example")});
     window->show();
-    EXPECT_TRUE(window->imgLike()->isVisible());
-    EXPECT_EQ(window->imgHomePage()->toolTip(), QStringLiteral("https://home.example"));
+    EXPECT_TRUE(window->LikeLink()->isVisible());
+    EXPECT_EQ(window->HomePageLink()->toolTip(), QStringLiteral("https://home.example"));
 }
 
 TEST(WebLinks, OnlyHttpAndHttpsAddressesWithAHostOpen) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "controls/png_picture.h"
+#include "controls/picture_widget.h"
 
 namespace orvenda {
 
 // A two-state picture control that flips itself on every left click (radio and switch).
-class PngToggle : public PngPicture {
+class PictureToggle : public PictureWidget {
     Q_OBJECT
     Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
 public:
@@ -19,11 +19,11 @@ public:
 
 Q_SIGNALS:
     // Raised after Checked has been flipped, so a handler reads the new value.
-    void OnClick();
+    void Clicked();
 
 protected:
-    PngToggle(QWidget* parent, QString pictureRoot, QString checkedPicture,
-              QString uncheckedPicture);
+    PictureToggle(QWidget* parent, QString pictureRoot, QString checkedPicture,
+                  QString uncheckedPicture);
 
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -31,7 +31,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // Flips Checked and raises OnClick, as a click over the control does.
+    // Flips Checked and raises Clicked, as a click over the control does.
     void Toggle();
 
     QString checkedPicture_;

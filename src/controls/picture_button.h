@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/png_picture.h"
+#include "controls/picture_widget.h"
 
 #include <QMouseEvent>
 
@@ -8,33 +8,33 @@
 
 namespace orvenda {
 
-// The picture set of a TPngButton.
-enum class TTypeButton : std::uint8_t { pbOk, pbClose, pbCancel };
+// The picture set of a PictureButton.
+enum class ButtonKind : std::uint8_t { Ok, Close, Cancel };
 
 // A push button drawn entirely by its up, hover and pressed pictures.
-class TPngButton : public PngPicture {
+class PictureButton : public PictureWidget {
     Q_OBJECT
 public:
-    explicit TPngButton(QWidget* parent = nullptr,
-                        QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
+    explicit PictureButton(QWidget* parent = nullptr,
+                           QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
 
-    TTypeButton TypeButton() const { return typeButton_; }
+    ButtonKind Kind() const { return kind_; }
     // Shows the up picture of the new set; raises no event. Throws if it cannot be shown.
-    void SetTypeButton(TTypeButton value);
+    void SetKind(ButtonKind value);
     bool MouseInside() const { return mouseInside_; }
 
     // Names of the up, hover and pressed pictures of a set.
-    static QString UpPicture(TTypeButton type);
-    static QString HoverPicture(TTypeButton type);
-    static QString PressPicture(TTypeButton type);
+    static QString UpPicture(ButtonKind type);
+    static QString HoverPicture(ButtonKind type);
+    static QString PressPicture(ButtonKind type);
 
 Q_SIGNALS:
     // Left button pressed and released over the control; raised while "pressed" still shows.
-    void OnClick();
-    void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void OnMouseEnter();
-    void OnMouseExit();
+    void Clicked();
+    void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseEntered();
+    void MouseLeft();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -50,7 +50,7 @@ private:
     void PointerLeft();
     void Pressed(QMouseEvent* event);
 
-    TTypeButton typeButton_ = TTypeButton::pbOk;
+    ButtonKind kind_ = ButtonKind::Ok;
     bool mouseInside_ = false;
     Qt::MouseButtons held_; // buttons pressed over the control and not yet released
 };

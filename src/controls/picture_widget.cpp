@@ -1,4 +1,4 @@
-#include "controls/png_picture.h"
+#include "controls/picture_widget.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -11,23 +11,23 @@
 
 namespace orvenda {
 
-PngPicture::PngPicture(QWidget* parent, QString pictureRoot)
+PictureWidget::PictureWidget(QWidget* parent, QString pictureRoot)
     : QWidget(parent), pictureRoot_(std::move(pictureRoot)) {
     // Transparent margins of the artwork must show what lies underneath.
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void PngPicture::ShowPicture(const QString& name) {
+void PictureWidget::ShowPicture(const QString& name) {
     QImageReader decoder;
     ShowPicture(name, decoder);
 }
 
-QString PngPicture::DensityVariant(const QString& path, qreal devicePixelRatio) {
+QString PictureWidget::DensityVariant(const QString& path, qreal devicePixelRatio) {
     const QString twice = path + QStringLiteral("@2x");
     return devicePixelRatio > 1 && QFile::exists(twice) ? twice : path;
 }
 
-void PngPicture::ShowPicture(const QString& name, QImageReader& decoder) {
+void PictureWidget::ShowPicture(const QString& name, QImageReader& decoder) {
     const QString path = pictureRoot_ + name;
     const QString chosen = DensityVariant(path, devicePixelRatioF());
     decoder.setFileName(chosen);
@@ -46,7 +46,7 @@ void PngPicture::ShowPicture(const QString& name, QImageReader& decoder) {
     update();
 }
 
-bool PngPicture::TryShowPicture(const QString& name) {
+bool PictureWidget::TryShowPicture(const QString& name) {
     try {
         ShowPicture(name);
         return true;
@@ -56,7 +56,7 @@ bool PngPicture::TryShowPicture(const QString& name) {
     }
 }
 
-void PngPicture::paintEvent(QPaintEvent*) {
+void PictureWidget::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) {
         return;
     }
@@ -69,7 +69,7 @@ void PngPicture::paintEvent(QPaintEvent*) {
     }
 }
 
-void PngPicture::focusInEvent(QFocusEvent* event) {
+void PictureWidget::focusInEvent(QFocusEvent* event) {
     // Outlined only when the keyboard brought the focus; a window's first focus is not shown.
     const Qt::FocusReason reason = event->reason();
     focusShown_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -78,13 +78,13 @@ void PngPicture::focusInEvent(QFocusEvent* event) {
     update();
 }
 
-void PngPicture::focusOutEvent(QFocusEvent* event) {
+void PictureWidget::focusOutEvent(QFocusEvent* event) {
     focusShown_ = false;
     QWidget::focusOutEvent(event);
     update();
 }
 
-bool PngPicture::IsActivationKey(const QKeyEvent* event) {
+bool PictureWidget::IsActivationKey(const QKeyEvent* event) {
     const int key = event->key();
     return !event->isAutoRepeat() &&
            (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);

@@ -9,13 +9,13 @@
 
 namespace orvenda {
 
-// Starts each download on a ThreadHTTP of its own. A completion that throws is handed to
+// Starts each download on a DownloadWorker of its own. A completion that throws is handed to
 // the exception handler instead of crossing the event loop.
-class ThreadHttpLauncher final : public DownloadLauncher {
+class WorkerLauncher final : public DownloadLauncher {
 public:
     using ExceptionHandler = std::function<void(const std::exception&)>;
 
-    explicit ThreadHttpLauncher(ExceptionHandler onException, HttpOptions options = {})
+    explicit WorkerLauncher(ExceptionHandler onException, HttpOptions options = {})
         : onException_(std::move(onException)), options_(options) {}
 
     void Start(const DownloadJob& job, Completion done) override;

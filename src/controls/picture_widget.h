@@ -15,12 +15,12 @@ inline constexpr char DefaultPictureRoot[] = ":/";
 
 // A widget whose whole look is one picture, sized to that picture (the common base of the
 // skinned controls). The picture is decoded from a named resource on every change of look.
-class PngPicture : public QWidget {
+class PictureWidget : public QWidget {
     Q_OBJECT
 public:
     // pictureRoot is prefixed to every picture name; tests point it at a folder of files.
-    explicit PngPicture(QWidget* parent = nullptr,
-                        QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
+    explicit PictureWidget(QWidget* parent = nullptr,
+                           QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
 
     // Name of the picture shown now; empty while nothing is shown.
     const QString& PictureName() const { return pictureName_; }

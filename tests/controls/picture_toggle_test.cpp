@@ -1,5 +1,5 @@
-#include "controls/png_radio.h"
-#include "controls/png_switch.h"
+#include "controls/picture_radio.h"
+#include "controls/picture_switch.h"
 #include "fakes/widget_test_app.h"
 
 #include <QFile>
@@ -21,16 +21,16 @@ namespace {
 
 struct Kind {
     const char* name;
-    std::function<std::unique_ptr<PngToggle>()> make;
+    std::function<std::unique_ptr<PictureToggle>()> make;
     const char* on;
     const char* off;
     QSize size;
 };
 
 std::vector<Kind> Kinds() {
-    return {{"radio", [] { return std::make_unique<TPngRadio>(); }, "RADIOCHECKED",
+    return {{"radio", [] { return std::make_unique<PictureRadio>(); }, "RADIOCHECKED",
              "RADIOUNCHECKED", QSize(49, 47)},
-            {"switch", [] { return std::make_unique<TPngSwitch>(); }, "SWITCHON", "SWITCHOFF",
+            {"switch", [] { return std::make_unique<PictureSwitch>(); }, "SWITCHON", "SWITCHOFF",
              QSize(92, 36)}};
 }
 
@@ -59,7 +59,7 @@ public:
 
 } // namespace
 
-TEST(PngToggle, StartsUncheckedSizedToItsPicture) {
+TEST(PictureToggle, StartsUncheckedSizedToItsPicture) {
     test::WidgetApp();
     for (const auto& k : Kinds()) {
         SCOPED_TRACE(k.name);
@@ -70,13 +70,13 @@ TEST(PngToggle, StartsUncheckedSizedToItsPicture) {
     }
 }
 
-TEST(PngToggle, ClickFlipsCheckedBeforeOnClick) {
+TEST(PictureToggle, ClickFlipsCheckedBeforeOnClick) {
     test::WidgetApp();
     for (const auto& k : Kinds()) {
         SCOPED_TRACE(k.name);
         auto control = k.make();
-        std::vector<std::pair<bool, QString>> seen; // Checked and picture inside OnClick
-        QObject::connect(control.get(), &PngToggle::OnClick, control.get(),
+        std::vector<std::pair<bool, QString>> seen; // Checked and picture inside Clicked
+        QObject::connect(control.get(), &PictureToggle::Clicked, control.get(),
                          [&] { seen.emplace_back(control->Checked(), control->PictureName()); });
         Click(*control);
         Click(*control);
@@ -88,13 +88,13 @@ TEST(PngToggle, ClickFlipsCheckedBeforeOnClick) {
     }
 }
 
-TEST(PngToggle, OnlyALeftPressAndReleaseOverTheControlToggles) {
+TEST(PictureToggle, OnlyALeftPressAndReleaseOverTheControlToggles) {
     test::WidgetApp();
     for (const auto& k : Kinds()) {
         SCOPED_TRACE(k.name);
         auto control = k.make();
         int clicks = 0;
-        QObject::connect(control.get(), &PngToggle::OnClick, control.get(), [&] { ++clicks; });
+        QObject::connect(control.get(), &PictureToggle::Clicked, control.get(), [&] { ++clicks; });
         Click(*control, Qt::RightButton);
         Click(*control, Qt::MiddleButton);
         Mouse(*control, QEvent::MouseButtonPress, Qt::LeftButton, QPointF(10, 10));
@@ -106,13 +106,13 @@ TEST(PngToggle, OnlyALeftPressAndReleaseOverTheControlToggles) {
     }
 }
 
-TEST(PngToggle, WritingCheckedSwapsThePictureWithoutAnEvent) {
+TEST(PictureToggle, WritingCheckedSwapsThePictureWithoutAnEvent) {
     test::WidgetApp();
     for (const auto& k : Kinds()) {
         SCOPED_TRACE(k.name);
         auto control = k.make();
         int clicks = 0;
-        QObject::connect(control.get(), &PngToggle::OnClick, control.get(), [&] { ++clicks; });
+        QObject::connect(control.get(), &PictureToggle::Clicked, control.get(), [&] { ++clicks; });
         control->SetChecked(true);
         EXPECT_EQ(control->PictureName().toStdString(), k.on);
         control->SetChecked(true); // the value it already holds
@@ -127,7 +127,7 @@ TEST(PngToggle, WritingCheckedSwapsThePictureWithoutAnEvent) {
 }
 
 // Two quick clicks through the window system: Qt sees a double click, the control toggles twice.
-TEST(PngToggle, TwoQuickClicksToggleTwice) {
+TEST(PictureToggle, TwoQuickClicksToggleTwice) {
     test::WidgetApp();
     for (const auto& k : Kinds()) {
         SCOPED_TRACE(k.name);
@@ -135,7 +135,7 @@ TEST(PngToggle, TwoQuickClicksToggleTwice) {
         DoubleClickCounter doubles;
         control->installEventFilter(&doubles);
         int clicks = 0;
-        QObject::connect(control.get(), &PngToggle::OnClick, control.get(), [&] { ++clicks; });
+        QObject::connect(control.get(), &PictureToggle::Clicked, control.get(), [&] { ++clicks; });
         control->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(control.get()));
         QTest::mouseDClick(control->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
@@ -148,7 +148,7 @@ TEST(PngToggle, TwoQuickClicksToggleTwice) {
     }
 }
 
-TEST(PngToggle, AFailedPictureLeavesStateAndPicture) {
+TEST(PictureToggle, AFailedPictureLeavesStateAndPicture) {
     test::WidgetApp();
     // A folder holding only the unchecked radio picture: checking it cannot find its picture.
     QTemporaryDir tmp;
@@ -156,11 +156,11 @@ TEST(PngToggle, AFailedPictureLeavesStateAndPicture) {
     const QString dir = tmp.path() + QStringLiteral("/");
     ASSERT_TRUE(
         QFile::copy(QStringLiteral(":/RADIOUNCHECKED"), dir + QStringLiteral("RADIOUNCHECKED")));
-    TPngRadio radio(nullptr, dir);
+    PictureRadio radio(nullptr, dir);
     EXPECT_THROW(radio.SetChecked(true), std::runtime_error);
     EXPECT_FALSE(radio.Checked());
     int clicks = 0;
-    QObject::connect(&radio, &PngToggle::OnClick, &radio, [&] { ++clicks; });
+    QObject::connect(&radio, &PictureToggle::Clicked, &radio, [&] { ++clicks; });
     Click(radio);
     EXPECT_FALSE(radio.Checked());
     EXPECT_EQ(radio.PictureName(), "RADIOUNCHECKED");
@@ -183,7 +183,7 @@ void Key(QWidget& w, const KeyCase& c) {
     QApplication::sendEvent(&w, &e);
 }
 
-TEST(PngToggle, TakesTabFocusAndActivationKeysToggleLikeAClick) {
+TEST(PictureToggle, TakesTabFocusAndActivationKeysToggleLikeAClick) {
     test::WidgetApp();
     for (const auto& k : Kinds()) {
         for (const KeyCase& c : kKeyCases) {
@@ -191,7 +191,8 @@ TEST(PngToggle, TakesTabFocusAndActivationKeysToggleLikeAClick) {
             auto control = k.make();
             EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus);
             int clicks = 0;
-            QObject::connect(control.get(), &PngToggle::OnClick, control.get(), [&] { ++clicks; });
+            QObject::connect(control.get(), &PictureToggle::Clicked, control.get(),
+                             [&] { ++clicks; });
             Key(*control, c);
             EXPECT_EQ(control->Checked(), c.acts);
             EXPECT_EQ(clicks, c.acts ? 1 : 0);

@@ -1,11 +1,11 @@
-#include "engine/thread_http_launcher.h"
+#include "engine/worker_launcher.h"
 
 namespace orvenda {
 
-void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
+void WorkerLauncher::Start(const DownloadJob& job, Completion done) {
     if (shutDown_->load())
         return;
-    auto* worker = new ThreadHTTP();
+    auto* worker = new DownloadWorker();
     worker->FileName = job.FileName;
     worker->URL = job.URL;
     worker->Referer = job.Referer;
@@ -15,7 +15,7 @@ void ThreadHttpLauncher::Start(const DownloadJob& job, Completion done) {
     worker->Options = options_;
     worker->Options.stop = shutDown_;
     worker->OnTerminate = [job, done = std::move(done), onException = onException_,
-                           shutDown = shutDown_](ThreadHTTP& finished) {
+                           shutDown = shutDown_](DownloadWorker& finished) {
         // After the program's end began, nothing of a download may touch a file or the desktop.
         if (shutDown->load())
             return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/png_picture.h"
+#include "controls/picture_widget.h"
 
 #include <QImageReader>
 
@@ -11,15 +11,15 @@ namespace orvenda {
 // The turning ring shown over a slot picture while it downloads. It animates from
 // construction until destruction: frames "LOADER1".."LOADER18", one every 50 ms, the first at
 // the first tick. Showing it means creating it; hiding it means destroying it.
-class TPngLoader : public PngPicture {
+class LoaderAnimation : public PictureWidget {
     Q_OBJECT
 public:
     static constexpr int FrameCount = 18;
     static constexpr int FrameIntervalMs = 50;
 
-    explicit TPngLoader(QWidget* parent = nullptr,
-                        QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
-    ~TPngLoader() override;
+    explicit LoaderAnimation(QWidget* parent = nullptr,
+                             QString pictureRoot = QString::fromLatin1(DefaultPictureRoot));
+    ~LoaderAnimation() override;
 
     // Number of the next frame to show, 1..18.
     int Frame() const { return frame_; }

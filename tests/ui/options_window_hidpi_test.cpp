@@ -1,12 +1,12 @@
 // The options window on a screen of device pixel ratio 2. Qt reads the scale factor when the
 // application starts, so this runs in a process of its own with its own main().
 #include "controls/orvenda_resources.h"
-#include "controls/png_button.h"
-#include "controls/png_radio.h"
+#include "controls/picture_button.h"
+#include "controls/picture_radio.h"
 #include "fakes/test_support.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "ui/tfrm_webcam.h"
+#include "ui/options_window.h"
 
 #include <QApplication>
 
@@ -20,28 +20,28 @@ namespace fs = std::filesystem;
 
 TEST(WindowAtDoubleDensity, ControlsShowTheirDoubleDensityPicturesAtTheSameSize) {
     Settings settings = FirstRunDefaults();
-    TfrmWebcam window(settings);
+    OptionsWindow window(settings);
     window.show();
     ASSERT_EQ(window.devicePixelRatioF(), 2.0);
-    TPngRadio* radio = window.radPic(4);
+    PictureRadio* radio = window.LayoutRadio(4);
     EXPECT_EQ(radio->size(), QSize(49, 47));
     EXPECT_EQ(radio->Picture().size(), QSize(98, 94));
     EXPECT_EQ(radio->Picture().devicePixelRatio(), 2.0);
-    EXPECT_EQ(window.bOK()->size(), QSize(118, 63));
-    EXPECT_EQ(window.bOK()->Picture().size(), QSize(236, 126));
-    EXPECT_EQ(window.imgWeb().size(), QSize(654, 466));
+    EXPECT_EQ(window.OkButton()->size(), QSize(118, 63));
+    EXPECT_EQ(window.OkButton()->Picture().size(), QSize(236, 126));
+    EXPECT_EQ(window.PlaceholderPicture().size(), QSize(654, 466));
 }
 
 TEST(WindowAtDoubleDensity, PreviewPicturesAreDecodedAtTheBoxsDevicePixels) {
     test::TempDir dir;
     Settings settings = FirstRunDefaults();
-    settings.Frames = 9;
+    settings.Layout = 9;
     settings.DataFolder = dir.str();
     fs::create_directories(dir.path() / "9");
     const fs::path photo = fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_1280x720_kite.jpg";
     ASSERT_TRUE(fs::is_regular_file(photo));
     fs::copy_file(photo, SlotPictureFile(settings.DataFolder, 9, 4));
-    TfrmWebcam window(settings);
+    OptionsWindow window(settings);
     window.ApplySettingsToWindow();
     window.show();
     const SlotPicture* picture = window.SlotPictures()[4];

@@ -1,4 +1,4 @@
-#include "controls/png_button.h"
+#include "controls/picture_button.h"
 
 #include <QKeyEvent>
 
@@ -6,13 +6,13 @@ namespace orvenda {
 
 namespace {
 
-QString SetPrefix(TTypeButton type) {
+QString SetPrefix(ButtonKind type) {
     switch (type) {
-    case TTypeButton::pbClose:
+    case ButtonKind::Close:
         return QStringLiteral("CLOSE");
-    case TTypeButton::pbCancel:
+    case ButtonKind::Cancel:
         return QStringLiteral("CANCEL");
-    case TTypeButton::pbOk:
+    case ButtonKind::Ok:
         break;
     }
     return QStringLiteral("OK");
@@ -20,55 +20,55 @@ QString SetPrefix(TTypeButton type) {
 
 } // namespace
 
-QString TPngButton::UpPicture(TTypeButton type) {
+QString PictureButton::UpPicture(ButtonKind type) {
     return SetPrefix(type) + QStringLiteral("UP");
 }
-QString TPngButton::HoverPicture(TTypeButton type) {
+QString PictureButton::HoverPicture(ButtonKind type) {
     return SetPrefix(type) + QStringLiteral("HOVER");
 }
-QString TPngButton::PressPicture(TTypeButton type) {
+QString PictureButton::PressPicture(ButtonKind type) {
     return SetPrefix(type) + QStringLiteral("PRESS");
 }
 
-TPngButton::TPngButton(QWidget* parent, QString pictureRoot)
-    : PngPicture(parent, std::move(pictureRoot)) {
+PictureButton::PictureButton(QWidget* parent, QString pictureRoot)
+    : PictureWidget(parent, std::move(pictureRoot)) {
     setMouseTracking(true); // to follow the pointer out and back in while a button is held
     setFocusPolicy(Qt::TabFocus);
-    ShowPicture(UpPicture(typeButton_));
+    ShowPicture(UpPicture(kind_));
 }
 
-void TPngButton::SetTypeButton(TTypeButton value) {
-    typeButton_ = value;
-    ShowPicture(UpPicture(typeButton_));
+void PictureButton::SetKind(ButtonKind value) {
+    kind_ = value;
+    ShowPicture(UpPicture(kind_));
 }
 
-void TPngButton::PointerEntered() {
+void PictureButton::PointerEntered() {
     if (mouseInside_) {
         return;
     }
     mouseInside_ = true;
-    TryShowPicture(HoverPicture(typeButton_));
-    Q_EMIT OnMouseEnter();
+    TryShowPicture(HoverPicture(kind_));
+    Q_EMIT MouseEntered();
 }
 
-void TPngButton::PointerLeft() {
+void PictureButton::PointerLeft() {
     if (!mouseInside_) {
         return;
     }
     mouseInside_ = false;
-    TryShowPicture(UpPicture(typeButton_));
-    Q_EMIT OnMouseExit();
+    TryShowPicture(UpPicture(kind_));
+    Q_EMIT MouseLeft();
 }
 
-void TPngButton::enterEvent(QEnterEvent*) {
+void PictureButton::enterEvent(QEnterEvent*) {
     PointerEntered();
 }
 
-void TPngButton::leaveEvent(QEvent*) {
+void PictureButton::leaveEvent(QEvent*) {
     PointerLeft();
 }
 
-void TPngButton::mouseMoveEvent(QMouseEvent* event) {
+void PictureButton::mouseMoveEvent(QMouseEvent* event) {
     // While a button is held the widget keeps the mouse, and Qt delays Enter/Leave until the
     // release; follow the pointer here so the look changes as it crosses the edge.
     if (rect().contains(event->position().toPoint())) {
@@ -78,18 +78,18 @@ void TPngButton::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void TPngButton::Pressed(QMouseEvent* event) {
+void PictureButton::Pressed(QMouseEvent* event) {
     held_ |= event->button();
-    TryShowPicture(PressPicture(typeButton_));
+    TryShowPicture(PressPicture(kind_));
     const QPoint at = event->position().toPoint();
-    Q_EMIT OnMouseDown(event->button(), event->modifiers(), at.x(), at.y());
+    Q_EMIT MouseDown(event->button(), event->modifiers(), at.x(), at.y());
 }
 
-void TPngButton::mousePressEvent(QMouseEvent* event) {
+void PictureButton::mousePressEvent(QMouseEvent* event) {
     Pressed(event);
 }
 
-void TPngButton::mouseDoubleClickEvent(QMouseEvent* event) {
+void PictureButton::mouseDoubleClickEvent(QMouseEvent* event) {
     // No double clicks: a quick second press is an ordinary press. Qt may already have
     // delivered that press on its own; then the double-click notice adds nothing.
     if (!(held_ & event->button())) {
@@ -97,22 +97,22 @@ void TPngButton::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void TPngButton::mouseReleaseEvent(QMouseEvent* event) {
+void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     const bool wasHeld = (held_ & event->button()) != 0;
     held_ &= ~Qt::MouseButtons(event->button());
     const QPoint at = event->position().toPoint();
     if (wasHeld && event->button() == Qt::LeftButton && rect().contains(at)) {
-        Q_EMIT OnClick();
+        Q_EMIT Clicked();
     }
-    TryShowPicture(mouseInside_ ? HoverPicture(typeButton_) : UpPicture(typeButton_));
-    Q_EMIT OnMouseUp(event->button(), event->modifiers(), at.x(), at.y());
+    TryShowPicture(mouseInside_ ? HoverPicture(kind_) : UpPicture(kind_));
+    Q_EMIT MouseUp(event->button(), event->modifiers(), at.x(), at.y());
 }
 
-void TPngButton::keyPressEvent(QKeyEvent* event) {
+void PictureButton::keyPressEvent(QKeyEvent* event) {
     if (IsActivationKey(event)) {
-        Q_EMIT OnClick();
+        Q_EMIT Clicked();
     } else {
-        PngPicture::keyPressEvent(event);
+        PictureWidget::keyPressEvent(event);
     }
 }
 

@@ -1,0 +1,9 @@
+#include "controls/picture_radio.h"
+
+namespace orvenda {
+
+PictureRadio::PictureRadio(QWidget* parent, QString pictureRoot)
+    : PictureToggle(parent, std::move(pictureRoot), QStringLiteral("RADIOCHECKED"),
+                    QStringLiteral("RADIOUNCHECKED")) {}
+
+} // namespace orvenda

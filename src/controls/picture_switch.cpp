@@ -1,0 +1,9 @@
+#include "controls/picture_switch.h"
+
+namespace orvenda {
+
+PictureSwitch::PictureSwitch(QWidget* parent, QString pictureRoot)
+    : PictureToggle(parent, std::move(pictureRoot), QStringLiteral("SWITCHON"),
+                    QStringLiteral("SWITCHOFF")) {}
+
+} // namespace orvenda
