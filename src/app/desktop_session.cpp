@@ -14,7 +14,7 @@ namespace orvenda {
 std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings) {
     const Environment env = CurrentEnvironment();
     const HomeLookup home = PasswordDatabaseHome();
-    std::unique_ptr<DesktopWallpaper> wallpaper;
+    std::unique_ptr<WallpaperSetter> wallpaper;
     const std::vector<std::string> warnings = LoadAtStartup(
         settings, env, home, [&] { return CurrentAutostartEntry(env, home); },
         [&] {

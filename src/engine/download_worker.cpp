@@ -14,7 +14,7 @@ DownloadWorker::DownloadWorker(QObject* parent) : QThread(parent) {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
-void ThreadHTTP::Execute() {
+void DownloadWorker::Execute() {
     // Addresses and what a server answered are printed escaped: nothing from outside reaches
     // the terminal raw.
     qCInfo(lcDownload, "slot %d: GET %s -> %s", Slot, EscapedForTerminal(URL).c_str(),

@@ -76,7 +76,7 @@ std::vector<std::string> LoadSettings(Settings& settings) {
         };
     };
 
-    settings.Frames = readInt("CurrentFrames", kDefaultFrames, oneOf({1, 4, 9}));
+    settings.Layout = readInt("CurrentFrames", kDefaultFrames, oneOf({1, 4, 9}));
     for (int e = 0; e < SlotElementCount; ++e)
         settings.SlotWebcam[static_cast<std::size_t>(e)] =
             readInt("WebIndex" + SlotSuffix(e), kDefaultWebcam,
@@ -97,7 +97,7 @@ void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
     const std::string file = SettingsFilePath(settings);
     // A file refused when the settings were read (too large, not a file) is replaced now.
     IniDocument ini = IniDocument::ReadForUpdate(file, true);
-    ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Frames));
+    ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Layout));
     for (int e = 0; e < SlotElementCount; ++e)
         ini.Set(kSettingsSection, "WebIndex" + SlotSuffix(e),
                 std::to_string(settings.SlotWebcam[static_cast<std::size_t>(e)]));

@@ -111,7 +111,7 @@ TEST(SaveLoad, KeyNamesInFileOrder) {
 
 TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem) {
     Fixture f;
-    f.settings.Frames = 9; // anything from before is replaced by the first-run defaults
+    f.settings.Layout = 9; // anything from before is replaced by the first-run defaults
     EXPECT_TRUE(LoadOrCreateSettings(f.settings, f.autostart).empty());
 
     Settings expected = FirstRunDefaults();
@@ -182,7 +182,7 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndReplacesThoseOutOfRange) {
                             file + "WebCat4_1=0 is out of range; 1 is used instead",
                             file + "WebCat4_2=17 is out of range; 1 is used instead",
                         }));
-    EXPECT_EQ(f.settings.Frames, 4);
+    EXPECT_EQ(f.settings.Layout, 4);
     EXPECT_EQ(f.settings.SlotWebcam[0], 0);
     EXPECT_EQ(f.settings.SlotWebcam[1], 0);
     EXPECT_EQ(f.settings.SlotWebcam[2], 102);
@@ -229,12 +229,12 @@ TEST(SaveLoad, ASettingsFileTooLargeOrNotAFileIsNotReadAndOnlyASaveReplacesIt) {
             2000, [&] { warnings = LoadOrCreateSettings(f.settings, f.autostart); }, {f.File()}));
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].rfind(f.File() + c.warning, 0), 0u) << warnings[0];
-        EXPECT_EQ(f.settings.Frames, 4);
+        EXPECT_EQ(f.settings.Layout, 4);
         EXPECT_EQ(f.settings.RefreshTime, 10);
         EXPECT_EQ(fs::symlink_status(f.File()).type(), before) << "left alone at start-up";
         EXPECT_FALSE(fs::exists(f.autostart.Path));
 
-        f.settings.Frames = 9;
+        f.settings.Layout = 9;
         SaveSettings(f.settings, f.autostart);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.File())));
         EXPECT_LT(fs::file_size(f.File()), 1000u);

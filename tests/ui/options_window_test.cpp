@@ -564,7 +564,7 @@ TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {
 // once. (A FIFO that still holds the window after two seconds is opened for writing, so that a
 // failing test ends.)
 TEST_F(Window, AFifoOrAPictureTooLargeShowsThePlaceholderAtOnce) {
-    settings.Frames = 4;
+    settings.Layout = 4;
     Cache(4, 1);
     const std::string fifo = SlotPictureFile(settings.DataFolder, 4, 2);
     test::MakeFifo(fifo);
