@@ -1,6 +1,7 @@
 #include "app/check_webcams.h"
 
 #include "platform/file_io.h"
+#include "platform/terminal_text.h"
 #include "wallpaper/jpeg_decoder.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ private:
 };
 
 std::string ReadFileBytes(const fs::path& file) {
-    const FileDescriptor fd = FileDescriptor::Open(file.string(), O_RDONLY);
+    const FileDescriptor fd = OpenRegularFile(file.string()).fd;
     std::string bytes;
     if (!fd)
         return bytes;
@@ -70,6 +71,11 @@ WebcamCheck CheckOne(int index, const WebcamCatalogue& catalogue, const HttpOpti
         check.picture = !bytes.empty() &&
                         decoder.DecodeWhole(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                             bytes.size(), pixels, check.width, check.height);
+        check.tooLarge = !check.picture && !bytes.empty() && decoder.RefusedAsTooLarge();
+        if (check.tooLarge) {
+            check.width = decoder.HeaderWidth();
+            check.height = decoder.HeaderHeight();
+        }
     }
     std::error_code ignored;
     fs::remove(file, ignored);
@@ -136,12 +142,17 @@ std::string WebcamCheckLine(const WebcamCheck& check, const std::string& caption
             return line + "picture " + std::to_string(check.width) + "x" +
                    std::to_string(check.height) + " (HTTP " + std::to_string(d.status) + ", " +
                    std::to_string(d.bytes) + " bytes)";
+        if (check.tooLarge)
+            return line + "too large: a picture of " + std::to_string(check.width) + "x" +
+                   std::to_string(check.height) + " is more than " +
+                   std::to_string(JpegLimits::kMaxPixels / 1'000'000) +
+                   " megapixels and is not decoded (HTTP " + std::to_string(d.status) + ")";
         return line + "not a picture (HTTP " + std::to_string(d.status) + ", " +
                std::to_string(d.bytes) + " bytes)";
     case DownloadOutcome::HttpStatus:
         if (!d.redirect.empty())
-            return line + "redirect to " + d.redirect + " (HTTP " + std::to_string(d.status) +
-                   ", not followed)";
+            return line + "redirect to " + EscapedForTerminal(d.redirect) + " (HTTP " +
+                   std::to_string(d.status) + ", not followed)";
         return line + "HTTP " + std::to_string(d.status);
     case DownloadOutcome::TimedOut:
         return line + "time-out (" + d.error + ")";
@@ -153,7 +164,7 @@ std::string WebcamCheckLine(const WebcamCheck& check, const std::string& caption
     case DownloadOutcome::Failed:
         break;
     }
-    return line + "failed (" + d.error + ")";
+    return line + "failed (" + EscapedForTerminal(d.error) + ")";
 }
 
 int CheckWebcams(const std::vector<int>& indices, const WebcamCatalogue& catalogue,

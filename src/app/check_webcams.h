@@ -22,8 +22,9 @@ std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text,
 struct WebcamCheck {
     int index = 0;
     DownloadResult download;
-    bool picture = false; // the body decodes as a JPEG picture the composer would show
-    int width = 0;
+    bool picture = false;  // the body decodes as a JPEG picture the composer would show
+    bool tooLarge = false; // a JPEG picture, but larger than the program decodes
+    int width = 0;         // of the picture, or of a picture refused as too large
     int height = 0;
 };
 

@@ -5,8 +5,11 @@
 #include "catalogue/webcam_addresses.h"
 #include "platform/data_files.h"
 #include "platform/environment.h"
+#include "platform/terminal_text.h"
 #include "settings/save_load.h"
 #include "wallpaper/desktops/desktop_factory.h"
+
+#include <iostream>
 
 namespace orvenda {
 
@@ -17,13 +20,15 @@ std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, Sessi
     std::function<AutostartEntry()> autostart;
     if (run == SessionRun::TrayProgram)
         autostart = [&] { return CurrentAutostartEntry(env, home); };
-    LoadAtStartup(settings, env, home, autostart, [&] {
+    const std::vector<std::string> warnings = LoadAtStartup(settings, env, home, autostart, [&] {
         // The desktop is looked for, and the user's wallpaper noted from it, when the first
         // wallpaper is set: at log-in the desktop may not have started yet.
         wallpaper = std::make_unique<WallpaperSetter>(
             settings,
             MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtScreenNames}));
     });
+    for (const std::string& warning : warnings)
+        std::cerr << "orvenda: " << EscapedForTerminal(warning) << std::endl;
     return wallpaper;
 }
 

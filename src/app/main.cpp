@@ -10,6 +10,7 @@
 #include "catalogue/webcam_health.h"
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
+#include "platform/terminal_text.h"
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
@@ -20,10 +21,18 @@
 
 namespace {
 
+// A command line that is refused: what is wrong, then how it is used.
+int Refuse(const std::string& why) {
+    std::cerr << "orvenda: " << orvenda::EscapedForTerminal(why) << "\n\n"
+              << orvenda::UsageText("orvenda");
+    return orvenda::kUsageStatus;
+}
+
 // The address check runs without a display: the data folder is only looked up for the user's
 // webcams.ini and the webcams' health record, never created.
-int RunWebcamCheck(const std::string& list) {
+int RunWebcamCheck(const orvenda::CommandLine& commandLine) {
     using namespace orvenda;
+    const std::string& list = commandLine.webcamList;
     WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     std::string dataFolder;
     try {
@@ -31,17 +40,15 @@ int RunWebcamCheck(const std::string& list) {
             UserDataFolder(CurrentEnvironment(), PasswordDatabaseHome()) + kDataFolderName + "/";
         const std::string file = dataFolder + kWebcamsFileName;
         for (const std::string& warning : ApplyUserWebcamsFile(catalogue, file))
-            std::cerr << "orvenda: " << file << ": " << warning << '\n';
+            std::cerr << "orvenda: " << EscapedForTerminal(file) << ": " << warning << '\n';
     } catch (const std::exception&) {
         // No home folder: the catalogue's own addresses are checked, and nothing is noted.
     }
     const auto indices = ParseWebcamIndexList(list, catalogue);
-    if (!indices) {
-        std::cerr << "orvenda: --check-webcams takes row numbers of the catalogue, from 0 to "
-                  << catalogue.Rows().back().Index << ", separated by commas, not \"" << list
-                  << "\"\n";
-        return 2;
-    }
+    if (!indices || (commandLine.webcamListGiven && list.empty()))
+        return Refuse("--check-webcams takes row numbers of the catalogue, from 0 to " +
+                      std::to_string(catalogue.Rows().back().Index) +
+                      ", separated by commas, not \"" + list + "\"");
     std::error_code ec;
     const bool keepRecord = !dataFolder.empty() && std::filesystem::is_directory(dataFolder, ec);
     WebcamHealth health(keepRecord ? dataFolder + kWebcamHealthFileName : std::string());
@@ -76,6 +83,8 @@ int main(int argc, char** argv) {
     using namespace orvenda;
     const CommandLine commandLine =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!commandLine.error.empty())
+        return Refuse(commandLine.error);
     if (commandLine.help) {
         std::cout << UsageText("orvenda");
         return 0;
@@ -85,7 +94,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (commandLine.checkWebcams)
-        return RunWebcamCheck(commandLine.webcamList);
+        return RunWebcamCheck(commandLine);
     if (commandLine.exit) {
         try {
             return RequestExitOfRunningCopy(UserInstancePaths(CurrentEnvironment()), std::cout,

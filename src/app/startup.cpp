@@ -5,17 +5,17 @@
 
 namespace orvenda {
 
-void LoadAtStartup(Settings& settings, const Environment& env, const HomeLookup& home,
-                   const std::function<AutostartEntry()>& autostart,
-                   const std::function<void()>& keepUserWallpaper) {
+std::vector<std::string> LoadAtStartup(Settings& settings, const Environment& env,
+                                       const HomeLookup& home,
+                                       const std::function<AutostartEntry()>& autostart,
+                                       const std::function<void()>& keepUserWallpaper) {
     settings.DataFolder = UserDataFolder(env, home) + kDataFolderName + "/";
     PrepareDataFolder(settings.DataFolder, LayoutIds());
-    if (autostart)
-        LoadOrCreateSettings(settings, autostart());
-    else
-        LoadOrCreateSettingsWithoutAutostart(settings);
+    std::vector<std::string> warnings = autostart ? LoadOrCreateSettings(settings, autostart())
+                                                  : LoadOrCreateSettingsWithoutAutostart(settings);
     if (keepUserWallpaper)
         keepUserWallpaper();
+    return warnings;
 }
 
 } // namespace orvenda

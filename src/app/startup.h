@@ -5,6 +5,8 @@
 #include "settings/settings.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace orvenda {
 
@@ -17,8 +19,10 @@ inline constexpr const char* kDataFolderName = "Orvenda";
 // The autostart entry is only looked up once the data folder is known, so that a missing home
 // is reported with the data folder's message. Without autostart (a single round, not the tray
 // program) the entry is left alone and a first-run file is written with StartUp off.
-void LoadAtStartup(Settings& settings, const Environment& env, const HomeLookup& home,
-                   const std::function<AutostartEntry()>& autostart,
-                   const std::function<void()>& keepUserWallpaper);
+// Returns the warnings about the settings file (LoadSettings).
+std::vector<std::string> LoadAtStartup(Settings& settings, const Environment& env,
+                                       const HomeLookup& home,
+                                       const std::function<AutostartEntry()>& autostart,
+                                       const std::function<void()>& keepUserWallpaper);
 
 } // namespace orvenda

@@ -4,13 +4,11 @@
 #include "catalogue/ini_lines.h"
 #include "catalogue/web_address.h"
 #include "platform/file_io.h"
+#include "platform/terminal_text.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <optional>
-
-#include <fcntl.h>
 
 namespace orvenda {
 
@@ -92,8 +90,11 @@ struct NewRow {
 
 std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std::string& iniText) {
     std::vector<std::string> warnings;
+    int skipped = 0;
     auto warn = [&](int line, const std::string& why) {
-        warnings.push_back("line " + std::to_string(line) + " skipped: " + why);
+        if (++skipped <= kMaxUserFileWarnings)
+            warnings.push_back("line " + std::to_string(line) +
+                               " skipped: " + EscapedForTerminal(why));
     };
     WebcamRecord* mended = nullptr;
     std::optional<NewRow> added;
@@ -150,22 +151,27 @@ std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std:
         }
     }
     finishAdded();
+    if (skipped > kMaxUserFileWarnings)
+        warnings.push_back("and " + std::to_string(skipped - kMaxUserFileWarnings) +
+                           " more lines skipped");
     return warnings;
 }
 
 std::vector<std::string> ApplyUserWebcamsFile(WebcamCatalogue& catalogue, const std::string& file) {
-    const FileDescriptor fd = FileDescriptor::Open(file, O_RDONLY);
-    if (!fd)
-        return errno == ENOENT ? std::vector<std::string>{}
-                               : std::vector<std::string>{"the file cannot be read"};
-    std::string text(kMaxUserFileSize + 1, '\0');
-    const std::int64_t got = ReadAll(fd.Get(), text.data(), text.size());
-    if (got < 0)
-        return {"the file cannot be read"};
-    if (std::size_t(got) > kMaxUserFileSize)
-        return {"the file is larger than 1 MB; nothing of it is taken"};
-    text.resize(std::size_t(got));
-    return ApplyUserWebcams(catalogue, text);
+    const FileText read = ReadRegularFile(file, kMaxUserFileSize);
+    switch (read.refusal) {
+    case FileRefusal::None:
+        return ApplyUserWebcams(catalogue, *read.text);
+    case FileRefusal::Missing:
+        return {};
+    case FileRefusal::TooLarge:
+        return {"the file is larger than " + std::to_string(kMaxUserFileSize / 1024 / 1024) +
+                " MB, which no list of webcams is; it is not read"};
+    case FileRefusal::NotAFile:
+    case FileRefusal::Unreadable:
+        break;
+    }
+    return {"the file " + read.problem + "; it is not read"};
 }
 
 } // namespace orvenda

@@ -15,11 +15,17 @@ namespace orvenda {
 // (names in any letter case; an empty Referer or Page means none). A row number that the
 // catalogue lacks (up to kMaxWebcamRow) adds a camera, which needs Place, Country and
 // PictureUrl; Categories lists its categories as the catalogue does. Only http and https
-// addresses are taken. Blank lines and lines starting with ';' or '#' are comments. Anything
-// else is skipped; the result has one warning per skipped line ("line N skipped: ...").
+// addresses are taken. Blank lines and lines starting with ';' or '#' are comments.
 std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std::string& iniText);
-
-// The same on the content of file; a missing file changes nothing and warns of nothing.
+// Anything else is skipped; the result has one warning per skipped line ("line N skipped:
+// ...") for the first kMaxUserFileWarnings of them, then one that counts the rest. Text from
+// the file in a warning has its control bytes escaped (EscapedForTerminal).
+//
+// ApplyUserWebcamsFile does the same on the content of file; a missing file changes nothing and
+// warns of nothing. A file larger than 1 MB, or one that is not a regular file (a
+// FIFO is never waited on), is not read: one warning says so.
 std::vector<std::string> ApplyUserWebcamsFile(WebcamCatalogue& catalogue, const std::string& file);
+
+inline constexpr int kMaxUserFileWarnings = 10;
 
 } // namespace orvenda

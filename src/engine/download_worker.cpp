@@ -1,5 +1,7 @@
 #include "engine/download_worker.h"
 
+#include "platform/terminal_text.h"
+
 #include <QMetaObject>
 
 namespace orvenda {
@@ -15,12 +17,17 @@ DownloadWorker::DownloadWorker(DownloadRequest request, HttpOptions options, QOb
 
 void DownloadWorker::Download() {
     const DownloadRequest& r = request_;
-    qCInfo(lcDownload, "slot %d: GET %s -> %s", r.Slot, r.Url.c_str(), r.TempFile.c_str());
+    // Addresses and what a server answered are printed escaped: nothing from outside reaches
+    // the terminal raw.
+    qCInfo(lcDownload, "slot %d: GET %s -> %s", r.Slot, EscapedForTerminal(r.Url).c_str(),
+           r.TempFile.c_str());
     result_ = DownloadToFile(r.Url, r.Referer, r.TempFile, options_, r.CachedFile, r.Validators);
-    qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s", r.Slot,
+    qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s%s%s", r.Slot,
            OutcomeName(result_.outcome), result_.unchanged ? ", unchanged" : "", result_.status,
            static_cast<long long>(result_.bytes), result_.error.empty() ? "" : ": ",
-           result_.error.c_str());
+           EscapedForTerminal(result_.error).c_str(),
+           result_.redirect.empty() ? "" : ", redirect to ",
+           EscapedForTerminal(result_.redirect).c_str());
 }
 
 void DownloadWorker::run() {

@@ -27,10 +27,10 @@ public:
     explicit CachedPicture(const std::string& file) {
         if (file.empty())
             return;
-        fd_ = FileDescriptor::Open(file, O_RDONLY);
-        struct stat st {};
-        if (fd_ && ::fstat(fd_.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-            size_ = st.st_size;
+        RegularFile cached = OpenRegularFile(file);
+        fd_ = std::move(cached.fd);
+        if (fd_ && cached.size > 0)
+            size_ = cached.size;
         comparing_ = size_ > 0;
     }
 

@@ -47,8 +47,8 @@ std::string IdentityOf(const std::string& file) {
 }
 
 // The file's lines: "url ...", "picture ...", "etag ...", "last-modified ...".
-std::string FileText(const std::string& url, const std::string& identity,
-                     const PictureValidators& v) {
+std::string ValidatorsFileText(const std::string& url, const std::string& identity,
+                               const PictureValidators& v) {
     std::string text = "url " + url + "\npicture " + identity + "\n";
     if (!v.etag.empty())
         text += "etag " + v.etag + "\n";
@@ -128,7 +128,7 @@ bool KeepValidators(const std::string& picture, const std::string& url,
         return validators.Empty();
     }
     const std::string file = ValidatorsFileOf(picture);
-    const std::string text = FileText(url, identity, validators);
+    const std::string text = ValidatorsFileText(url, identity, validators);
     if (ReadSmallFile(file) == text)
         return true;
     try {

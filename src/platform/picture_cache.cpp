@@ -24,8 +24,8 @@ std::int32_t LowSize(std::int64_t size) {
 
 // Whether two files hold the same bytes; false when either cannot be read.
 bool SameBytes(const std::string& a, const std::string& b) {
-    const FileDescriptor fa = FileDescriptor::Open(a, O_RDONLY);
-    const FileDescriptor fb = FileDescriptor::Open(b, O_RDONLY);
+    const FileDescriptor fa = OpenRegularFile(a).fd;
+    const FileDescriptor fb = OpenRegularFile(b).fd;
     struct stat sa {};
     struct stat sb {};
     if (!fa || !fb || ::fstat(fa.Get(), &sa) != 0 || ::fstat(fb.Get(), &sb) != 0 ||
@@ -79,7 +79,10 @@ CacheMove MoveIntoCache(ExclusiveFile& held, const std::string& tempFile,
     // the file after the rename, and a worker that opened it meanwhile finds it renamed away
     // and starts a new temporary file.
     CacheMove move = CacheMove::NotReady;
-    if (held.Names(tempFile) && LowSize(held.Size()) > 0) {
+    struct stat st {};
+    // A second name of a file elsewhere (a hard link) is no download of ours.
+    if (held.Names(tempFile) && LowSize(held.Size()) > 0 && ::lstat(tempFile.c_str(), &st) == 0 &&
+        st.st_nlink == 1) {
         if (isPicture && !isPicture(tempFile))
             return CacheMove::NotPicture;
         if (beforeRename)

@@ -31,8 +31,8 @@ enum class CacheMove {
 };
 
 // Renames the file a download made and still holds (held, named tempFile) over the cached
-// picture it belongs to, once it has passed the check: tempFile still names it, it is not
-// empty, and isPicture (when given) finds a picture in it: a web page sent in place of the
+// picture it belongs to, once it has passed the check: tempFile still names it, it has no
+// other name (a hard link), it is not empty, and isPicture (when given) finds a picture in it: a web page sent in place of the
 // picture must not replace the last good one. Lets held go once it has tried the rename; a file
 // that failed the check stays held, for DiscardDownload. beforeRename runs between the check
 // and the rename (tests use it to play a worker starting there).

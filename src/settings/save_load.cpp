@@ -1,9 +1,11 @@
 #include "settings/save_load.h"
 
+#include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_catalogue.h"
 #include "settings/ini_file.h"
 #include "settings/ini_integer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace orvenda {
@@ -39,32 +41,49 @@ std::string SettingsFilePath(const Settings& settings) {
     return SettingsFilePath(settings.DataFolder);
 }
 
-void LoadSettings(Settings& settings) {
-    const IniDocument ini = IniDocument::Read(SettingsFilePath(settings));
-    auto readInt = [&](const std::string& key, std::int32_t def) {
+std::vector<std::string> LoadSettings(Settings& settings) {
+    const std::string file = SettingsFilePath(settings);
+    std::vector<std::string> warnings;
+    std::string problem;
+    const IniDocument ini = IniDocument::Read(file, &problem);
+    if (!problem.empty())
+        warnings.push_back(file + " " + problem +
+                           ": the settings start from their defaults, and the file is left as "
+                           "it is until they are saved");
+    // A number that means nothing here gives the default, and the user is told.
+    auto readInt = [&](const std::string& key, std::int32_t def, auto&& valid) {
         const auto text = ini.Get(kSettingsSection, key);
-        return text ? ParseIniInteger(*text, def) : def;
+        const std::int32_t value = text ? ParseIniInteger(*text, def) : def;
+        if (valid(value))
+            return value;
+        warnings.push_back(file + ": " + key + "=" + std::to_string(value) + " is out of range; " +
+                           std::to_string(def) + " is used instead");
+        return def;
     };
 
-    settings.Layout = readInt("CurrentFrames", kDefaultFrames);
-    for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t index = readInt("WebIndex" + SlotKeySuffix(e), kDefaultWebcam);
+    settings.Layout = readInt("CurrentFrames", kDefaultFrames,
+                              [](std::int32_t v) { return FindLayout(v) != nullptr; });
+    for (int e = 0; e < SlotElementCount; ++e)
         settings.SlotWebcam[static_cast<std::size_t>(e)] =
-            (index >= 0 && index <= kMaxWebcamRow) ? index : 0;
-    }
+            readInt("WebIndex" + SlotKeySuffix(e), kDefaultWebcam,
+                    [](std::int32_t v) { return v >= 0 && v <= kMaxWebcamRow; });
     for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t id = readInt("WebCat" + SlotKeySuffix(e), kDefaultCategoryId);
+        const std::int32_t id = readInt("WebCat" + SlotKeySuffix(e), kDefaultCategoryId,
+                                        [](std::int32_t v) { return v >= 1 && v <= 16; });
         settings.SlotCategory[static_cast<std::size_t>(e)] =
             static_cast<std::uint8_t>(CategoryFromId(id));
     }
-    settings.RefreshTime = readInt("RefreshTime", kUnreadRefreshChoice);
+    settings.RefreshTime = readInt("RefreshTime", kUnreadRefreshChoice,
+                                   [](std::int32_t v) { return RefreshIntervalMs(v) != 0; });
     const auto startUp = ini.Get(kSettingsSection, "StartUp");
     settings.StartUp = startUp ? ParseIniBool(*startUp, kDefaultStartUp) : kDefaultStartUp;
+    return warnings;
 }
 
 void WriteSettingsFile(const Settings& settings) {
     const std::string file = SettingsFilePath(settings);
-    IniDocument ini = IniDocument::ReadForUpdate(file);
+    // A file refused when the settings were read (too large, not a file) is replaced now.
+    IniDocument ini = IniDocument::ReadForUpdate(file, true);
     ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Layout));
     for (int e = 0; e < SlotElementCount; ++e)
         ini.Set(kSettingsSection, "WebIndex" + SlotKeySuffix(e),
@@ -84,13 +103,13 @@ void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
 
 namespace {
 
-// LoadSettings when the file exists; otherwise the first-run defaults (keeping DataFolder), and
-// false.
-bool LoadExisting(Settings& settings) {
+// LoadSettings when the file exists, its warnings added to warnings; otherwise the first-run
+// defaults (keeping DataFolder), and false.
+bool LoadExisting(Settings& settings, std::vector<std::string>& warnings) {
     std::error_code ec;
     const auto status = std::filesystem::status(SettingsFilePath(settings), ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-        LoadSettings(settings);
+        warnings = LoadSettings(settings);
         return true;
     }
     const std::string dataFolder = settings.DataFolder;
@@ -101,16 +120,20 @@ bool LoadExisting(Settings& settings) {
 
 } // namespace
 
-void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
-    if (!LoadExisting(settings))
+std::vector<std::string> LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
+    std::vector<std::string> warnings;
+    if (!LoadExisting(settings, warnings))
         SaveSettings(settings, autostart);
+    return warnings;
 }
 
-void LoadOrCreateSettingsWithoutAutostart(Settings& settings) {
-    if (LoadExisting(settings))
-        return;
+std::vector<std::string> LoadOrCreateSettingsWithoutAutostart(Settings& settings) {
+    std::vector<std::string> warnings;
+    if (LoadExisting(settings, warnings))
+        return warnings;
     settings.StartUp = false;
     WriteSettingsFile(settings);
+    return warnings;
 }
 
 void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue) {

@@ -9,11 +9,14 @@
 #include "controls/picture_switch.h"
 #include "engine/refresh_engine.h"
 #include "platform/data_files.h"
+#include "platform/file_io.h"
 #include "settings/settings.h"
 #include "ui/preview_layout.h"
 #include "ui/webcam_menus.h"
+#include "wallpaper/jpeg_decoder.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -605,7 +608,17 @@ bool OptionsWindow::LoadSlotPicture(int slot, const std::string& file) {
     // Decoded straight to the box's device pixels: libjpeg's scaled decoding does most of
     // the reduction, so a 4K picture never exists in memory at full size.
     const qreal ratio = picture->devicePixelRatioF();
-    QImageReader reader(QString::fromStdString(file), "jpeg");
+    // Only a regular file is opened (a FIFO would hang the window), and a picture larger than
+    // the composer decodes is refused from its header, as it is there.
+    const RegularFile cached = OpenRegularFile(file);
+    QFile device;
+    if (!cached.fd ||
+        !device.open(cached.fd.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return false;
+    QImageReader reader(&device, "jpeg");
+    const QSize size = reader.size();
+    if (!size.isValid() || JpegLimits::TooLarge(size.width(), size.height()))
+        return false;
     reader.setScaledSize(picture->size() * ratio);
     QImage image = reader.read();
     if (image.isNull())

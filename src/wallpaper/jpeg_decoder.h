@@ -14,12 +14,19 @@ class Resampler;
 enum class ScaleKernel { Nearest, Bilinear };
 
 // Limits for pictures from outside. A header can claim any size up to 65500 x 65500 in a file
-// of a few hundred bytes; anything beyond these is refused before a single row is decoded.
+// of a few hundred bytes, and a progressive picture holds all its coefficients in memory while
+// it decodes (some 350 MB at 7000 x 7000); anything beyond these is refused as too large
+// before a single row is decoded, by the composer and the preview alike.
 struct JpegLimits {
     static constexpr int kMaxSide = 20000;
-    static constexpr std::int64_t kMaxPixels = 50'000'000; // 8K UHD is 33.2 million
+    static constexpr std::int64_t kMaxPixels = 40'000'000; // 8K UHD is 33.2 million
     static constexpr int kMaxScans = 64;                   // encoders write about 10
     static constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
+
+    // Whether a picture of this size (from its header) is refused as too large.
+    static constexpr bool TooLarge(std::int64_t width, std::int64_t height) {
+        return width > kMaxSide || height > kMaxSide || width * height > kMaxPixels;
+    }
 };
 
 // Decodes JPEG pictures held in memory with libjpeg at full size and default parameters into
@@ -48,6 +55,12 @@ public:
     // Decodes the whole picture into pixels, rows from the bottom. False as above.
     bool DecodeWhole(const std::uint8_t* data, std::size_t size, std::vector<Pixel>& pixels,
                      int& width, int& height);
+
+    // After a call that gave false: whether the picture was refused for its size alone
+    // (JpegLimits::TooLarge), from its header, before anything was decoded; and that size.
+    bool RefusedAsTooLarge() const;
+    int HeaderWidth() const;
+    int HeaderHeight() const;
 
 private:
     struct Impl;

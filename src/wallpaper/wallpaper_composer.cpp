@@ -184,12 +184,11 @@ bool WallpaperComposer::IsPicture(const std::string& file) {
 
 bool WallpaperComposer::ReadWhole(const std::string& file) {
     fileSize_ = 0;
-    const FileDescriptor fd = FileDescriptor::Open(file, O_RDONLY);
-    struct stat info {};
-    if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > kMaxPictureFileSize)
+    const RegularFile picture = OpenRegularFile(file, kMaxPictureFileSize);
+    const FileDescriptor& fd = picture.fd;
+    if (!fd || picture.size <= 0)
         return false;
-    const auto size = static_cast<std::size_t>(info.st_size);
+    const auto size = static_cast<std::size_t>(picture.size);
     if (size > fileCapacity_) {
         fileData_.reset(); // never hold two buffers at once
         fileCapacity_ = 0;

@@ -1,6 +1,7 @@
 #include "wallpaper/wallpaper_setter.h"
 
 #include "platform/file_io.h"
+#include "platform/terminal_text.h"
 #include "settings/ini_file.h"
 
 #include <cerrno>
@@ -20,9 +21,10 @@ namespace {
 
 // Copies source over target in one step (ReplaceFile). Throws std::system_error.
 void CopyReplacing(const std::string& source, const std::string& target) {
-    const FileDescriptor in = FileDescriptor::Open(source, O_RDONLY);
-    if (!in)
-        throw std::system_error(errno, std::generic_category(), "Cannot open " + source);
+    RegularFile file = OpenRegularFile(source);
+    if (!file.fd)
+        throw std::runtime_error("Cannot open " + source + ": " + file.problem);
+    const FileDescriptor in = std::move(file.fd);
     ReplaceFile(target, [&in](int out) {
         std::vector<char> buffer(std::size_t(1) << 20);
         for (;;) {
@@ -67,11 +69,20 @@ std::string WallpaperSetter::FreshNameForReady() {
     // The desktop does not show next: it may be replaced in two steps. A second name for the
     // same blocks costs nothing; only a file system without hard links gets a copy.
     ::unlink(next.c_str());
+    // A second name is only ever given to the bitmap itself, never to a link or FIFO standing
+    // in its place (link(2) would name the link itself).
+    const std::string kind = NotARegularFile(ReadyFile());
+    if (!kind.empty())
+        throw std::runtime_error(ReadyFile() + " is " + kind + ", not a file; it is not shown");
     if (::link(ReadyFile().c_str(), next.c_str()) != 0) {
         const int error = errno;
         if (error == ENOENT)
             throw std::system_error(error, std::generic_category(), "Cannot open " + ReadyFile());
         CopyReplacing(ReadyFile(), next);
+    }
+    if (!NotARegularFile(next).empty()) {
+        ::unlink(next.c_str()); // swapped for something else meanwhile
+        throw std::runtime_error(ReadyFile() + " changed while it was handed over");
     }
     return next;
 }
@@ -104,7 +115,7 @@ std::string WallpaperSetter::Hand(const std::string& file, const std::string& da
 }
 
 void WallpaperSetter::Report(const std::string& error) {
-    std::cerr << "Wallpaper not changed: " << error << '\n';
+    std::cerr << "Wallpaper not changed: " << EscapedForTerminal(error) << '\n';
     if (reporter_)
         reporter_->ReportWallpaperError(error);
 }
@@ -134,7 +145,8 @@ bool WallpaperSetter::ApplyWanted() {
     // The desktop may have gone, or another may be there now: look again before telling.
     desktop_->ChooseAgain();
     if (desktop_->Starting()) {
-        std::cerr << "Wallpaper not changed: " << error << "; waiting for the desktop\n";
+        std::cerr << "Wallpaper not changed: " << EscapedForTerminal(error)
+                  << "; waiting for the desktop\n";
         toldWaiting_ = true;
         return false;
     }
@@ -166,7 +178,7 @@ void WallpaperSetter::KeepUserWallpaper() {
     try {
         current = desktop_->ReadCurrent();
     } catch (const std::exception& e) {
-        std::cerr << "Current wallpaper not readable: " << e.what() << '\n';
+        std::cerr << "Current wallpaper not readable: " << EscapedForTerminal(e.what()) << '\n';
         return;
     }
     if (!current || current->file.empty())
@@ -187,7 +199,7 @@ void WallpaperSetter::KeepUserWallpaper() {
         doc.Set(kSettingsSection, kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
         doc.Save(SettingsFile());
     } catch (const std::exception& e) {
-        std::cerr << "User wallpaper not noted: " << e.what() << '\n';
+        std::cerr << "User wallpaper not noted: " << EscapedForTerminal(e.what()) << '\n';
     }
 }
 

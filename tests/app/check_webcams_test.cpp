@@ -45,6 +45,14 @@ protected:
         server.Route("/moved.jpg",
                      HttpTestServer::Status(302, "Found", "",
                                             "Location: http://127.0.0.1:1/elsewhere.jpg\r\n"));
+        // What a hostile server might send: a Location that would clear the terminal, and a
+        // picture header claiming 60000 x 60000 pixels.
+        server.Route("/evil.jpg", HttpTestServer::Status(
+                                      302, "Found", "",
+                                      "Location: http://127.0.0.1:1/\x1b[2J\x1b]0;x\x07.jpg\r\n"));
+        server.Route("/huge.jpg",
+                     HttpTestServer::Ok(test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "bad" /
+                                                       "huge_60000x60000_header.jpg")));
         {
             HttpTestServer gone;
             refused = gone.Url("/cam.jpg");
@@ -54,7 +62,8 @@ protected:
             "[0]\nPictureUrl=" + server.Url("/good.jpg") + "\n" + "[1]\nPictureUrl=" +
                 server.Url("/missing.jpg") + "\n" + "[2]\nPictureUrl=" + server.Url("/page.jpg") +
                 "\n" + "[3]\nPictureUrl=" + server.Url("/moved.jpg") + "\n" +
-                "[4]\nPictureUrl=" + refused + "\n" +
+                "[4]\nPictureUrl=" + refused + "\n" + "[5]\nPictureUrl=" + server.Url("/evil.jpg") +
+                "\n" + "[6]\nPictureUrl=" + server.Url("/huge.jpg") + "\n" +
                 "[120]\nPlace=Pier\nCountry=Wales\nPictureUrl=" + server.Url("/good.jpg") + "\n");
     }
 
@@ -77,6 +86,40 @@ protected:
     const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     const std::vector<std::string> rows = {"/good.jpg", "/missing.jpg", "/page.jpg", "/moved.jpg"};
 };
+
+// The real program refuses each with its usage and status 2, before anything else (no display
+// is needed to be told so), and echoes what it refuses with control bytes escaped.
+TEST(BadCommandLine, IsRefusedWithTheUsageAndStatusTwo) {
+    const struct {
+        QStringList args;
+        std::string says;
+    } cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--check-webcams=5"}, "unknown option \"--check-webcams=5\""},
+        {{"/hide", "--verbose", "-v"}, "unknown option \"-v\""},
+        {{"--once", "--\x1b[2J"}, "unknown option \"--\\x1B[2J\""},
+        {{"--check-webcams", "-1"}, "not \"-1\""},
+        {{"--check-webcams", "103"}, "not \"103\""},
+        {{"--check-webcams", "1,,2"}, "not \"1,,2\""},
+        {{"--check-webcams", ""}, "not \"\""},
+    };
+    test::TempDir home;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        test::ProgramOptions options;
+        options.args = c.args;
+        options.home = home.str();
+        options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                         QStringLiteral("QT_QPA_PLATFORM")};
+        options.runMs = 10'000;
+        const test::ProgramRun run = test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+        const std::string out = run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 2) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("Usage: orvenda"), std::string::npos) << out;
+        EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no raw escape byte";
+    }
+}
 
 TEST_F(CheckWebcamsRun, TellsForEachRowWhatCameAndFailsWhenOneGaveNoPicture) {
     const test::ProgramRun run = Check(QStringLiteral("0,1,2,3,4"));
@@ -117,6 +160,49 @@ TEST_F(CheckWebcamsRun, ACameraTheUserAddedIsChecked) {
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
     EXPECT_TRUE(run.output.contains(QStringLiteral("120  Wales, Pier: picture 640x480")))
         << run.output.toStdString();
+}
+
+// Nothing from outside reaches the terminal raw, and a picture larger than the program decodes
+// is told as too large.
+TEST_F(CheckWebcamsRun, AHostileServerIsToldPlainly) {
+    const test::ProgramRun run = Check(QStringLiteral("5,6"));
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << out;
+    EXPECT_NE(out.find("  5  " + catalogue.Caption(5) +
+                       ": redirect to http://127.0.0.1:1/\\x1B[2J\\x1B]0;x\\x07.jpg (HTTP 302, "
+                       "not followed)"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no raw escape byte";
+    EXPECT_NE(out.find("  6  " + catalogue.Caption(6) +
+                       ": too large: a picture of 60000x60000 is more than 40 megapixels and is "
+                       "not decoded (HTTP 200)"),
+              std::string::npos)
+        << out;
+}
+
+// A FIFO in place of webcams.ini would wait for a writer for ever: it is not read, the check
+// runs on the table's own addresses (in a network of its own, where none answers).
+TEST_F(CheckWebcamsRun, AFifoInPlaceOfTheAddressesIsSkipped) {
+    if (!test::CanIsolateNetwork())
+        GTEST_SKIP() << "unshare --net is not permitted here";
+    const fs::path file = home.path() / "data" / "Orvenda" / "webcams.ini";
+    fs::remove(file);
+    test::MakeFifo(file);
+    test::ProgramOptions options;
+    options.args = {QStringLiteral("--check-webcams"), QStringLiteral("0")};
+    options.home = home.str();
+    options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                     QStringLiteral("QT_QPA_PLATFORM")};
+    options.isolateNetwork = true;
+    options.runMs = 15'000; // ended by force, exit code -2, if it hangs
+    const test::ProgramRun run = test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << out;
+    EXPECT_NE(out.find(file.string() + ": the file is a FIFO, not a file; it is not read"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("0 of 1 webcams gave a picture"), std::string::npos) << out;
 }
 
 TEST_F(CheckWebcamsRun, AllGoodIsSuccessAndABadListIsRefused) {

@@ -130,6 +130,63 @@ TEST_F(RunOnce, ARoundOfGoodDownloadsSetsTheWallpaperAndSavesNothing) {
     EXPECT_EQ(server.NotModifiedAnswers("/1.jpg"), 2);
 }
 
+// What a hostile data folder holds: at each file the round writes, a link to a file of the
+// user's (or a dangling one, which must not be created through); at cached pictures it reads, a
+// FIFO that would wait for a writer for ever. The round ends by itself and sets the wallpaper,
+// no file of the user's changes, and each of the program's own files is a file of its own.
+TEST_F(RunOnce, HostileEntriesInTheDataFolderChangeNoFileOfTheUsersAndHangNothing) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    fs::create_directories(data / "4");
+    const struct {
+        const char* name;
+        bool fifo;
+        bool dangling;
+    } entries[] = {
+        {"4/1.tmp", false, false},     {"4/2.tmp", false, true},
+        {"ready.bmp", false, false},   {"ready-a.bmp", false, false},
+        {"ready-b.bmp", false, false}, {"root-wallpaper.bmp", false, false},
+        {"settings.ini", false, true}, {"4/3.jpg", true, false},
+        {"4/4.jpg", true, false},
+    };
+    std::vector<fs::path> sentinels, fifos;
+    for (const auto& e : entries) {
+        const fs::path sentinel = home.path() / ("sentinel-" + std::to_string(sentinels.size()));
+        sentinels.push_back(sentinel);
+        if (e.fifo) {
+            test::MakeFifo(data / e.name);
+            fifos.push_back(data / e.name);
+        } else {
+            if (!e.dangling)
+                test::WriteFile(sentinel, "the user's own " + sentinel.filename().string());
+            fs::create_symlink(sentinel, data / e.name);
+        }
+    }
+    test::ProgramOptions options = Options({QStringLiteral("--once")});
+    options.runMs = 30'000; // ended by force (exit code -2) if it hangs
+    const test::ProgramRun run = test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << out;
+    EXPECT_NE(out.find("wallpaper set: " + (data / kReadyBitmapName).string()), std::string::npos)
+        << out;
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        SCOPED_TRACE(entries[i].name);
+        if (entries[i].dangling) {
+            EXPECT_FALSE(fs::exists(sentinels[i])) << "created through a link";
+        } else if (!entries[i].fifo) {
+            EXPECT_EQ(test::ReadFile(sentinels[i]),
+                      "the user's own " + sentinels[i].filename().string());
+        }
+        const fs::path own = data / entries[i].name;
+        if (own.filename() == "root-wallpaper.bmp")
+            continue; // written only over another setter's root picture, which Xvfb lacks
+        const auto type = fs::symlink_status(own).type();
+        EXPECT_TRUE(type == fs::file_type::not_found || type == fs::file_type::regular)
+            << "left as " << int(type);
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / kReadyBitmapName)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "4/3.jpg")));
+}
+
 // A fresh data folder, three cameras that answer and one that does not: the first round sets
 // the wallpaper, the dead camera's cell exactly the placeholder.
 TEST_F(RunOnce, ADeadCameraGetsThePlaceholderAndTheWallpaperIsSetAllTheSame) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 namespace orvenda {
 namespace {
 
@@ -14,9 +17,12 @@ const WebcamCatalogue& Shipped() {
     return catalogue;
 }
 
+// The line numbers of the warnings, up to the one that counts the lines not told one by one.
 std::vector<int> WarnedLines(const std::vector<std::string>& warnings) {
     std::vector<int> lines;
     for (const std::string& w : warnings) {
+        if (w.rfind("and ", 0) == 0)
+            break;
         EXPECT_EQ(w.rfind("line ", 0), 0u) << w;
         lines.push_back(std::stoi(w.substr(5)));
     }
@@ -67,8 +73,9 @@ TEST(UserWebcams, GoodRowsAreTakenAndEveryBadLineIsSkippedWithAWarning) {
     for (int i : {1, 6, 101})
         EXPECT_EQ(catalogue.Row(i).PictureUrl, Shipped().Row(i).PictureUrl) << i;
     EXPECT_EQ(catalogue.Count(), 103) << "nothing added";
-    EXPECT_EQ(WarnedLines(warnings),
-              (std::vector<int>{10, 11, 12, 13, 14, 15, 17, 18, 19, 23, 24}));
+    // The first ten bad lines are told, then how many more.
+    EXPECT_EQ(WarnedLines(warnings), (std::vector<int>{10, 11, 12, 13, 14, 15, 17, 18, 19, 23}));
+    EXPECT_EQ(warnings.back(), "and 1 more lines skipped");
 }
 
 TEST(UserWebcams, ANewRowNumberAddsACamera) {
@@ -142,6 +149,53 @@ TEST(UserWebcams, AMissingFileChangesNothing) {
     test::WriteFile(dir.path() / "webcams.ini", "[3]\nPictureUrl=http://127.0.0.1/3.jpg\n");
     EXPECT_TRUE(ApplyUserWebcamsFile(catalogue, dir.str() + "webcams.ini").empty());
     EXPECT_EQ(catalogue.Row(3).PictureUrl, "http://127.0.0.1/3.jpg");
+}
+
+// Lines of junk: the first few are told, then one count of the rest, however many; and what a
+// line holds reaches a warning with its control bytes escaped.
+TEST(WebcamAddresses, WarningsAreCappedAndEscaped) {
+    std::string junk = "[5]\nPictureUrl=\x1b[2Jhttp://x/\n";
+    for (int i = 0; i < 50000; ++i)
+        junk += "junk\n";
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    const std::vector<std::string> warnings = ApplyUserWebcams(catalogue, junk);
+    ASSERT_EQ(warnings.size(), std::size_t(kMaxUserFileWarnings + 1));
+    EXPECT_EQ(warnings[0], "line 2 skipped: \"\\x1B[2Jhttp://x/\" is not an http or https address");
+    EXPECT_EQ(warnings.back(),
+              "and " + std::to_string(50001 - kMaxUserFileWarnings) + " more lines skipped");
+}
+
+// A file no list of addresses resembles is not read: one warning, and the table stays. A FIFO
+// would otherwise wait for a writer for ever, and a large file of junk would give a warning a
+// line. The 100 MB file is sparse and starts with a good row, which would be taken if anything
+// were read.
+TEST(WebcamAddresses, AFileTooLargeOrNotAFileIsNotRead) {
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        std::string warning;
+    } cases[] = {
+        {"100 MB",
+         [](const std::filesystem::path& file) {
+             test::WriteFile(file, "[3]\nPictureUrl=http://127.0.0.1/3.jpg\n");
+             std::filesystem::resize_file(file, 100 * 1024 * 1024);
+         },
+         "the file is larger than 1 MB, which no list of webcams is; it is not read"},
+        {"a FIFO", [](const std::filesystem::path& file) { test::MakeFifo(file); },
+         "the file is a FIFO, not a file; it is not read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        const std::filesystem::path file = dir.path() / "webcams.ini";
+        c.make(file);
+        WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(test::EndsWithin(
+            2000, [&] { warnings = ApplyUserWebcamsFile(catalogue, file.string()); }, {file}));
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+        EXPECT_EQ(catalogue.Row(3).PictureUrl, WebcamCatalogue::Shipped().Row(3).PictureUrl);
+    }
 }
 
 } // namespace

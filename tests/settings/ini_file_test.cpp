@@ -159,25 +159,33 @@ TEST(IniFile, FailedWriteOnFullDiskLeavesTheOldFileWhole) {
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"settings.ini"});
 }
 
-TEST(IniFile, WriteReplacesTheFileKeepingPermissionsAndLinks) {
+TEST(IniFile, WriteReplacesTheFileKeepingPermissionsButNeverWritesThroughALink) {
     TempDir dir;
-    const fs::path real = dir.path() / "real.ini";
-    WriteFile(real, "[main]\nA=1\n");
-    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path file = dir.path() / "settings.ini";
+    WriteFile(file, "[main]\nA=1\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     struct stat before {};
-    ASSERT_EQ(stat(real.c_str(), &before), 0);
-    const fs::path link = dir.path() / "settings.ini";
-    fs::create_symlink(real, link);
-
-    WriteIniString(link.string(), "main", "A", "2");
-
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadFile(real), "[main]\nA=2\n");
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    WriteIniString(file.string(), "main", "A", "2");
+    EXPECT_EQ(ReadFile(file), "[main]\nA=2\n");
     struct stat after {};
-    ASSERT_EQ(stat(real.c_str(), &after), 0);
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino); // a new file was renamed over the old one
     EXPECT_EQ(after.st_mode & 07777, 0640u);
-    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"real.ini", "settings.ini"}));
+
+    // A link in its place is read through, then replaced by the file; its target stays.
+    const fs::path target = dir.path() / "target.ini";
+    WriteFile(target, "[main]\nB=1\n");
+    fs::permissions(target, fs::perms::owner_all | fs::perms::others_all);
+    fs::remove(file);
+    fs::create_symlink(target, file);
+    WriteIniString(file.string(), "main", "A", "3");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(ReadFile(file), "[main]\nB=1\nA=3\n");
+    EXPECT_EQ(ReadFile(target), "[main]\nB=1\n");
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0111, 0u) << "the target's mode is not copied";
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"settings.ini", "target.ini"}));
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST(SaveLoad, KeyNamesInFileOrder) {
 TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem) {
     Fixture f;
     f.settings.Layout = 9; // anything from before is replaced by the first-run defaults
-    LoadOrCreateSettings(f.settings, f.autostart);
+    EXPECT_TRUE(LoadOrCreateSettings(f.settings, f.autostart).empty());
 
     Settings expected = FirstRunDefaults();
     expected.DataFolder = f.settings.DataFolder;
@@ -129,7 +129,7 @@ TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem)
     second.DataFolder = f.settings.DataFolder;
     second.Layout = 1;
     second.StartUp = false;
-    LoadOrCreateSettings(second, f.autostart);
+    EXPECT_TRUE(LoadOrCreateSettings(second, f.autostart).empty());
     ExpectSameSettings(second, expected);
     EXPECT_EQ(ReadFile(f.File()), stored);
 }
@@ -143,7 +143,7 @@ TEST(SaveLoad, EmptySectionLoadsTheReadDefaults) {
     f.settings.RefreshTime = 3;
     f.settings.StartUp = false;
 
-    LoadSettings(f.settings);
+    EXPECT_TRUE(LoadSettings(f.settings).empty()) << "missing keys are no news";
 
     EXPECT_EQ(f.settings.Layout, 4);
     for (int e = 0; e < SlotElementCount; ++e) {
@@ -154,7 +154,9 @@ TEST(SaveLoad, EmptySectionLoadsTheReadDefaults) {
     EXPECT_TRUE(f.settings.StartUp);
 }
 
-TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
+// Numbers out of range give the key's default, and a warning names the key, the value read and
+// the value used; text that is no number gives the default as a missing key does.
+TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndReplacesThoseOutOfRange) {
     Fixture f;
     WriteFile(f.File(), "[MAIN]\n"
                         "currentframes=7\n"
@@ -172,9 +174,18 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
                         "WebCat4_4=x2\n"
                         "RefreshTime=0x0A\n"
                         "StartUp=2\n");
-    LoadSettings(f.settings);
+    const std::vector<std::string> warnings = LoadSettings(f.settings);
 
-    EXPECT_EQ(f.settings.Layout, 7); // taken as read
+    const std::string file = f.File() + ": ";
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            file + "CurrentFrames=7 is out of range; 4 is used instead",
+                            file + "WebIndex1=1000 is out of range; 0 is used instead",
+                            file + "WebIndex4_1=-1 is out of range; 0 is used instead",
+                            file + "WebIndex9_1=-1 is out of range; 0 is used instead",
+                            file + "WebCat4_1=0 is out of range; 1 is used instead",
+                            file + "WebCat4_2=17 is out of range; 1 is used instead",
+                        }));
+    EXPECT_EQ(f.settings.Layout, 4);
     EXPECT_EQ(f.settings.SlotWebcam[0], 0);
     EXPECT_EQ(f.settings.SlotWebcam[1], 0);
     EXPECT_EQ(f.settings.SlotWebcam[2], 102);
@@ -206,19 +217,76 @@ TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
 
     Settings read;
     read.DataFolder = f.settings.DataFolder;
-    LoadSettings(read);
+    EXPECT_TRUE(LoadSettings(read).empty());
     ForgetUnknownWebcams(read, catalogue);
     EXPECT_EQ(read.SlotWebcam[SlotElement(4, 3)], 150);
     EXPECT_EQ(read.SlotWebcam[SlotElement(9, 9)], 0) << "no row 140";
-    LoadSettings(read);
+    EXPECT_TRUE(LoadSettings(read).empty());
     ForgetUnknownWebcams(read, WebcamCatalogue::Shipped());
     EXPECT_EQ(read.SlotWebcam[SlotElement(4, 3)], 0) << "the row was taken out of webcams.ini";
+}
+
+// A settings file no real one resembles is not read: too large (a sparse file of 100 MB, whose
+// first line would give layout 1 if anything were read), a FIFO (which would wait for a writer
+// for ever) or a link to a device. One warning; the settings start from the read defaults, the
+// file is left as it is at start-up, and the next save replaces it with a settings file.
+TEST(SaveLoad, ASettingsFileTooLargeOrNotAFileIsNotReadAndOnlyASaveReplacesIt) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* warning;
+    } cases[] = {
+        {"100 MB",
+         [](const fs::path& file) {
+             WriteFile(file, "[main]\nCurrentFrames=1\nRefreshTime=3\n");
+             fs::resize_file(file, 100 * 1024 * 1024);
+         },
+         " is larger than 1 MB, which no settings file is: the settings start from their "
+         "defaults, and the file is left as it is until they are saved"},
+        {"a FIFO", [](const fs::path& file) { test::MakeFifo(file); }, " is a FIFO, not a file"},
+        {"a link to a device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         " is a device, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        c.make(f.File());
+        const auto before = fs::symlink_status(f.File()).type();
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(test::EndsWithin(
+            2000, [&] { warnings = LoadOrCreateSettings(f.settings, f.autostart); }, {f.File()}));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind(f.File() + c.warning, 0), 0u) << warnings[0];
+        EXPECT_EQ(f.settings.Layout, 4);
+        EXPECT_EQ(f.settings.RefreshTime, 10);
+        EXPECT_EQ(fs::symlink_status(f.File()).type(), before) << "left alone at start-up";
+        EXPECT_FALSE(fs::exists(f.autostart.Path));
+
+        f.settings.Layout = 9;
+        SaveSettings(f.settings, f.autostart);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.File())));
+        EXPECT_LT(fs::file_size(f.File()), 1000u);
+        EXPECT_EQ(ReadIniString(f.File(), "main", "CurrentFrames", ""), "9");
+    }
+}
+
+// Nothing is written through a link at settings.ini: the link itself is replaced.
+TEST(SaveLoad, ALinkAtTheSettingsFileIsReplacedAndItsTargetKept) {
+    Fixture f;
+    const fs::path sentinel = f.dir.path() / "bashrc";
+    WriteFile(sentinel, "export KEEP=1\n");
+    fs::create_symlink(sentinel, f.File());
+    f.UseFirstRunDefaults();
+    SaveSettings(f.settings, f.autostart);
+    EXPECT_EQ(ReadFile(sentinel), "export KEEP=1\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.File())));
+    EXPECT_EQ(ReadIniString(f.File(), "main", "CurrentFrames", ""), "4");
 }
 
 TEST(SaveLoad, StartUpTwoReadsTrueAndIsWrittenBackAsOne) {
     Fixture f;
     WriteFile(f.File(), "[main]\nStartUp=2\n");
-    LoadSettings(f.settings);
+    EXPECT_TRUE(LoadSettings(f.settings).empty());
     ASSERT_TRUE(f.settings.StartUp);
     SaveSettings(f.settings, f.autostart);
     EXPECT_EQ(ReadIniString(f.File(), "main", "StartUp", ""), "1");
@@ -237,7 +305,7 @@ TEST(SaveLoad, CategoriesAreStoredByTheirMenuNumber) {
 
     Settings loaded;
     loaded.DataFolder = f.settings.DataFolder;
-    LoadSettings(loaded);
+    EXPECT_TRUE(LoadSettings(loaded).empty());
     ExpectSameSettings(loaded, f.settings);
 }
 
@@ -294,7 +362,7 @@ TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
 
     Settings written;
     written.DataFolder = f.settings.DataFolder;
-    LoadSettings(written);
+    EXPECT_TRUE(LoadSettings(written).empty());
     ExpectSameSettings(written, f.settings);
 }
 
@@ -336,7 +404,7 @@ TEST(SaveLoad, UnwritableSettingsFileGivesTheErrorAndChangesNothing) {
     // The first start reports it too instead of loading a folder.
     Settings start;
     start.DataFolder = f.settings.DataFolder;
-    EXPECT_EQ(ErrorOf([&] { LoadOrCreateSettings(start, f.autostart); }),
+    EXPECT_EQ(ErrorOf([&] { (void)LoadOrCreateSettings(start, f.autostart); }),
               "Unable to write to " + f.File());
 
     Settings other = f.settings;

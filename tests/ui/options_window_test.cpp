@@ -22,10 +22,14 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
+#include <unistd.h>
 
 namespace orvenda {
 namespace {
@@ -563,6 +567,42 @@ TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {
     Cache(4, 4);
     Make();
     window->show();
+    EXPECT_FALSE(IsPlaceholder(*window, 1));
+    EXPECT_TRUE(IsPlaceholder(*window, 2));
+    EXPECT_TRUE(IsPlaceholder(*window, 3));
+    EXPECT_FALSE(IsPlaceholder(*window, 4));
+}
+
+// A FIFO in the cache would hang the window for ever, and a picture larger than the composer
+// decodes would take hundreds of megabytes even when scaled down: both show the placeholder at
+// once. (A FIFO that still holds the window after two seconds is opened for writing, so that a
+// failing test ends.)
+TEST_F(Window, AFifoOrAPictureTooLargeShowsThePlaceholderAtOnce) {
+    settings.Layout = 4;
+    Cache(4, 1);
+    const std::string fifo = SlotPictureFile(settings.DataFolder, 4, 2);
+    test::MakeFifo(fifo);
+    fs::copy_file(fs::path(ORVENDA_TEST_DATA_DIR) / "bad" / "huge_60000x60000_header.jpg",
+                  SlotPictureFile(settings.DataFolder, 4, 3));
+    Cache(4, 4);
+    Make();
+    std::atomic<bool> shown{false}, freed{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 20 && !shown; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!shown) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                freed = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    window->show();
+    shown = true;
+    watchdog.join();
+    EXPECT_FALSE(freed) << "the window waited on the FIFO";
     EXPECT_FALSE(IsPlaceholder(*window, 1));
     EXPECT_TRUE(IsPlaceholder(*window, 2));
     EXPECT_TRUE(IsPlaceholder(*window, 3));

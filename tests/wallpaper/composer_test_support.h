@@ -20,8 +20,10 @@ struct TestPicture {
     ImageView View() { return {pixels.data(), width, height, width}; }
 };
 
-// Encodes a picture (rows from the bottom) as a baseline JPEG with libjpeg.
-std::string EncodeJpeg(const TestPicture& picture, int quality = 95, bool greyscale = false);
+// Encodes a picture (rows from the bottom) as a baseline JPEG with libjpeg, or a progressive
+// one.
+std::string EncodeJpeg(const TestPicture& picture, int quality = 95, bool greyscale = false,
+                       bool progressive = false);
 // A JPEG of one colour, 4:4:4 at the highest quality.
 std::string SolidJpeg(int width, int height, Pixel colour);
 
