@@ -24,13 +24,9 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include <cstring>
-
 namespace orvenda {
 
 namespace {
-
-constexpr const char* kJpegError61 = "JPEG error #61";
 
 // DejaVu Sans stands in for Verdana (the same design family, close metrics) and for the
 // dialog font; sizes are character heights in pixels.
@@ -282,11 +278,6 @@ PictureRadio* OptionsWindow::RefreshRadio(int refreshTime) const {
 
 void OptionsWindow::SetStartHidden(bool hide) {
     showsAtStart_ = !hide;
-}
-
-void OptionsWindow::HandleException(const std::exception& e) {
-    if (std::strcmp(e.what(), kJpegError61) == 0)
-        previewPanel_->update();
 }
 
 void OptionsWindow::ApplySettingsToWindow() {

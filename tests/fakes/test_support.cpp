@@ -35,4 +35,13 @@ void WriteFile(const std::filesystem::path& file, const std::string& content) {
         throw std::runtime_error("cannot write " + file.string());
 }
 
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
 } // namespace orvenda::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace orvenda::test {
@@ -24,5 +25,8 @@ private:
 
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& content);
+
+// The message of the std::runtime_error that action throws, or "(no error)".
+std::string ErrorOf(const std::function<void()>& action);
 
 } // namespace orvenda::test
