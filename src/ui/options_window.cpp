@@ -19,6 +19,7 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -27,6 +28,8 @@
 namespace orvenda {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcWindow, "orvenda.window", QtWarningMsg)
 
 // DejaVu Sans stands in for Verdana (the same design family, close metrics) and for the
 // dialog font; sizes are character heights in pixels.
@@ -49,7 +52,7 @@ QPixmap Resource(const char* name, qreal devicePixelRatio) {
     const QString chosen = PictureWidget::DensityVariant(path, devicePixelRatio);
     QPixmap pixmap(chosen);
     if (pixmap.isNull())
-        qWarning("embedded picture %s is missing", name);
+        qCWarning(lcWindow, "embedded picture %s is missing", name);
     else if (chosen != path)
         pixmap.setDevicePixelRatio(2);
     return pixmap;

@@ -2,10 +2,10 @@
 
 #include "platform/file_io.h"
 #include "settings/ini_file.h"
+#include "wallpaper/wallpaper_log.h"
 
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -92,7 +92,7 @@ bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile
         RemoveNamesNotShown();
         return true;
     } catch (const std::exception& e) {
-        std::cerr << "Wallpaper not changed: " << e.what() << '\n';
+        qCWarning(lcWallpaper, "Wallpaper not changed: %s", e.what());
         if (reporter_)
             reporter_->ReportWallpaperError(e.what());
         return false;
@@ -108,7 +108,7 @@ void WallpaperSetter::KeepUserWallpaper() {
     try {
         current = desktop_->ReadCurrent();
     } catch (const std::exception& e) {
-        std::cerr << "Current wallpaper not readable: " << e.what() << '\n';
+        qCWarning(lcWallpaper, "Current wallpaper not readable: %s", e.what());
         return;
     }
     if (!current || current->file.empty())
@@ -129,7 +129,7 @@ void WallpaperSetter::KeepUserWallpaper() {
         doc.Set(kSettingsSection, kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
         doc.Save(SettingsFile());
     } catch (const std::exception& e) {
-        std::cerr << "User wallpaper not noted: " << e.what() << '\n';
+        qCWarning(lcWallpaper, "User wallpaper not noted: %s", e.what());
     }
 }
 
