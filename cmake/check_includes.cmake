@@ -12,7 +12,7 @@ endif()
 # with a slash is a regular expression that the included path must match as a whole.
 set(ORVENDA_ALLOWED_INCLUDES
     "platform: platform"
-    "catalogue: catalogue"
+    "catalogue: catalogue platform"
     "settings: settings catalogue platform"
     "wallpaper: wallpaper settings catalogue platform"
     "engine: engine settings catalogue platform"
