@@ -12,6 +12,7 @@ public:
     void ComposeWallpaper(int layout, bool always) override {
         composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
     }
+    bool IsPicture(const std::string& file) override { return composer_.IsPicture(file); }
 
 private:
     WallpaperComposer& composer_;

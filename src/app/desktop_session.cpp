@@ -2,8 +2,10 @@
 
 #include "app/qt_screen_size.h"
 #include "app/startup.h"
+#include "catalogue/webcam_addresses.h"
 #include "platform/data_files.h"
 #include "platform/environment.h"
+#include "settings/save_load.h"
 #include "wallpaper/desktops/desktop_factory.h"
 
 namespace orvenda {
@@ -23,11 +25,13 @@ std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings) {
     return wallpaper;
 }
 
-void ReadMendedAddresses(WebcamAddresses& addresses, const Settings& settings,
-                         std::ostream& warnings) {
+WebcamCatalogue ReadMendedCatalogue(Settings& settings, std::ostream& warnings) {
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     const std::string file = settings.DataFolder + kWebcamsFileName;
-    for (const std::string& warning : addresses.ApplyFile(file))
+    for (const std::string& warning : ApplyUserWebcamsFile(catalogue, file))
         warnings << "orvenda: " << file << ": " << warning << std::endl;
+    ForgetUnknownWebcams(settings, catalogue);
+    return catalogue;
 }
 
 } // namespace orvenda

@@ -2,7 +2,7 @@
 // settings ready, the user's wallpaper noted, and the user's mended webcam addresses read.
 #pragma once
 
-#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_catalogue.h"
 #include "settings/settings.h"
 #include "wallpaper/wallpaper_setter.h"
 
@@ -15,9 +15,8 @@ namespace orvenda {
 // Throws with the message for the user when the data folder or the settings cannot be had.
 std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings);
 
-// Takes the corrections of "webcams.ini" in the data folder; every line skipped is told on
-// warnings.
-void ReadMendedAddresses(WebcamAddresses& addresses, const Settings& settings,
-                         std::ostream& warnings);
+// The catalogue with the corrections and additions of "webcams.ini" in the data folder (every
+// line skipped is told on warnings); a slot's webcam that is no row of it becomes row 0.
+WebcamCatalogue ReadMendedCatalogue(Settings& settings, std::ostream& warnings);
 
 } // namespace orvenda

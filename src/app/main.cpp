@@ -6,12 +6,14 @@
 #include "app/single_instance.h"
 
 #include "app/startup.h"
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_health.h"
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <filesystem>
 #include <iostream>
 
 #include <unistd.h>
@@ -19,29 +21,38 @@
 namespace {
 
 // The address check runs without a display: the data folder is only looked up for the user's
-// webcams.ini, never created.
+// webcams.ini and the webcams' health record, never created.
 int RunWebcamCheck(const std::string& list) {
     using namespace orvenda;
-    const auto indices = ParseWebcamIndexList(list);
-    if (!indices) {
-        std::cerr << "orvenda: --check-webcams takes row numbers from 0 to " << WebcamCount - 1
-                  << ", separated by commas, not \"" << list << "\"\n";
-        return 2;
-    }
-    WebcamAddresses addresses;
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    std::string dataFolder;
     try {
-        const std::string file = UserDataFolder(CurrentEnvironment(), PasswordDatabaseHome()) +
-                                 kDataFolderName + "/" + kWebcamsFileName;
-        for (const std::string& warning : addresses.ApplyFile(file))
+        dataFolder =
+            UserDataFolder(CurrentEnvironment(), PasswordDatabaseHome()) + kDataFolderName + "/";
+        const std::string file = dataFolder + kWebcamsFileName;
+        for (const std::string& warning : ApplyUserWebcamsFile(catalogue, file))
             std::cerr << "orvenda: " << file << ": " << warning << '\n';
     } catch (const std::exception&) {
-        // No home folder: the table's own addresses are checked.
+        // No home folder: the catalogue's own addresses are checked, and nothing is noted.
     }
+    const auto indices = ParseWebcamIndexList(list, catalogue);
+    if (!indices) {
+        std::cerr << "orvenda: --check-webcams takes row numbers of the catalogue, from 0 to "
+                  << catalogue.Rows().back().Index << ", separated by commas, not \"" << list
+                  << "\"\n";
+        return 2;
+    }
+    std::error_code ec;
+    const bool keepRecord = !dataFolder.empty() && std::filesystem::is_directory(dataFolder, ec);
+    WebcamHealth health(keepRecord ? dataFolder + kWebcamHealthFileName : std::string());
+    health.Load();
     WebcamCheckOptions options;
     if (::isatty(STDERR_FILENO))
         options.progress = &std::cerr;
     try {
-        return CheckWebcams(*indices, addresses, options, std::cout);
+        const int result = CheckWebcams(*indices, catalogue, options, std::cout, &health);
+        health.Save();
+        return result;
     } catch (const std::exception& e) {
         std::cerr << "orvenda: " << e.what() << '\n';
         return 2;

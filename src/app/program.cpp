@@ -8,6 +8,7 @@
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "controls/orvenda_resources.h"
+#include "platform/data_files.h"
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
 #include "settings/save_load.h"
@@ -45,15 +46,17 @@ bool Program::Start() {
         ShowStartupError(e.what());
         return false;
     }
-    ReadMendedAddresses(addresses_, settings_, std::cerr);
+    catalogue_ = ReadMendedCatalogue(settings_, std::cerr);
+    health_ = std::make_unique<WebcamHealth>(settings_.DataFolder + kWebcamHealthFileName);
+    health_->Load();
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
     composerLink_ = std::make_unique<ComposerLink>(*composer_);
-    window_ = std::make_unique<OptionsWindow>(settings_);
+    window_ = std::make_unique<OptionsWindow>(settings_, catalogue_, *health_);
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
-                                              ticks_, addresses_);
-    menus_ = WireOptionsWindow(*window_, *engine_, *composerLink_, settings_);
+                                              ticks_, catalogue_, health_.get());
+    menus_ = WireOptionsWindow(*window_, *engine_, settings_, catalogue_, *health_);
 
     ShowSettingsAndRefresh();
     InstallTray();

@@ -2,7 +2,8 @@
 
 #include "app/command_line.h"
 #include "app/qt_screen_size.h"
-#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_catalogue.h"
+#include "catalogue/webcam_health.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
 #include "platform/tick_count.h"
@@ -66,7 +67,9 @@ private:
     OrvendaApplication& app_;
     CommandLine commandLine_;
     Settings settings_;
-    WebcamAddresses addresses_;
+    // The shipped catalogue until Start reads the user's webcams.ini into it.
+    WebcamCatalogue catalogue_ = WebcamCatalogue::Shipped();
+    std::unique_ptr<WebcamHealth> health_;
     MonotonicTickSource ticks_;
     QtScreenSize screen_;
     std::unique_ptr<WallpaperSetter> wallpaper_;

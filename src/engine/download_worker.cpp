@@ -16,7 +16,7 @@ DownloadWorker::DownloadWorker(DownloadRequest request, HttpOptions options, QOb
 void DownloadWorker::Download() {
     const DownloadRequest& r = request_;
     qCInfo(lcDownload, "slot %d: GET %s -> %s", r.Slot, r.Url.c_str(), r.TempFile.c_str());
-    result_ = DownloadToFile(r.Url, r.Referer, r.TempFile, options_, r.CachedFile);
+    result_ = DownloadToFile(r.Url, r.Referer, r.TempFile, options_, r.CachedFile, r.Validators);
     qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s", r.Slot,
            OutcomeName(result_.outcome), result_.unchanged ? ", unchanged" : "", result_.status,
            static_cast<long long>(result_.bytes), result_.error.empty() ? "" : ": ",

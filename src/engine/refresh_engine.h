@@ -1,6 +1,8 @@
 #pragma once
 
-#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_catalogue.h"
+#include "catalogue/webcam_health.h"
+#include "engine/freshness.h"
 #include "engine/refresh_ports.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
@@ -29,10 +31,11 @@ std::string DownloadFailureText(const DownloadResult& result);
 // user-interface thread only.
 class RefreshEngine {
 public:
-    // addresses: where each webcam's picture is fetched from; must outlive the engine.
+    // catalogue: where each webcam's picture is fetched from; health (may be null) notes how
+    // each download went and is saved once a round has ended. Both must outlive the engine.
     RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
-                  DownloadLauncher& launcher, TickSource& ticks,
-                  const WebcamAddresses& addresses = TableWebcamAddresses());
+                  DownloadLauncher& launcher, TickSource& ticks, const WebcamCatalogue& catalogue,
+                  WebcamHealth* health = nullptr);
 
     // The timer looks at the refresh choice once a second.
     static constexpr int kTimerPeriodMs = 1000;
@@ -58,22 +61,35 @@ public:
     // Status of slot 1..n of a layout; null for any other slot.
     const SlotStatus* StatusOf(int layout, int slot) const;
 
+    // Whether the wallpaper of layout may be composed now: some slot has a cached picture,
+    // and every slot without one has had its download end without a picture (its cell then
+    // shows the placeholder). A slot still waiting for its first picture holds it back.
+    bool MayCompose(int layout) const;
+    // Composes layout through the composer port when MayCompose.
+    void ComposeIfReady(int layout, bool always);
+
 private:
     void StartSlotDownload(int slot, int webcam, bool singleSlot);
-    void NoteOutcome(const DownloadRequest& request, const DownloadResult& result, bool stored);
+    // failure: empty for a picture. ofTheCamera: the outcome goes into the camera's record.
+    void NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
+                     const std::string& failure, bool ofTheCamera);
+    // Whether a round leaves the slot alone: its server said its picture cannot have changed.
+    bool StillFresh(int layout, int slot);
 
     Settings& settings_;
     RefreshView& view_;
     ComposerPort& composer_;
     DownloadLauncher& launcher_;
     TickSource& ticks_;
-    const WebcamAddresses& addresses_;
+    const WebcamCatalogue& catalogue_;
+    WebcamHealth* health_;
     std::map<int, std::int32_t> finished_; // by layout id
     std::uint32_t lastRefreshTick_ = 0;
     QTimer timer_;
     std::array<SlotStatus, SlotElementCount> status_;
     // Slot element of each download under way, by its file: the layout may change meanwhile.
     std::map<std::string, int> pendingElement_;
+    SlotFreshness freshness_;
 };
 
 } // namespace orvenda

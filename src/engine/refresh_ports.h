@@ -30,6 +30,9 @@ class ComposerPort {
 public:
     virtual ~ComposerPort() = default;
     virtual void ComposeWallpaper(int layout, bool always) = 0;
+    // Whether a downloaded file holds a picture the composer can show (a JPEG whose header
+    // reads); a web page or an error text sent as the picture does not.
+    virtual bool IsPicture(const std::string& file) = 0;
 };
 
 // One download as the engine asks for it. Its completion receives it back as it was given,
@@ -37,6 +40,7 @@ public:
 // picture.
 struct DownloadRequest {
     int Slot = 0;
+    int Webcam = 0; // the catalogue row whose picture is fetched
     std::string TempFile; // the body is written here first
     std::string Url;
     std::string Referer;
@@ -44,6 +48,9 @@ struct DownloadRequest {
     // The slot's cached picture, which a download equal to it leaves alone (the result is then
     // unchanged and TempFile left empty).
     std::string CachedFile;
+    // Those of CachedFile, sent so that an unchanged picture is answered "304 Not Modified";
+    // empty for a full download.
+    PictureValidators Validators;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

@@ -60,8 +60,20 @@ bool AllPicturesPresent(const std::string& dataFolder, int layout, int slotCount
     return present;
 }
 
+int PicturesPresent(const std::string& dataFolder, int layout, int slotCount) {
+    int present = 0;
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        const std::string file = SlotPictureFile(dataFolder, layout, slot);
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) && PictureFileSize(file) != 0)
+            ++present;
+    }
+    return present;
+}
+
 CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
-                        const std::function<void()>& beforeRename) {
+                        const std::function<void()>& beforeRename,
+                        const std::function<bool(const std::string& file)>& isPicture) {
     // Held from the check through the rename: a lock does not stop a rename, so a worker that
     // took the file in between would be writing into the cached picture. The lock goes with
     // the file after the rename, and a worker that opened it meanwhile finds it renamed away
@@ -69,6 +81,8 @@ CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
     const auto held = ExclusiveFile::HoldExisting(tempFile);
     if (!held || LowSize(held->Size()) <= 0)
         return CacheMove::NotReady;
+    if (isPicture && !isPicture(tempFile))
+        return CacheMove::NotPicture;
     if (beforeRename)
         beforeRename();
     // A picture that did not change stays as it is (its inode and times too), so the composer

@@ -16,19 +16,27 @@ std::int32_t PictureFileSize(const std::string& path);
 // picture that exists but cannot be opened counts as present; no slots at all gives true.
 bool AllPicturesPresent(const std::string& dataFolder, int layout, int slotCount);
 
+// The number of slots 1..slotCount of the layout whose cached picture exists and is not empty
+// (one that cannot be opened counts).
+int PicturesPresent(const std::string& dataFolder, int layout, int slotCount);
+
 // What became of a finished download handed to MoveIntoCache.
 enum class CacheMove {
     Moved,        // the picture now holds the download
     Unchanged,    // the download held the picture's own bytes and was removed
     NotReady,     // the temporary file is missing, empty, unreadable or held by a worker
+    NotPicture,   // the temporary file holds something else than a picture; it stays
     RenameFailed, // the check passed but the rename did not; the temporary file stays
 };
 
 // Renames a finished download over the cached picture it belongs to, once it has passed the
-// check: it exists, can be read, no worker holds it, and it is not empty. beforeRename runs
-// between the check and the rename (tests use it to play a worker starting there).
+// check: it exists, can be read, no worker holds it, it is not empty, and isPicture (when
+// given) finds a picture in it: a web page sent in place of the picture must not replace the
+// last good one. beforeRename runs between the check and the rename (tests use it to play a
+// worker starting there).
 CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
-                        const std::function<void()>& beforeRename = {});
+                        const std::function<void()>& beforeRename = {},
+                        const std::function<bool(const std::string& file)>& isPicture = {});
 
 // Removes what a failed download left in its temporary file, unless a worker holds the file
 // (a newer download of the same slot is then writing it).

@@ -1,6 +1,6 @@
 #include "settings/save_load.h"
 
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_catalogue.h"
 #include "settings/ini_file.h"
 #include "settings/ini_integer.h"
 
@@ -50,7 +50,7 @@ void LoadSettings(Settings& settings) {
     for (int e = 0; e < SlotElementCount; ++e) {
         const std::int32_t index = readInt("WebIndex" + SlotKeySuffix(e), kDefaultWebcam);
         settings.SlotWebcam[static_cast<std::size_t>(e)] =
-            (index >= 0 && index < WebcamCount) ? index : 0;
+            (index >= 0 && index <= kMaxWebcamRow) ? index : 0;
     }
     for (int e = 0; e < SlotElementCount; ++e) {
         const std::int32_t id = readInt("WebCat" + SlotKeySuffix(e), kDefaultCategoryId);
@@ -90,6 +90,12 @@ void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
     settings = FirstRunDefaults();
     settings.DataFolder = dataFolder;
     SaveSettings(settings, autostart);
+}
+
+void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue) {
+    for (std::int32_t& index : settings.SlotWebcam)
+        if (!catalogue.Has(index))
+            index = 0;
 }
 
 } // namespace orvenda

@@ -2,6 +2,7 @@
 // and the autostart entry that follows the StartUp choice.
 #pragma once
 
+#include "catalogue/webcam_catalogue.h"
 #include "settings/autostart_entry.h"
 #include "settings/settings.h"
 
@@ -22,9 +23,13 @@ std::string SettingsFilePath(const Settings& settings);
 // Reads every key into settings (all fields but DataFolder) from SettingsFilePath. A missing
 // key or a value that is not a number gives the key's read default: CurrentFrames 4, webcam
 // indices 0, categories 1 (All), RefreshTime 10, StartUp true. Layout and RefreshTime are taken
-// as read; a webcam index outside the table reads as 0 and a category number outside 1..16 as
-// All, so the table is never indexed outside its rows.
+// as read; a webcam index outside 0..kMaxWebcamRow reads as 0 and a category number outside 1..16
+// as All, so the table is never indexed outside its rows.
 void LoadSettings(Settings& settings);
+
+// Once the catalogue is known (the user's webcams.ini may add rows): a webcam index that is no
+// row of it becomes 0.
+void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue);
 
 // Writes all keys to SettingsFilePath in one atomic replacement of the file, keeping every
 // other line, key and section (such as "UserWallpaper"), then brings the autostart entry in

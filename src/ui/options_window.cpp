@@ -1,5 +1,6 @@
 #include "ui/options_window.h"
 
+#include "catalogue/webcam_health.h"
 #include "catalogue/webcam_step.h"
 #include "catalogue/webcam_table.h"
 #include "controls/loader_animation.h"
@@ -132,11 +133,12 @@ void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT Clicked();
 }
 
-OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links)
+OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogue,
+                             const WebcamHealth& health, QWidget* parent, WebLinks links)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      settings_(settings), links_(std::move(links)) {
+      settings_(settings), catalogue_(catalogue), health_(health), links_(std::move(links)) {
     setObjectName(QStringLiteral("optionsWindow"));
     setWindowTitle(QStringLiteral("Orvenda " ORVENDA_VERSION));
     setFixedSize(784, 512);
@@ -382,7 +384,8 @@ void OptionsWindow::ShowLayoutPreview(int layout) {
         const int element = SlotElement(layout, k);
         SetCategoryCaption(
             k, QString::fromStdString(CategoryCaption(settings_.SlotCategory[element])));
-        SetWebcamCaption(k, QString::fromStdString(WebcamCaption(settings_.SlotWebcam[element])));
+        SetWebcamCaption(k,
+                         QString::fromStdString(catalogue_.Caption(settings_.SlotWebcam[element])));
     }
 }
 
@@ -488,11 +491,13 @@ void OptionsWindow::StepSlot(int slot, bool next) {
         return;
     // Enabled again by the completion of the slot's download.
     SetSlotArrowsEnabled(slot, false);
-    const int index = StepWebcam(settings_.SlotWebcam[element], settings_.SlotCategory[element],
-                                 next ? StepDirection::Next : StepDirection::Previous);
+    // Cameras that have given no picture for long are passed over.
+    const int index = StepWebcam(
+        catalogue_, settings_.SlotWebcam[element], settings_.SlotCategory[element],
+        next ? StepDirection::Next : StepDirection::Previous, health_.MarkedRows(catalogue_));
     settings_.SlotWebcam[element] = index;
     if (SlotCountOf(settings_.Layout) == 1)
-        SetWebcamCaption(1, QString::fromStdString(WebcamCaption(index)));
+        SetWebcamCaption(1, QString::fromStdString(catalogue_.Caption(index)));
     // Also when the category holds no row and the index stayed: the download ends the step
     // and enables the arrows again.
     if (hooks_.DownloadSlot)
@@ -518,7 +523,11 @@ QString OptionsWindow::SlotToolTip(int slot) const {
     if (element < 0)
         return {};
     QStringList lines;
-    lines << QString::fromStdString(WebcamCaption(SafeWebcamIndex(settings_.SlotWebcam[element])));
+    const WebcamRecord& row =
+        catalogue_.Row(SafeWebcamIndex(catalogue_, settings_.SlotWebcam[element]));
+    lines << QString::fromStdString(CaptionOf(row));
+    if (!row.Operator.empty())
+        lines << QStringLiteral("Picture by %1").arg(QString::fromStdString(row.Operator));
     // A downloaded picture keeps the time it was written: when it was last downloaded.
     const QFileInfo cached(
         QString::fromStdString(SlotPictureFile(settings_.DataFolder, layout, slot)));
@@ -531,6 +540,11 @@ QString OptionsWindow::SlotToolTip(int slot) const {
     if (status && status->LastFailed)
         lines << QStringLiteral("Latest download failed: %1")
                      .arg(QString::fromStdString(status->Failure));
+    if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
+        QString mark = QString::fromStdString(NoPictureSinceText(*since));
+        mark[0] = mark[0].toUpper();
+        lines << mark;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

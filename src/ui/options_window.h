@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace orvenda {
 
+class WebcamCatalogue;
+class WebcamHealth;
 struct Settings;
 struct SlotStatus;
 class PictureButton;
@@ -71,8 +73,9 @@ public:
     // Preview arrays are indexed by slot number 1..kMaxSlotCount; entry 0 stays empty.
     template <class T> using SlotArray = std::array<T*, kMaxSlotCount + 1>;
 
-    explicit OptionsWindow(Settings& settings, QWidget* parent = nullptr,
-                           WebLinks links = BuiltWebLinks());
+    // catalogue and health must outlive the window.
+    OptionsWindow(Settings& settings, const WebcamCatalogue& catalogue, const WebcamHealth& health,
+                  QWidget* parent = nullptr, WebLinks links = BuiltWebLinks());
     ~OptionsWindow() override;
 
     void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
@@ -107,7 +110,8 @@ public:
     void HomePageClick();
     void LikeClick();
 
-    // The slot picture's tooltip: webcam, time of the cached picture, latest failure.
+    // The slot picture's tooltip: webcam, its operator, time of the cached picture, latest
+    // failure, and since when it has given no picture while it is marked.
     QString SlotToolTip(int slot) const;
 
     // RefreshView
@@ -155,6 +159,8 @@ private:
     void StepSlot(int slot, bool next);
 
     Settings& settings_;
+    const WebcamCatalogue& catalogue_;
+    const WebcamHealth& health_;
     WebLinks links_;
     WindowHooks hooks_;
     WebcamMenus* menus_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/webcam_menus.h"
 
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_health.h"
+#include "ui/web_links.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -54,9 +55,10 @@ constexpr Category kMenuOrder[CategoryCount] = {
 
 } // namespace
 
-WebcamMenus::WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window)
-    : QObject(window), settings_(settings), hooks_(std::move(hooks)),
-      webcamMenu_(new QMenu(window)), categoryMenu_(new QMenu(window)) {
+WebcamMenus::WebcamMenus(Settings& settings, const WebcamCatalogue& catalogue,
+                         const WebcamHealth& health, WebcamMenuHooks hooks, QWidget* window)
+    : QObject(window), settings_(settings), catalogue_(catalogue), health_(health),
+      hooks_(std::move(hooks)), webcamMenu_(new QMenu(window)), categoryMenu_(new QMenu(window)) {
     webcamMenu_->setObjectName(QStringLiteral("webcamMenu"));
     categoryMenu_->setObjectName(QStringLiteral("categoryMenu"));
     categoryGroup_ = new QActionGroup(categoryMenu_);
@@ -150,17 +152,40 @@ void WebcamMenus::BuildWebcamMenu() {
     webcamGroup_->setExclusive(true);
     const int element = ElementFor(webcamMenuSlot_);
     const int category = element >= 0 ? settings_.SlotCategory[element] : 0;
-    for (int index = 0; index < WebcamCount; ++index) {
-        if (!WebcamInCategory(index, category)) {
+    for (const WebcamRecord& row : catalogue_.Rows()) {
+        if (!RowInCategory(row, category)) {
             continue;
         }
-        auto* item = new QAction(ItemText(WebcamCaption(index)), webcamMenu_);
-        item->setData(index);
+        std::string text = CaptionOf(row);
+        if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
+            text += " (" + NoPictureSinceText(*since) + ")";
+        }
+        auto* item = new QAction(ItemText(text), webcamMenu_);
+        item->setData(row.Index);
         item->setCheckable(true);
         webcamGroup_->addAction(item);
         webcamMenu_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { WebcamItemClick(item); });
     }
+
+    webcamMenu_->addSeparator();
+    const QString page =
+        element >= 0 ? QString::fromStdString(catalogue_.Row(settings_.SlotWebcam[element]).PageUrl)
+                     : QString();
+    openPage_ = new QAction(QStringLiteral("Open camera page"), webcamMenu_);
+    openPage_->setData(-1); // no row
+    openPage_->setEnabled(IsWebPageAddress(page));
+    webcamMenu_->addAction(openPage_);
+    connect(openPage_, &QAction::triggered, this, [this, page] {
+        if (!IsWebPageAddress(page)) {
+            return;
+        }
+        if (hooks_.OpenPage) {
+            hooks_.OpenPage(page);
+        } else {
+            OpenWebPage(page);
+        }
+    });
 }
 
 void WebcamMenus::WebcamItemClick(QAction* sender) {
@@ -171,7 +196,7 @@ void WebcamMenus::WebcamItemClick(QAction* sender) {
     }
     settings_.SlotWebcam[ElementFor(slot)] = index;
     if (SlotCountOf(settings_.Layout) == 1 && hooks_.SetWebcamCaption) {
-        hooks_.SetWebcamCaption(slot, QString::fromStdString(WebcamCaption(index)));
+        hooks_.SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(index)));
     }
     if (hooks_.DownloadSlot) {
         hooks_.DownloadSlot(slot, index);

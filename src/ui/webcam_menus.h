@@ -16,6 +16,9 @@ class QWidget;
 
 namespace orvenda {
 
+class WebcamCatalogue;
+class WebcamHealth;
+
 // Name of the dynamic property that carries a preview control's slot number (1..9).
 inline constexpr char TagProperty[] = "Tag";
 
@@ -29,20 +32,28 @@ struct WebcamMenuHooks {
     std::function<void(int slot, const QString& caption)> SetCategoryCaption;
     // Opens a menu at the mouse cursor without blocking. Empty: QMenu::popup at QCursor::pos().
     std::function<void(QMenu& menu)> Popup;
+    // Opens a camera's web page. Empty: OpenWebPage.
+    std::function<void(const QString& address)> OpenPage;
 };
 
-// The webcam menu (WebcamMenu, rebuilt from the table before each popup and filtered by the
-// slot's category) and the category menu (CategoryMenu, 16 fixed radio items) of the preview slots.
-// Choices change Settings in memory only; a webcam choice downloads the slot at once.
+// The webcam menu (WebcamMenu, rebuilt from the catalogue before each popup and filtered by the
+// slot's category, each camera that has given no picture for long marked, and "Open camera
+// page" for the slot's camera at the end) and the category menu (CategoryMenu, 16 fixed radio
+// items) of the preview slots. Choices change Settings in memory only; a webcam choice downloads
+// the slot at once.
 class WebcamMenus : public QObject {
     Q_OBJECT
 public:
-    // `window` parents the menus (may be null in tests).
-    WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window = nullptr);
+    // `window` parents the menus (may be null in tests). catalogue and health must outlive the
+    // menus.
+    WebcamMenus(Settings& settings, const WebcamCatalogue& catalogue, const WebcamHealth& health,
+                WebcamMenuHooks hooks, QWidget* window = nullptr);
     ~WebcamMenus() override;
 
     QMenu* WebcamMenu() const { return webcamMenu_; }
     QMenu* CategoryMenu() const { return categoryMenu_; }
+    // The webcam menu's "Open camera page" item (rebuilt with the menu), or null before.
+    QAction* OpenPageItem() const { return openPage_; }
     QAction* mncatAll() const { return CategoryItem(1); }
     // The category menu's item for a CategoryId 1..16, or null.
     QAction* CategoryItem(int id) const;
@@ -63,7 +74,9 @@ public:
     void ShowWebcamMenuFor(int slot);
     void ShowCategoryMenuFor(int slot);
 
-    // Refills WebcamMenu for WebcamMenuSlot: the rows of the slot's category in table order.
+    // Refills WebcamMenu for WebcamMenuSlot: the rows of the slot's category in row order, then
+    // "Open camera page" for the slot's camera (enabled when its page is an http or https
+    // address).
     void BuildWebcamMenu();
 
     // Click handlers of the items (each action carries its Tag in data()).
@@ -78,7 +91,10 @@ private:
     void Popup(QMenu& menu);
 
     Settings& settings_;
+    const WebcamCatalogue& catalogue_;
+    const WebcamHealth& health_;
     WebcamMenuHooks hooks_;
+    QAction* openPage_ = nullptr;
     QPointer<QMenu> webcamMenu_;
     QPointer<QMenu> categoryMenu_;
     QActionGroup* webcamGroup_ = nullptr;

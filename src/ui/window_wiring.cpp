@@ -6,22 +6,23 @@
 
 namespace orvenda {
 
-WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, ComposerPort& composer,
-                               Settings& settings, std::function<void(QMenu&)> popup) {
+WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, Settings& settings,
+                               const WebcamCatalogue& catalogue, const WebcamHealth& health,
+                               std::function<void(QMenu&)> popup) {
     auto downloadSlot = [&engine](int slot, int index) { engine.DownloadSlot(slot, index); };
 
     WebcamMenuHooks menuHooks;
     menuHooks.DownloadSlot = downloadSlot;
     menuHooks.Popup = std::move(popup);
     window.AddCaptionHooks(menuHooks);
-    auto* menus = new WebcamMenus(settings, std::move(menuHooks), &window);
+    auto* menus = new WebcamMenus(settings, catalogue, health, std::move(menuHooks), &window);
     window.SetMenus(menus);
 
     WindowHooks hooks;
     hooks.StartRefreshRound = [&engine] { engine.StartRefreshRound(); };
     hooks.DownloadSlot = downloadSlot;
-    hooks.ComposeWallpaper = [&composer](int layout, bool always) {
-        composer.ComposeWallpaper(layout, always);
+    hooks.ComposeWallpaper = [&engine](int layout, bool always) {
+        engine.ComposeIfReady(layout, always);
     };
     hooks.StatusOf = [&engine](int layout, int slot) { return engine.StatusOf(layout, slot); };
     window.SetHooks(std::move(hooks));

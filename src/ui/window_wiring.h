@@ -7,18 +7,21 @@ class QMenu;
 
 namespace orvenda {
 
-class ComposerPort;
 class OptionsWindow;
 class RefreshEngine;
+class WebcamCatalogue;
+class WebcamHealth;
 class WebcamMenus;
 struct Settings;
 
-// Connects the window's handlers to the engine (refresh rounds, one-slot downloads, download
-// status for the tooltips) and to the composer, gives the window its webcam and category
+// Connects the window's handlers to the engine (refresh rounds, one-slot downloads, composing
+// once the layout may be composed, download status for the tooltips), gives the window its webcam and category
 // menus (which write its captions and start one-slot downloads), and starts the engine's
 // refresh timer. Call it before ApplySettingsToWindow builds the preview. popup opens a menu
 // (empty: at the mouse cursor). Returns the menus, which the window owns.
-WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, ComposerPort& composer,
-                               Settings& settings, std::function<void(QMenu&)> popup = {});
+// catalogue and health must outlive the window.
+WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, Settings& settings,
+                               const WebcamCatalogue& catalogue, const WebcamHealth& health,
+                               std::function<void(QMenu&)> popup = {});
 
 } // namespace orvenda

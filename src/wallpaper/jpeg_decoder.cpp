@@ -212,6 +212,13 @@ bool JpegDecoder::DecodeScaled(const std::uint8_t* data, std::size_t size, Scale
     });
 }
 
+bool JpegDecoder::ReadsHeader(const std::uint8_t* data, std::size_t size) {
+    // The start-of-image marker and the first marker after it, before libjpeg sees anything.
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
+        return false;
+    return impl_->Guarded(data, size, [] {});
+}
+
 bool JpegDecoder::DecodeWhole(const std::uint8_t* data, std::size_t size,
                               std::vector<Pixel>& pixels, int& width, int& height) {
     Impl& d = *impl_;

@@ -41,6 +41,10 @@ public:
     bool DecodeScaled(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
                       Resampler& resampler, const ImageView& destination);
 
+    // Whether the data starts as a JPEG picture and its header reads and is taken (size,
+    // colour space), without decoding its rows.
+    bool ReadsHeader(const std::uint8_t* data, std::size_t size);
+
     // Decodes the whole picture into pixels, rows from the bottom. False as above.
     bool DecodeWhole(const std::uint8_t* data, std::size_t size, std::vector<Pixel>& pixels,
                      int& width, int& height);

@@ -78,7 +78,7 @@ WallpaperComposer::WallpaperComposer(const Settings& settings, const ScreenSizeP
 
 void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
     const std::string& dataFolder = settings_.DataFolder;
-    if (!AllPicturesPresent(dataFolder, layout, SlotCountOf(layout)))
+    if (CellsPerSide(layout) != 0 && PicturesPresent(dataFolder, layout, SlotCountOf(layout)) == 0)
         return;
     const std::string target = ReadyBitmapPath(dataFolder);
     if (CellsPerSide(layout) == 0) {
@@ -176,6 +176,10 @@ void WallpaperComposer::DrawSlot(const std::string& file, ScaleKernel kernel,
     const auto placeholder = NoImagePicture();
     if (!decoder_.DecodeScaled(placeholder.data(), placeholder.size(), kernel, resampler_, cell))
         throw std::logic_error("the built-in no-image picture cannot be decoded");
+}
+
+bool WallpaperComposer::IsPicture(const std::string& file) {
+    return ReadWhole(file) && decoder_.ReadsHeader(fileData_.get(), fileSize_);
 }
 
 bool WallpaperComposer::ReadWhole(const std::string& file) {

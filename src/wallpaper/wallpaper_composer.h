@@ -75,8 +75,9 @@ public:
     WallpaperComposer(const Settings& settings, const ScreenSizePort& screen,
                       SetWallpaperPort& setter);
 
-    // Does nothing while a slot picture of the layout is missing or empty. A slot picture that
-    // cannot be read or decoded gets the built-in "no image" picture in its cell. For a
+    // Does nothing while no slot picture of the layout exists: the user's own wallpaper is
+    // better than a screen of placeholders. A slot picture that is missing, empty or cannot be
+    // read or decoded gets the built-in "no image" picture in its cell. For a
     // layout other than 1, 4 or 9 the existing "ready.bmp" is applied again. Throws when the
     // bitmap cannot be made or written; the old "ready.bmp" then stays and the setter is not
     // called. With IfInputsChanged, nothing at all is done when the inputs are those of the
@@ -84,6 +85,9 @@ public:
     // compose), and a wallpaper the desktop refused is handed to it again without being
     // composed again.
     void ComposeWallpaper(int layout, Recompose when = Recompose::IfInputsChanged);
+
+    // Whether file holds a JPEG picture whose header reads, so that the composer can draw it.
+    bool IsPicture(const std::string& file);
 
 private:
     CompositionInputs InputsOf(int layout, ScreenSize screen);

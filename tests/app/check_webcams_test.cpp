@@ -1,6 +1,7 @@
 // "orvenda --check-webcams": the real program against a loopback server that webcams.ini
 // points the rows at.
 #include "app/check_webcams.h"
+#include "catalogue/webcam_addresses.h"
 #include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"
 #include "fakes/test_support.h"
@@ -16,11 +17,19 @@ namespace fs = std::filesystem;
 using test::HttpTestServer;
 
 TEST(WebcamIndexList, ParsesRowNumbersAndRefusesAnythingElse) {
-    EXPECT_EQ(ParseWebcamIndexList("")->size(), 103u);
-    EXPECT_EQ(*ParseWebcamIndexList("3"), std::vector<int>{3});
-    EXPECT_EQ(*ParseWebcamIndexList("102,0,88,0"), (std::vector<int>{102, 0, 88}));
-    for (const char* bad : {"103", "-1", "1,,2", "a", "1,2,", "1 2", "0x10", "1000"})
-        EXPECT_FALSE(ParseWebcamIndexList(bad)) << bad;
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    EXPECT_EQ(ParseWebcamIndexList("", catalogue)->size(), 103u);
+    EXPECT_EQ(*ParseWebcamIndexList("3", catalogue), std::vector<int>{3});
+    EXPECT_EQ(*ParseWebcamIndexList("102,0,88,0", catalogue), (std::vector<int>{102, 0, 88}));
+    for (const char* bad : {"103", "-1", "1,,2", "a", "1,2,", "1 2", "0x10", "1000", "120"})
+        EXPECT_FALSE(ParseWebcamIndexList(bad, catalogue)) << bad;
+    // A camera the user added is checked like any other.
+    ASSERT_TRUE(ApplyUserWebcams(catalogue, "[120]\nPlace=Pier\nCountry=Wales\n"
+                                            "PictureUrl=http://127.0.0.1/pier.jpg\n")
+                    .empty());
+    EXPECT_EQ(*ParseWebcamIndexList("120,1", catalogue), (std::vector<int>{120, 1}));
+    EXPECT_EQ(ParseWebcamIndexList("", catalogue)->back(), 120);
+    EXPECT_EQ(ParseWebcamIndexList("", catalogue)->size(), 104u);
 }
 
 class CheckWebcamsRun : public ::testing::Test {
@@ -40,12 +49,13 @@ protected:
             HttpTestServer gone;
             refused = gone.Url("/cam.jpg");
         }
-        test::WriteFile(home.path() / "data" / "Orvenda" / "webcams.ini",
-                        "[0]\nPictureUrl=" + server.Url("/good.jpg") + "\n" +
-                            "[1]\nPictureUrl=" + server.Url("/missing.jpg") + "\n" +
-                            "[2]\nPictureUrl=" + server.Url("/page.jpg") + "\n" +
-                            "[3]\nPictureUrl=" + server.Url("/moved.jpg") + "\n" +
-                            "[4]\nPictureUrl=" + refused + "\n");
+        test::WriteFile(
+            home.path() / "data" / "Orvenda" / "webcams.ini",
+            "[0]\nPictureUrl=" + server.Url("/good.jpg") + "\n" + "[1]\nPictureUrl=" +
+                server.Url("/missing.jpg") + "\n" + "[2]\nPictureUrl=" + server.Url("/page.jpg") +
+                "\n" + "[3]\nPictureUrl=" + server.Url("/moved.jpg") + "\n" +
+                "[4]\nPictureUrl=" + refused + "\n" +
+                "[120]\nPlace=Pier\nCountry=Wales\nPictureUrl=" + server.Url("/good.jpg") + "\n");
     }
 
     test::ProgramRun Check(const QString& list) {
@@ -64,6 +74,8 @@ protected:
     test::TempDir home, scratch;
     HttpTestServer server;
     std::string photo, refused;
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    const std::vector<std::string> rows = {"/good.jpg", "/missing.jpg", "/page.jpg", "/moved.jpg"};
 };
 
 TEST_F(CheckWebcamsRun, TellsForEachRowWhatCameAndFailsWhenOneGaveNoPicture) {
@@ -72,16 +84,39 @@ TEST_F(CheckWebcamsRun, TellsForEachRowWhatCameAndFailsWhenOneGaveNoPicture) {
     EXPECT_EQ(run.exitCode, 1) << out;
     const std::string bytes = std::to_string(photo.size());
     for (const std::string& expected :
-         {"  0  " + WebcamCaption(0) + ": picture 640x480 (HTTP 200, " + bytes + " bytes)",
-          "  1  " + WebcamCaption(1) + ": HTTP 404",
-          "  2  " + WebcamCaption(2) + ": not a picture (HTTP 200, 36 bytes)",
-          "  3  " + WebcamCaption(3) +
+         {"  0  " + catalogue.Caption(0) + ": picture 640x480 (HTTP 200, " + bytes + " bytes)",
+          "  1  " + catalogue.Caption(1) + ": HTTP 404",
+          "  2  " + catalogue.Caption(2) + ": not a picture (HTTP 200, 36 bytes)",
+          "  3  " + catalogue.Caption(3) +
               ": redirect to http://127.0.0.1:1/elsewhere.jpg (HTTP 302, not followed)",
-          "  4  " + WebcamCaption(4) + ": could not connect",
+          "  4  " + catalogue.Caption(4) + ": could not connect",
           std::string("1 of 5 webcams gave a picture")})
         EXPECT_NE(out.find(expected), std::string::npos) << "missing: " << expected << "\nin:\n"
                                                          << out;
     EXPECT_TRUE(fs::is_empty(scratch.path())) << "the downloads are removed";
+
+    // The same record as the refresh keeps: the failures noted, the picture too.
+    WebcamHealth health(home.str() + "data/Orvenda/webcam-health.ini");
+    health.Load();
+    const auto noted = [&](int row) { return health.Of(row, server.Url(rows[row])); };
+    ASSERT_TRUE(noted(0) && noted(1) && noted(2) && noted(3));
+    EXPECT_GT(noted(0)->LastPicture, 0);
+    EXPECT_EQ(noted(0)->Failures, 0);
+    EXPECT_EQ(noted(1)->Why, "HTTP 404");
+    EXPECT_EQ(noted(2)->Why, "not a picture");
+    EXPECT_EQ(noted(3)->Why, "HTTP 302");
+    EXPECT_EQ(noted(1)->Failures, 1);
+    EXPECT_EQ(health.Of(4, refused)->Why, "could not connect");
+    EXPECT_EQ(Check(QStringLiteral("1")).exitCode, 1);
+    health.Load();
+    EXPECT_EQ(noted(1)->Failures, 2);
+}
+
+TEST_F(CheckWebcamsRun, ACameraTheUserAddedIsChecked) {
+    const test::ProgramRun run = Check(QStringLiteral("120"));
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("120  Wales, Pier: picture 640x480")))
+        << run.output.toStdString();
 }
 
 TEST_F(CheckWebcamsRun, AllGoodIsSuccessAndABadListIsRefused) {
@@ -91,8 +126,7 @@ TEST_F(CheckWebcamsRun, AllGoodIsSuccessAndABadListIsRefused) {
 
     const test::ProgramRun bad = Check(QStringLiteral("0,500"));
     EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_TRUE(bad.output.contains(QStringLiteral("row numbers from 0 to 102")))
-        << bad.output.toStdString();
+    EXPECT_TRUE(bad.output.contains(QStringLiteral("from 0 to 120"))) << bad.output.toStdString();
     EXPECT_TRUE(fs::is_empty(scratch.path()));
 }
 

@@ -43,7 +43,8 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         test::FakeRefreshView view;
         test::FakeLauncher launcher;
         test::ManualTicks ticks;
-        RefreshEngine engine(settings, view, link, launcher, ticks);
+        const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+        RefreshEngine engine(settings, view, link, launcher, ticks, catalogue);
 
         composer.ComposeWallpaper(layout); // at start-up
         ASSERT_EQ(setter.Sets(), 1);

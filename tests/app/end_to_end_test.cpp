@@ -78,12 +78,13 @@ protected:
         WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=1\n"
                                   "WebIndex4_1=10\nWebIndex4_2=11\nWebIndex4_3=12\n"
                                   "WebIndex4_4=13\n");
+        cached2 = ReadFile(DataFolder() / "4" / "2.jpg");
         cached3 = ReadFile(DataFolder() / "4" / "3.jpg");
         isolateNetwork_ = false;
     }
 
     HttpTestServer server;
-    std::string boats, sunset, page, cached3;
+    std::string boats, sunset, page, cached2, cached3;
 };
 
 // On a plain X server the program draws the root window itself.
@@ -107,15 +108,16 @@ TEST_F(EndToEnd, TheRootWindowShowsTheCompositionAndGetsTheUsersPictureBack) {
     ASSERT_TRUE(Eventually([&] { return !TrayIcon().empty(); })) << "the icon did not dock\n"
                                                                  << program->Output().toStdString();
     // The first round: slot 4's camera goes quiet and its download fails after the read
-    // time-out, so the round composes nothing. Then that camera sends a new picture, and the
-    // next round (10 s later) ends well.
+    // time-out, so the round composes with slot 4's older picture. Then that camera sends a
+    // new picture, and the next round (10 s later) brings it.
     server.Route("/slow.jpg", HttpTestServer::Ok(sunset));
-    const QImage want = Composition({boats, page, cached3, sunset});
+    const QImage want = Composition({boats, cached2, cached3, sunset});
     ASSERT_FALSE(want.isNull());
     EXPECT_TRUE(Eventually([&] { return SameBelowThePanel(Root(display_), want); }, 40'000))
         << program->Output().toStdString();
     EXPECT_EQ(ReadFile(DataFolder() / "4" / "3.jpg"), cached3) << "a 404 keeps the old picture";
-    EXPECT_EQ(ReadFile(DataFolder() / "4" / "2.jpg"), page) << "a web page is cached as sent";
+    EXPECT_EQ(ReadFile(DataFolder() / "4" / "2.jpg"), cached2)
+        << "a web page sent as the picture keeps the old one";
 
     CloseFromTrayMenu();
     KeysTo(Question(), {"y"});

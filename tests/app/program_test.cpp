@@ -1,6 +1,8 @@
 #include "app/orvenda_application.h"
 #include "app/single_instance.h"
+#include "catalogue/webcam_health.h"
 #include "controls/orvenda_resources.h"
+#include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
@@ -50,7 +52,9 @@ OrvendaApplication& App() {
 TEST(ExceptionHandler, ExceptionsFromEventHandlersAreCaughtAndHandedToIt) {
     OrvendaApplication& app = App();
     Settings settings;
-    OptionsWindow window(settings);
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    const WebcamHealth health;
+    OptionsWindow window(settings, catalogue, health);
     window.show();
     std::vector<std::string> seen;
     app.SetExceptionHandler([&](const std::exception& e) { seen.push_back(e.what()); });
@@ -160,6 +164,65 @@ TEST(Program, ALockLeftByAKilledCopyDoesNotBlockTheNextStart) {
     EXPECT_EQ(exit.exitCode, 0) << exit.output.toStdString();
     EXPECT_TRUE(next.WaitForExit(10000));
     EXPECT_EQ(next.ExitCode(), 0);
+}
+
+// A camera the user adds in webcams.ini is fetched for the slot that chose it and stays the
+// slot's choice in settings.ini; once it is taken out of webcams.ini the slot falls back to
+// row 0.
+TEST(Program, ACameraAddedInWebcamsIniIsDownloadedAndKeptInTheSettings) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data" / "Orvenda";
+    fs::create_directories(data);
+    test::HttpTestServer server;
+    server.Route("/added.jpg",
+                 test::HttpTestServer::Ok(test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) /
+                                                         "photos" / "cam_640x480_boats.jpg")));
+    test::WriteFile(data / "settings.ini", "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=30\n"
+                                           "WebIndex4_3=150\nWebIndex4_1=3\n");
+    // Every other row of the layout points at the server too, so nothing leaves the machine.
+    std::string ini = "[150]\nPlace=Harbour\nCountry=Wales\nCategories=Sea, Port\nPictureUrl=" +
+                      server.Url("/added.jpg") + "\n";
+    for (const int row : {0, 3, 21, 99})
+        ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url("/none.jpg") + "\n";
+    test::WriteFile(data / "webcams.ini", ini);
+
+    test::ProgramOptions options = Isolated(dir, {QStringLiteral("/hide")}, 0);
+    options.isolateNetwork = false; // the server is on this machine's loopback
+    const auto run = [&] {
+        test::RunningProgram program(kBinary, options);
+        EXPECT_TRUE(program.Started());
+        EXPECT_TRUE(test::ProcessEventsUntil(
+            [&] { return fs::exists(data / "4" / "3.jpg") || !program.Running(); }, 20'000))
+            << program.Output().toStdString();
+        program.Signal(SIGTERM); // saves the settings
+        EXPECT_TRUE(program.WaitForExit(10'000)) << program.Output().toStdString();
+    };
+    run();
+    const auto requests = server.Requests();
+    EXPECT_NE(std::find_if(requests.begin(), requests.end(),
+                           [](const std::string& r) {
+                               return r.find("GET /added.jpg") != std::string::npos;
+                           }),
+              requests.end());
+    EXPECT_EQ(test::ReadFile(data / "4" / "3.jpg"),
+              test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg"));
+    std::string settings = test::ReadFile(data / "settings.ini");
+    EXPECT_NE(settings.find("WebIndex4_3=150"), std::string::npos) << settings;
+
+    // Without the row in webcams.ini, the stored number is no camera any more.
+    test::WriteFile(data / "webcams.ini", "");
+    fs::remove(data / "4" / "3.jpg");
+    options.isolateNetwork = test::CanIsolateNetwork();
+    {
+        test::RunningProgram program(kBinary, options);
+        ASSERT_TRUE(program.Started());
+        test::ProcessEventsUntil([] { return false; }, 1500);
+        program.Signal(SIGTERM);
+        EXPECT_TRUE(program.WaitForExit(10'000)) << program.Output().toStdString();
+    }
+    settings = test::ReadFile(data / "settings.ini");
+    EXPECT_NE(settings.find("WebIndex4_3=0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("WebIndex4_1=3"), std::string::npos) << settings;
 }
 
 } // namespace

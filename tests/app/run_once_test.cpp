@@ -1,11 +1,20 @@
 // "orvenda --once": the real program on a real X server, its webcams pointed at a loopback
 // server by webcams.ini.
+#include "catalogue/wallpaper_layouts.h"
 #include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "platform/data_files.h"
+#include "platform/data_folder.h"
+#include "settings/settings.h"
+#include "wallpaper/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
+#include "wallpaper/desktops/x11_root_wallpaper.h"
+#include "wallpaper/no_image_picture.h"
+#include "wallpaper/real_desktop_support.h"
+#include "wallpaper/set_wallpaper_port.h"
+#include "wallpaper/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
 
@@ -27,12 +36,43 @@ protected:
         ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
         fs::create_directories(data);
         const fs::path photos = fs::path(ORVENDA_TEST_DATA_DIR) / "photos";
-        server.Route("/1.jpg",
-                     HttpTestServer::Ok(test::ReadFile(photos / "cam_640x480_boats.jpg")));
+        HttpTestServer::Picture boats;
+        boats.body = test::ReadFile(photos / "cam_640x480_boats.jpg");
+        boats.etag = "\"boats\"";
+        server.ServePicture("/1.jpg", boats);
         server.Route("/2.jpg",
                      HttpTestServer::Ok(test::ReadFile(photos / "cam_800x600_sunset.jpg")));
         server.Route("/missing.jpg", HttpTestServer::Status(404, "Not Found", ""));
+        server.Route("/page.jpg", HttpTestServer::Ok(kWebPage));
     }
+
+    // The bitmap the composer makes on this screen from the given slot pictures of layout 4:
+    // what the program's wallpaper must be, byte for byte.
+    static std::string Composed(const std::vector<std::string>& pictures) {
+        struct Screen final : ScreenSizePort {
+            ScreenSize PrimaryScreenSize() const override { return {320, 200}; }
+        } screen;
+        struct Setter final : SetWallpaperPort {
+            bool SetWallpaper(const std::string&, bool) override { return true; }
+        } setter;
+        test::TempDir folder;
+        Settings settings;
+        settings.DataFolder = folder.str();
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
+        for (int slot = 1; slot <= 4; ++slot)
+            test::WriteFile(SlotPictureFile(folder.str(), 4, slot), pictures[slot - 1]);
+        WallpaperComposer(settings, screen, setter).ComposeWallpaper(4, Recompose::Always);
+        return test::ReadFile(ReadyBitmapPath(folder.str()));
+    }
+    static std::string Photo(const char* name) {
+        return test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / name);
+    }
+    static std::string Placeholder() {
+        const auto bytes = NoImagePicture();
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    static constexpr const char* kWebPage =
+        "<!DOCTYPE html><html><body>Please use a browser</body></html>";
 
     // Layout 4 on its first run takes rows 2, 21, 75 and 99; each is pointed at a path.
     void PointSlots(const std::vector<std::string>& paths) {
@@ -77,21 +117,98 @@ TEST_F(RunOnce, ARoundOfGoodDownloadsSetsTheWallpaperAndSavesNothing) {
     EXPECT_TRUE(fs::exists(data / kReadyBitmapName));
     EXPECT_EQ(server.Requests().size(), 4u);
 
-    // A second run changes the settings file in no way.
+    // A second run changes the settings file in no way, and asks only for changed pictures.
     const std::string settings = test::ReadFile(data / kSettingsFileName);
-    EXPECT_EQ(Once().exitCode, 0);
+    const test::ProgramRun again = Once();
+    EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(test::ReadFile(data / kSettingsFileName), settings);
+    EXPECT_TRUE(again.output.contains(QStringLiteral("unchanged (HTTP 304)")))
+        << again.output.toStdString();
+    EXPECT_EQ(server.NotModifiedAnswers("/1.jpg"), 2);
 }
 
-TEST_F(RunOnce, ASlotThatNeverHadAPictureLeavesTheWallpaperAsItWasAndFails) {
-    PointSlots({"/1.jpg", "/missing.jpg", "/1.jpg", "/2.jpg"});
+// A fresh data folder, three cameras that answer and one that does not: the first round sets
+// the wallpaper, the dead camera's cell exactly the placeholder.
+TEST_F(RunOnce, ADeadCameraGetsThePlaceholderAndTheWallpaperIsSetAllTheSame) {
+    const struct {
+        const char* name;
+        std::string path; // slot 2's
+        const char* says;
+    } cases[] = {
+        {"a 404", "/missing.jpg", "HTTP 404"},
+        {"a web page with status 200", "/page.jpg", "not a picture (HTTP 200)"},
+        {"nobody listening", "", "could not connect"},
+    };
+    const std::string expected =
+        Composed({Photo("cam_640x480_boats.jpg"), Placeholder(), Photo("cam_640x480_boats.jpg"),
+                  Photo("cam_800x600_sunset.jpg")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        PointSlots({"/1.jpg", c.path, "/1.jpg", "/2.jpg"});
+        if (c.path.empty()) // a port nobody listens on
+            test::WriteFile(data / kWebcamsFileName,
+                            test::ReadFile(data / kWebcamsFileName) +
+                                "[21]\nPictureUrl=http://127.0.0.1:9/dead.jpg\n");
+        const test::ProgramRun run = Once();
+        const std::string out = run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << out;
+        EXPECT_NE(out.find("slot 2: "), std::string::npos) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("wallpaper set: "), std::string::npos) << out;
+        EXPECT_FALSE(fs::exists(data / "4" / "2.jpg")) << "nothing of it is cached";
+        ASSERT_TRUE(fs::exists(data / kReadyBitmapName));
+        EXPECT_TRUE(test::ReadFile(data / kReadyBitmapName) == expected)
+            << "the wallpaper is not the three pictures and the placeholder";
+        EXPECT_TRUE(fs::exists(data / kWebcamHealthFileName)) << "the round is noted";
+    }
+}
+
+// Offline, or every camera dead: a screen of placeholders would be worse than the user's own
+// wallpaper, which stays.
+TEST_F(RunOnce, WithEveryCameraDeadTheUsersWallpaperStays) {
+    // The user's own wallpaper, set on the root window by another setter.
+    std::vector<Pixel> mine(320 * 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            mine[std::size_t(y) * 320 + x] = MakePixel(x * 255 / 320, 40, y * 255 / 200);
+    const std::string minePath = home.str() + "mine.bmp";
+    WriteBmpReplacing(minePath, 320, 200, mine.data());
+    const std::string display = ":" + xvfb->line();
+    X11RootWallpaper(display, home.str() + "unused.bmp").Set(minePath, "stretch");
+    const QImage before = test::GrabRootWindow(display, QSize(320, 200));
+    ASSERT_FALSE(before.isNull());
+
+    PointSlots({"/missing.jpg", "/page.jpg", "/missing.jpg", "/missing.jpg"});
     const test::ProgramRun run = Once();
     const std::string out = run.output.toStdString();
     EXPECT_EQ(run.exitCode, 1) << out;
-    EXPECT_NE(out.find("slot 2: "), std::string::npos) << out;
-    EXPECT_NE(out.find("HTTP 404"), std::string::npos) << out;
     EXPECT_NE(out.find("no wallpaper set"), std::string::npos) << out;
-    EXPECT_FALSE(fs::exists(data / kReadyBitmapName));
+    EXPECT_FALSE(fs::exists(data / kReadyBitmapName)) << "nothing composed";
+    EXPECT_EQ(out.find("wallpaper set:"), std::string::npos) << out;
+    EXPECT_TRUE(test::SamePixels(test::GrabRootWindow(display, QSize(320, 200)), before,
+                                 QRect(0, 0, 320, 200)))
+        << "the user's wallpaper is on the screen as before";
+}
+
+// A camera that sends a web page after a good picture: the good picture stays cached and on
+// the wallpaper.
+TEST_F(RunOnce, AWebPageAfterAGoodPictureKeepsThePicture) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    ASSERT_EQ(Once().exitCode, 0);
+    const std::string wallpaper = test::ReadFile(data / kReadyBitmapName);
+    const std::string cached = test::ReadFile(data / "4" / "2.jpg");
+    server.Route("/2.jpg", HttpTestServer::Ok(kWebPage));
+    const test::ProgramRun run = Once();
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << out;
+    EXPECT_NE(out.find("slot 2: "), std::string::npos) << out;
+    EXPECT_NE(out.find("not a picture"), std::string::npos) << out;
+    EXPECT_EQ(test::ReadFile(data / "4" / "2.jpg"), cached);
+    EXPECT_TRUE(test::ReadFile(data / kReadyBitmapName) == wallpaper);
+    const std::string record = test::ReadFile(data / kWebcamHealthFileName);
+    EXPECT_NE(record.find("Why=not a picture"), std::string::npos) << record;
 }
 
 TEST_F(RunOnce, DoesNothingWhileAnotherCopyRuns) {

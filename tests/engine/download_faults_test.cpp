@@ -11,9 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace orvenda {
 namespace {
 
+namespace fs = std::filesystem;
 using test::HttpTestServer;
 using test::ReadFile;
 
@@ -60,7 +63,8 @@ protected:
     test::FakeComposer composer;
     test::FakeLauncher unused;
     test::ManualTicks ticks;
-    RefreshEngine engine{settings, view, composer, unused, ticks};
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    RefreshEngine engine{settings, view, composer, unused, ticks, catalogue};
 };
 
 TEST_F(DownloadFaultsTest, AFailedDownloadLeavesTheOldPictureByteForByte) {
@@ -94,18 +98,21 @@ TEST_F(DownloadFaultsTest, AFailedDownloadLeavesTheOldPictureByteForByte) {
          HttpTestServer::Status(302, "Found", part,
                                 "Location: " + elsewhere.Url("/cam.jpg") + "\r\n")},
         {"200 with nothing", HttpTestServer::Ok(""), true},
+        {"200 with a web page", HttpTestServer::Ok("<html><body>Forbidden</body></html>"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::WriteFile(SlotPictureFile(settings.DataFolder, 1, 1), old);
         composer.composed.clear();
+        composer.always.clear();
         view.shown.clear();
 
         EXPECT_EQ(DownloadSlot1(c.answer) == DownloadOutcome::Complete, c.complete);
 
         EXPECT_EQ(Picture(), old);
-        EXPECT_TRUE(composer.composed.empty());
-        EXPECT_EQ(view.shown.at(1), "placeholder");
+        EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 1, 1)));
+        EXPECT_EQ(composer.always, std::vector<bool>{false}) << "the composer finds nothing new";
+        EXPECT_EQ(view.shown.count(1), 0u) << "the old picture stays in the preview";
     }
     EXPECT_TRUE(elsewhere.Requests().empty()) << "redirects are not followed";
 }

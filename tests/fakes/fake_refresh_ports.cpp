@@ -11,4 +11,8 @@ bool FakeRefreshView::LoadSlotPicture(int slot, const std::string& file) {
     return true;
 }
 
+bool FakeComposer::IsPicture(const std::string& file) {
+    return ReadFile(file).rfind('<', 0) != 0;
+}
+
 } // namespace orvenda::test

@@ -33,6 +33,8 @@ public:
     void ShowWebPlaceholder(int slot) override { shown[slot] = "placeholder"; }
 };
 
+// Records compositions. A file whose content starts with '<' plays a web page sent in place
+// of a picture; anything else passes as a picture (the real check is the composer's own).
 class FakeComposer : public ComposerPort {
 public:
     std::vector<int> composed;
@@ -41,6 +43,7 @@ public:
         composed.push_back(layout);
         always.push_back(alwaysCompose);
     }
+    bool IsPicture(const std::string& file) override;
 };
 
 // Keeps started requests; the test finishes them when it likes.

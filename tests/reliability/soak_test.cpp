@@ -115,7 +115,8 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     WorkerLauncher threads([](const std::exception& e) { ADD_FAILURE() << e.what(); }, options);
     RoutedLauncher launcher(threads, server, schedule, "/quiet", 401);
     test::ManualTicks ticks;
-    RefreshEngine engine(settings, view, link, launcher, ticks);
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    RefreshEngine engine(settings, view, link, launcher, ticks, catalogue);
 
     constexpr int kRounds = 2000;
     constexpr int kWarmRounds = 100;

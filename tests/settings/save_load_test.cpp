@@ -1,5 +1,7 @@
 #include "settings/save_load.h"
 
+#include "catalogue/webcam_addresses.h"
+
 #include "catalogue/webcam_table.h"
 #include "fakes/file_size_limit.h"
 #include "fakes/test_support.h"
@@ -147,12 +149,13 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
     Fixture f;
     WriteFile(f.File(), "[MAIN]\n"
                         "currentframes=7\n"
-                        "WebIndex1=103\n"
+                        "WebIndex1=1000\n"
                         "WebIndex4_1=-1\n"
                         "WebIndex4_2=102\n"
                         "WebIndex4_3=0x10\n"
                         "WebIndex4_4=not a number\n"
                         "WebIndex9_1=$FFFFFFFF\n"
+                        "WebIndex9_2=103\n"
                         "WebCat1=9\n"
                         "WebCat4_1=0\n"
                         "WebCat4_2=17\n"
@@ -169,6 +172,7 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
     EXPECT_EQ(f.settings.SlotWebcam[3], 16);
     EXPECT_EQ(f.settings.SlotWebcam[4], 0);
     EXPECT_EQ(f.settings.SlotWebcam[5], 0);
+    EXPECT_EQ(f.settings.SlotWebcam[6], 103) << "a row the user's webcams.ini may add";
     EXPECT_EQ(f.settings.SlotCategory[0], kMountains);
     EXPECT_EQ(f.settings.SlotCategory[1], kAll);
     EXPECT_EQ(f.settings.SlotCategory[2], kAll);
@@ -176,6 +180,30 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
     EXPECT_EQ(f.settings.SlotCategory[4], CategoryFromId(2));
     EXPECT_EQ(f.settings.RefreshTime, 10);
     EXPECT_TRUE(f.settings.StartUp);
+}
+
+// Rows the user's webcams.ini adds are stored and read back like any other; once the
+// catalogue is known, a number that is no row of it is row 0.
+TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
+    Fixture f;
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    ASSERT_TRUE(ApplyUserWebcams(catalogue, "[150]\nPlace=Pier\nCountry=Wales\n"
+                                            "PictureUrl=http://127.0.0.1/pier.jpg\n")
+                    .empty());
+    f.settings.SlotWebcam[SlotElement(4, 3)] = 150;
+    f.settings.SlotWebcam[SlotElement(9, 9)] = 140;
+    SaveSettings(f.settings, f.autostart);
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebIndex4_3", ""), "150");
+
+    Settings read;
+    read.DataFolder = f.settings.DataFolder;
+    LoadSettings(read);
+    ForgetUnknownWebcams(read, catalogue);
+    EXPECT_EQ(read.SlotWebcam[SlotElement(4, 3)], 150);
+    EXPECT_EQ(read.SlotWebcam[SlotElement(9, 9)], 0) << "no row 140";
+    LoadSettings(read);
+    ForgetUnknownWebcams(read, WebcamCatalogue::Shipped());
+    EXPECT_EQ(read.SlotWebcam[SlotElement(4, 3)], 0) << "the row was taken out of webcams.ini";
 }
 
 TEST(SaveLoad, StartUpTwoReadsTrueAndIsWrittenBackAsOne) {

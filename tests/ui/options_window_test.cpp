@@ -1,4 +1,4 @@
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_health.h"
 #include "controls/loader_animation.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
@@ -46,11 +46,16 @@ protected:
     }
 
     // The window wired to the engine as the program wires it; menus open nowhere but count.
-    void Make(WebLinks links = {}) {
-        window = std::make_unique<OptionsWindow>(settings, nullptr, std::move(links));
-        engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks);
-        menus =
-            WireOptionsWindow(*window, *engine, composer, settings, [this](QMenu&) { ++popups; });
+    // `beforeApply` runs on the new window before it shows the settings.
+    void Make(WebLinks links = {}, const std::function<void(OptionsWindow&)>& beforeApply = {}) {
+        window =
+            std::make_unique<OptionsWindow>(settings, catalogue, health, nullptr, std::move(links));
+        engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks,
+                                                 catalogue, &health);
+        menus = WireOptionsWindow(*window, *engine, settings, catalogue, health,
+                                  [this](QMenu&) { ++popups; });
+        if (beforeApply)
+            beforeApply(*window);
         window->ApplySettingsToWindow();
     }
 
@@ -81,6 +86,9 @@ protected:
     test::FakeComposer composer;
     test::FakeLauncher launcher;
     test::ManualTicks ticks;
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    std::int64_t now = 1'765'000'000;
+    WebcamHealth health{{}, [this] { return now; }};
     std::unique_ptr<OptionsWindow> window; // before the engine, which refers to it
     std::unique_ptr<RefreshEngine> engine;
     WebcamMenus* menus = nullptr; // owned by the window
@@ -248,7 +256,7 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
             QLabel* caption = window->SlotCaptionLabels()[k];
             EXPECT_EQ(caption->pos(), p.caption.topLeft());
             EXPECT_EQ(caption->width(), p.caption.width());
-            EXPECT_EQ(caption->toolTip(), QString::fromStdString(WebcamCaption(5)));
+            EXPECT_EQ(caption->toolTip(), QString::fromStdString(catalogue.Caption(5)));
         }
         EXPECT_EQ(window->SlotPrevButtons()[k]->geometry(), QRect(p.previous, QSize(23, 18)));
         EXPECT_EQ(window->SlotNextButtons()[k]->geometry(), QRect(p.next, QSize(23, 18)));
@@ -347,7 +355,8 @@ TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
     Make();
     EXPECT_EQ(window->SlotCategoryLabels()[2]->text(), QStringLiteral("Tech"));
     EXPECT_EQ(window->SlotCategoryLabels()[3]->text(), QStringLiteral("All category"));
-    EXPECT_EQ(window->SlotCaptionLabels()[2]->toolTip(), QString::fromStdString(WebcamCaption(88)));
+    EXPECT_EQ(window->SlotCaptionLabels()[2]->toolTip(),
+              QString::fromStdString(catalogue.Caption(88)));
     EXPECT_EQ(window->SlotCaptionLabels()[4]->text(), QString());
     // A long caption is shortened to its width, never cut off.
     QLabel* caption = window->SlotCaptionLabels()[1];
@@ -372,12 +381,13 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     // Opened by a click on the picture, then a webcam chosen: layout 1 relabels its caption.
     Click(window->SlotPictures()[1]);
     EXPECT_EQ(popups, 2);
-    const auto items = menus->WebcamMenu()->actions();
+    QList<QAction*> items = menus->WebcamMenu()->actions();
+    items.removeIf([](const QAction* item) { return !item->isCheckable(); });
     ASSERT_EQ(items.size(), 2); // Tech holds two rows
     items.back()->trigger();
     EXPECT_EQ(settings.SlotWebcam[0], 101);
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
-              QString::fromStdString(WebcamCaption(101)));
+              QString::fromStdString(catalogue.Caption(101)));
     EXPECT_EQ(launcher.started.size(), 1u);
 }
 
@@ -430,6 +440,8 @@ TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
 
 TEST_F(Window, ClickingTheCurrentLayoutAgainRebuildsAndRefreshesAgain) {
     settings.Layout = 4;
+    for (int slot = 1; slot <= 4; ++slot)
+        Cache(4, slot); // the layout is composed only from pictures it has
     Make();
     window->show();
     window->SetCategoryCaption(1, QStringLiteral("changed"));
@@ -486,9 +498,9 @@ TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
     EXPECT_EQ(settings.SlotWebcam[0], 102);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_TRUE(launcher.started[0].request.SingleSlot);
-    EXPECT_EQ(launcher.started[0].request.Url, WebcamTable()[102].PictureUrl);
+    EXPECT_EQ(launcher.started[0].request.Url, catalogue.Row(102).PictureUrl);
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
-              QString::fromStdString(WebcamCaption(102)));
+              QString::fromStdString(catalogue.Caption(102)));
     EXPECT_FALSE(window->SlotNextButtons()[1]->isEnabled());
     EXPECT_NE(window->SlotLoaders()[1], nullptr);
 
@@ -523,7 +535,7 @@ TEST_F(Window, AStepWithAnUnknownCategoryAndIndexEndsAndDownloadsRowZero) {
     Click(window->SlotNextButtons()[1]);
     EXPECT_EQ(settings.SlotWebcam[0], 0);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].request.Url, WebcamTable()[0].PictureUrl);
+    EXPECT_EQ(launcher.started[0].request.Url, catalogue.Row(0).PictureUrl);
     Finish(0, false);
     EXPECT_TRUE(window->SlotNextButtons()[1]->isEnabled());
 }
@@ -599,7 +611,98 @@ TEST_F(Window, ALoaderOfARunningDownloadSurvivesALayoutChangeAndIsMovedByTheNext
     EXPECT_NE(window->SlotLoaders()[3], nullptr);
 }
 
+// Every slot alike: a failed download keeps the slot's last good picture in the preview, as on
+// the wallpaper; only a slot that never had one shows the placeholder.
+TEST_F(Window, AFailedDownloadKeepsTheLastGoodPictureInThePreviewOfEverySlot) {
+    settings.Layout = 4;
+    Cache(4, 1);
+    Cache(4, 3);
+    Make();
+    window->show();
+    ASSERT_FALSE(IsPlaceholder(*window, 3));
+    const qint64 before = window->SlotPictures()[3]->Picture().cacheKey();
+    engine->StartRefreshRound();
+    for (std::size_t i = 0; i < 4; ++i)
+        Finish(i, false);
+    EXPECT_FALSE(IsPlaceholder(*window, 1));
+    EXPECT_TRUE(IsPlaceholder(*window, 2));
+    EXPECT_EQ(window->SlotPictures()[3]->Picture().cacheKey(), before) << "left as it was";
+    EXPECT_TRUE(IsPlaceholder(*window, 4));
+
+    // A web page sent with status 200 after the picture changes nothing either.
+    engine->DownloadSlot(3, settings.SlotWebcam[SlotElement(4, 3)]);
+    const test::FakeLauncher::Started& s = launcher.started.back();
+    test::WriteFile(s.request.TempFile, "<html><body>Access denied</body></html>");
+    s.Finish(DownloadOutcome::Complete, 200);
+    EXPECT_EQ(window->SlotPictures()[3]->Picture().cacheKey(), before);
+    EXPECT_EQ(test::ReadFile(SlotPictureFile(settings.DataFolder, 4, 3)), test::ReadFile(kPhoto));
+    EXPECT_TRUE(
+        window->SlotToolTip(3).contains(QStringLiteral("Latest download failed: not a picture")));
+}
+
+// The arrows pass over cameras that have given no picture for long, unless the category has
+// nothing else.
+TEST_F(Window, TheArrowsPassOverMarkedCameras) {
+    settings.Layout = 1;
+    settings.SlotCategory[0] = 0;
+    settings.SlotWebcam[0] = 40;
+    for (int i = 0; i < 3; ++i) {
+        health.NoteFailure(41, catalogue.Row(41).PictureUrl, "HTTP 404");
+        health.NoteFailure(101, catalogue.Row(101).PictureUrl, "HTTP 404");
+        now += 13 * 60 * 60;
+    }
+    Make();
+    window->show();
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 42);
+    Finish(0, true);
+    Click(window->SlotPrevButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 40);
+    Finish(1, true);
+
+    settings.SlotCategory[0] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[0] = 88;
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 88) << "101, Tech's only other row, is marked";
+    Finish(2, true);
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    now += 25 * 60 * 60;
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 101) << "every Tech row marked: the arrows go on";
+}
+
 // ---- Tooltips ----
+
+// The tooltip credits the camera's operator and, once it is marked, says since when it has
+// given no picture.
+TEST_F(Window, TheSlotTooltipNamesTheOperatorAndTheMark) {
+    settings.Layout = 9;
+    const int row = 2;
+    ASSERT_FALSE(catalogue.Row(row).Operator.empty());
+    settings.SlotWebcam[SlotElement(9, 4)] = row;
+    Make();
+    window->show();
+    QString tip = window->SlotToolTip(4);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Picture by ") +
+                             QString::fromStdString(catalogue.Row(row).Operator)))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("No picture since")));
+
+    const std::int64_t start = now;
+    engine->StartRefreshRound();
+    for (int round = 0; round < 3; ++round) {
+        Finish(std::size_t(round * 9 + 3), false);
+        now += 13 * 60 * 60;
+        engine->StartRefreshRound();
+    }
+    tip = window->SlotToolTip(4);
+    QString mark = QString::fromStdString(NoPictureSinceText(start));
+    mark[0] = mark[0].toUpper();
+    EXPECT_TRUE(tip.endsWith(QLatin1Char('\n') + mark)) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Latest download failed: HTTP 404")));
+}
 
 TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     settings.Layout = 4;
@@ -607,7 +710,7 @@ TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     Make();
     window->show();
     QString tip = window->SlotToolTip(1);
-    EXPECT_TRUE(tip.contains(QString::fromStdString(WebcamCaption(21)))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromStdString(catalogue.Caption(21)))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Not downloaded yet")));
 
     engine->StartRefreshRound();
