@@ -1,5 +1,7 @@
 #include "app/check_webcams.h"
 
+#include "engine/refresh_engine.h"
+
 #include "platform/file_io.h"
 #include "platform/terminal_text.h"
 #include "wallpaper/jpeg_decoder.h"
@@ -82,24 +84,11 @@ WebcamCheck CheckOne(int index, const WebcamCatalogue& catalogue, const HttpOpti
     return check;
 }
 
-// What the record notes of a check, as the refresh would; empty for a picture.
+// What the record notes of a check, as the refresh does; empty for a picture.
 std::string FailureOf(const WebcamCheck& check) {
-    switch (check.download.outcome) {
-    case DownloadOutcome::Complete:
+    if (check.download.outcome == DownloadOutcome::Complete)
         return check.picture ? std::string() : "not a picture";
-    case DownloadOutcome::HttpStatus:
-        return "HTTP " + std::to_string(check.download.status);
-    case DownloadOutcome::TimedOut:
-        return "time-out";
-    case DownloadOutcome::TooLarge:
-        return "too large";
-    case DownloadOutcome::CouldNotConnect:
-        return "could not connect";
-    case DownloadOutcome::FileNotCreated:
-    case DownloadOutcome::Failed:
-        break;
-    }
-    return "transfer failed";
+    return DownloadFailureText(check.download);
 }
 
 } // namespace

@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
         }
     }
     if (commandLine.verbose) {
-        QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*.info=true"));
+        // Every message of the program's own categories (orvenda.program, orvenda.download,
+        // orvenda.wallpaper, orvenda.window, orvenda.controls), debug and info included.
+        QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*=true"));
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));
     }
 

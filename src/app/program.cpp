@@ -70,7 +70,10 @@ bool Program::Start() {
 void Program::PrepareWindow() {
     window_->SetStartHidden(commandLine_.hide);
     OptionsWindow* window = window_.get();
-    auto appException = [window](const std::exception& e) { window->HandleException(e); };
+    // An exception that escapes an event handler ends nothing; it is logged.
+    auto appException = [](const std::exception& e) {
+        qCWarning(lcProgram, "unhandled: %s", e.what());
+    };
     app_.SetExceptionHandler(appException);
     launcher_ = std::make_unique<WorkerLauncher>(appException);
     errorBox_ = std::make_unique<WallpaperErrorBox>(window);
@@ -84,7 +87,7 @@ void Program::ShowSettingsAndRefresh() {
         try {
             composer_->ComposeWallpaper(settings_.Layout);
         } catch (const std::exception& e) {
-            window_->HandleException(e);
+            qCWarning(lcProgram, "composing the cached pictures: %s", e.what());
         }
     }
     engine_->StartRefreshRound();

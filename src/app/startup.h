@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_files.h"
 #include "platform/data_folder.h"
 #include "settings/autostart_entry.h"
 #include "settings/settings.h"
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace orvenda {
-
-inline constexpr const char* kDataFolderName = "Orvenda";
 
 // Prepares the data folder and the settings before any window exists: the folder
 // "<user data folder>/Orvenda/" with "1", "4" and "9"; the settings read from "settings.ini",

@@ -5,6 +5,9 @@
 
 namespace orvenda {
 
+// The data folder's own name, under the user's data folder ($XDG_DATA_HOME).
+inline constexpr const char* kDataFolderName = "Orvenda";
+
 // The settings file and its one section.
 inline constexpr const char* kSettingsFileName = "settings.ini";
 inline constexpr const char* kSettingsSection = "main";
@@ -18,6 +21,11 @@ inline constexpr const char* kWebcamsFileName = "webcams.ini";
 
 // How each camera's downloads went, kept between runs.
 inline constexpr const char* kWebcamHealthFileName = "webcam-health.ini";
+
+// On a plain X11 window manager: the root window's picture from before the program set one.
+inline constexpr const char* kRootWallpaperName = "root-wallpaper.bmp";
+// On sway without a runtime folder: where the plain-named links to odd file names live.
+inline constexpr const char* kLinksFolderName = "links";
 
 // The picture cache: slot k of layout L is "L/k.jpg" (one folder per layout, named by its id);
 // its download writes "L/k.tmp" first. "L/k.validators" keeps what the picture's server said

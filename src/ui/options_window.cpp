@@ -13,7 +13,7 @@
 #include "settings/settings.h"
 #include "ui/preview_layout.h"
 #include "ui/webcam_menus.h"
-#include "wallpaper/jpeg_decoder.h"
+#include "wallpaper/jpeg_limits.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -23,18 +23,17 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 #include <QToolTip>
 
-#include <cstring>
-
 namespace orvenda {
 
 namespace {
 
-constexpr const char* kJpegError61 = "JPEG error #61";
+Q_LOGGING_CATEGORY(lcWindow, "orvenda.window", QtWarningMsg)
 
 // DejaVu Sans stands in for Verdana (the same design family, close metrics) and for the
 // dialog font; sizes are character heights in pixels.
@@ -57,7 +56,7 @@ QPixmap Resource(const char* name, qreal devicePixelRatio) {
     const QString chosen = PictureWidget::DensityVariant(path, devicePixelRatio);
     QPixmap pixmap(chosen);
     if (pixmap.isNull())
-        qWarning("embedded picture %s is missing", name);
+        qCWarning(lcWindow, "embedded picture %s is missing", name);
     else if (chosen != path)
         pixmap.setDevicePixelRatio(2);
     return pixmap;
@@ -287,11 +286,6 @@ PictureRadio* OptionsWindow::RefreshRadio(int refreshTime) const {
 
 void OptionsWindow::SetStartHidden(bool hide) {
     showsAtStart_ = !hide;
-}
-
-void OptionsWindow::HandleException(const std::exception& e) {
-    if (std::strcmp(e.what(), kJpegError61) == 0)
-        previewPanel_->update();
 }
 
 void OptionsWindow::ApplySettingsToWindow() {

@@ -86,10 +86,6 @@ public:
     void SetStartHidden(bool hide);
     bool ShowsAtStart() const { return showsAtStart_; }
 
-    // The top-level handler for exceptions that escape event handlers: dropped, except that
-    // the picture decoder's error 61 repaints the preview.
-    void HandleException(const std::exception& e);
-
     // Shows Settings in the option controls and builds the preview of its layout; once at
     // start-up. Loads no pictures, starts no download.
     void ApplySettingsToWindow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallpaper/jpeg_limits.h"
 #include "wallpaper/pixel_image.h"
 
 #include <cstddef>
@@ -12,22 +13,6 @@ namespace orvenda {
 class Resampler;
 
 enum class ScaleKernel { Nearest, Bilinear };
-
-// Limits for pictures from outside. A header can claim any size up to 65500 x 65500 in a file
-// of a few hundred bytes, and a progressive picture holds all its coefficients in memory while
-// it decodes (some 350 MB at 7000 x 7000); anything beyond these is refused as too large
-// before a single row is decoded, by the composer and the preview alike.
-struct JpegLimits {
-    static constexpr int kMaxSide = 20000;
-    static constexpr std::int64_t kMaxPixels = 40'000'000; // 8K UHD is 33.2 million
-    static constexpr int kMaxScans = 64;                   // encoders write about 10
-    static constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
-
-    // Whether a picture of this size (from its header) is refused as too large.
-    static constexpr bool TooLarge(std::int64_t width, std::int64_t height) {
-        return width > kMaxSide || height > kMaxSide || width * height > kMaxPixels;
-    }
-};
 
 // Decodes JPEG pictures held in memory with libjpeg at full size and default parameters into
 // 32-bit pixels (greyscale as grey, CMYK converted). Every input is treated as hostile: errors

@@ -3,10 +3,10 @@
 #include "platform/file_io.h"
 #include "platform/terminal_text.h"
 #include "settings/ini_file.h"
+#include "wallpaper/wallpaper_log.h"
 
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -115,7 +115,7 @@ std::string WallpaperSetter::Hand(const std::string& file, const std::string& da
 }
 
 void WallpaperSetter::Report(const std::string& error) {
-    std::cerr << "Wallpaper not changed: " << EscapedForTerminal(error) << '\n';
+    qCWarning(lcWallpaper, "Wallpaper not changed: %s", EscapedForTerminal(error).c_str());
     if (reporter_)
         reporter_->ReportWallpaperError(error);
 }
@@ -131,7 +131,7 @@ bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile
 bool WallpaperSetter::ApplyWanted() {
     if (desktop_->Starting()) {
         if (!toldWaiting_)
-            std::cerr << "Waiting for the desktop to start before setting the wallpaper\n";
+            qCInfo(lcWallpaper, "Waiting for the desktop to start before setting the wallpaper");
         toldWaiting_ = true;
         return false;
     }
@@ -145,8 +145,8 @@ bool WallpaperSetter::ApplyWanted() {
     // The desktop may have gone, or another may be there now: look again before telling.
     desktop_->ChooseAgain();
     if (desktop_->Starting()) {
-        std::cerr << "Wallpaper not changed: " << EscapedForTerminal(error)
-                  << "; waiting for the desktop\n";
+        qCWarning(lcWallpaper, "Wallpaper not changed: %s; waiting for the desktop",
+                  EscapedForTerminal(error).c_str());
         toldWaiting_ = true;
         return false;
     }
@@ -178,7 +178,8 @@ void WallpaperSetter::KeepUserWallpaper() {
     try {
         current = desktop_->ReadCurrent();
     } catch (const std::exception& e) {
-        std::cerr << "Current wallpaper not readable: " << EscapedForTerminal(e.what()) << '\n';
+        qCWarning(lcWallpaper, "Current wallpaper not readable: %s",
+                  EscapedForTerminal(e.what()).c_str());
         return;
     }
     if (!current || current->file.empty())
@@ -199,13 +200,14 @@ void WallpaperSetter::KeepUserWallpaper() {
         doc.Set(kSettingsSection, kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
         doc.Save(SettingsFile());
     } catch (const std::exception& e) {
-        std::cerr << "User wallpaper not noted: " << EscapedForTerminal(e.what()) << '\n';
+        qCWarning(lcWallpaper, "User wallpaper not noted: %s",
+                  EscapedForTerminal(e.what()).c_str());
     }
 }
 
 void WallpaperSetter::RestoreUserWallpaper() {
     if (desktop_->Starting()) {
-        std::cerr << "Wallpaper not restored: the desktop has not started\n";
+        qCWarning(lcWallpaper, "Wallpaper not restored: the desktop has not started");
         return;
     }
     const std::string file = ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperKey, "");

@@ -5,8 +5,8 @@
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 #include "platform/data_folder.h"
-#include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +17,6 @@ namespace orvenda {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SmallScreen final : public ScreenSizePort {
-public:
-    ScreenSize PrimaryScreenSize() const override { return {320, 180}; }
-};
-
-class CountingSetter final : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string&, bool) override {
-        ++sets;
-        return true;
-    }
-    int sets = 0;
-};
 
 std::string Photo(int slot) {
     static const char* const names[] = {"cam_640x480_boats.jpg", "cam_800x600_sunset.jpg",
@@ -50,8 +36,8 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
             ASSERT_FALSE(Photo(k).empty());
             test::WriteFile(SlotPictureFile(dir.str(), layout, k), Photo(k));
         }
-        SmallScreen screen;
-        CountingSetter setter;
+        test::FixedScreen screen(320, 180);
+        test::RecordingSetter setter;
         WallpaperComposer composer(settings, screen, setter);
         ComposerLink link(composer);
         test::FakeRefreshView view;
@@ -61,7 +47,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         RefreshEngine engine(settings, view, link, launcher, ticks, catalogue);
 
         composer.ComposeWallpaper(layout); // at start-up
-        ASSERT_EQ(setter.sets, 1);
+        ASSERT_EQ(setter.Sets(), 1);
         const std::string ready = ReadyBitmapPath(dir.str());
         const auto written = fs::last_write_time(ready);
 
@@ -77,7 +63,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
                 test::EndDownload(s, DownloadOutcome::Complete, body);
             }
         }
-        EXPECT_EQ(setter.sets, 2) << "two unchanged rounds set nothing, the changed one once";
+        EXPECT_EQ(setter.Sets(), 2) << "two unchanged rounds set nothing, the changed one once";
         EXPECT_NE(fs::last_write_time(ready), written);
 
         // The user picks a webcam whose picture is the one already shown.
@@ -86,7 +72,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         ASSERT_EQ(launcher.started.size(), 1u);
         test::EndDownload(launcher.started[0], DownloadOutcome::Complete,
                           test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
-        EXPECT_EQ(setter.sets, 3);
+        EXPECT_EQ(setter.Sets(), 3);
     }
 }
 

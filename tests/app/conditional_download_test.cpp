@@ -12,8 +12,8 @@
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 #include "platform/data_folder.h"
-#include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::HttpTestServer;
-
-class SmallScreen final : public ScreenSizePort {
-public:
-    ScreenSize PrimaryScreenSize() const override { return {320, 180}; }
-};
-
-class CountingSetter final : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string&, bool) override {
-        ++sets;
-        return true;
-    }
-    int sets = 0;
-};
 
 // Starts real downloads and tells how many have not completed yet.
 class CountingLauncher final : public DownloadLauncher {
@@ -133,8 +119,8 @@ protected:
     HttpTestServer server;
     Settings settings;
     WebcamCatalogue addresses = WebcamCatalogue::Shipped();
-    SmallScreen screen;
-    CountingSetter setter;
+    test::FixedScreen screen{320, 180};
+    test::RecordingSetter setter;
     WallpaperComposer composer{settings, screen, setter};
     ComposerLink link{composer};
     test::FakeRefreshView view;
@@ -170,7 +156,7 @@ TEST_F(ConditionalDownloadTest, UnchangedPicturesAreAnswered304AndComposedOnce) 
     EXPECT_NE(LastRequest(2).find("\r\nIf-Modified-Since: " + Date(0) + "\r\n"), std::string::npos);
     EXPECT_EQ(LastRequest(2).find("If-None-Match"), std::string::npos);
     EXPECT_EQ(LastRequest(3).find("\r\nIf-"), std::string::npos) << "nothing to send";
-    EXPECT_EQ(setter.sets, 1) << "composed after the first round only";
+    EXPECT_EQ(setter.Sets(), 1) << "composed after the first round only";
     for (int k = 1; k <= 4; ++k)
         EXPECT_FALSE(engine.StatusOf(4, k)->LastFailed) << "a 304 is a good download: " << k;
     EXPECT_FALSE(fs::exists(ValidatorsFileOf(SlotPictureFile(dir.str(), 4, 3))));
@@ -183,11 +169,11 @@ TEST_F(ConditionalDownloadTest, UnchangedPicturesAreAnswered304AndComposedOnce) 
         EXPECT_EQ(Picture(k), Photo(k));
         EXPECT_EQ(server.FullAnswers(Path(k)), full[k - 1] + 1);
     }
-    EXPECT_EQ(setter.sets, 2);
+    EXPECT_EQ(setter.Sets(), 2);
     Round();
     EXPECT_EQ(server.NotModifiedAnswers(Path(1)), 3) << "the new tag is sent";
     EXPECT_EQ(server.NotModifiedAnswers(Path(2)), 3) << "the new date is sent";
-    EXPECT_EQ(setter.sets, 2);
+    EXPECT_EQ(setter.Sets(), 2);
     for (int k = 1; k <= 4; ++k)
         EXPECT_FALSE(fs::exists(SlotTempFile(dir.str(), 4, k))) << k;
 }
@@ -198,11 +184,11 @@ TEST_F(ConditionalDownloadTest, OddServersNeverLeaveAWrongPicture) {
     // A new ETag for the very same bytes: nothing composed, the new tag kept and sent.
     server.ServePicture(Path(1), Served(Photo(0), "\"v1\"", ""));
     Round();
-    ASSERT_EQ(setter.sets, 1);
+    ASSERT_EQ(setter.Sets(), 1);
     server.ServePicture(Path(1), Served(Photo(0), "\"v2\"", ""));
     Round();
     EXPECT_EQ(server.FullAnswers(Path(1)), 2);
-    EXPECT_EQ(setter.sets, 1);
+    EXPECT_EQ(setter.Sets(), 1);
     Round();
     EXPECT_NE(LastRequest(1).find("If-None-Match: \"v2\""), std::string::npos);
     EXPECT_EQ(server.NotModifiedAnswers(Path(1)), 1);
@@ -214,7 +200,7 @@ TEST_F(ConditionalDownloadTest, OddServersNeverLeaveAWrongPicture) {
     server.ServePicture(Path(1), Served(Photo(1), "", ""));
     Round();
     ASSERT_EQ(Picture(1), Photo(1));
-    ASSERT_EQ(setter.sets, 2);
+    ASSERT_EQ(setter.Sets(), 2);
     EXPECT_FALSE(fs::exists(ValidatorsFileOf(SlotPictureFile(dir.str(), 1, 1))))
         << "the old validators went with the old picture";
     server.Route("/cam/stale.jpg", HttpTestServer::Status(304, "Not Modified", ""));
@@ -223,7 +209,7 @@ TEST_F(ConditionalDownloadTest, OddServersNeverLeaveAWrongPicture) {
             .empty());
     Round();
     EXPECT_EQ(Picture(1), Photo(1));
-    EXPECT_EQ(setter.sets, 2);
+    EXPECT_EQ(setter.Sets(), 2);
     EXPECT_TRUE(engine.StatusOf(1, 1)->LastFailed);
 
     // Validators of another camera's picture are not sent to this one.
@@ -244,13 +230,13 @@ TEST_F(ConditionalDownloadTest, APickFetchesInFullWhateverIsKept) {
         server.ServePicture(
             Path(k), Served(Photo(k), "\"t\"", Date(k), false, "Cache-Control: max-age=3600\r\n"));
     Round();
-    ASSERT_EQ(setter.sets, 1);
+    ASSERT_EQ(setter.Sets(), 1);
     ASSERT_TRUE(fs::exists(ValidatorsFileOf(SlotPictureFile(dir.str(), 4, 2))));
 
     Pick(2);
     EXPECT_EQ(server.FullAnswers(Path(2)), 2) << "neither validators nor the lifetime hold it back";
     EXPECT_EQ(LastRequest(2).find("\r\nIf-"), std::string::npos) << LastRequest(2);
-    EXPECT_EQ(setter.sets, 2) << "the user's pick is shown";
+    EXPECT_EQ(setter.Sets(), 2) << "the user's pick is shown";
 }
 
 // A server that says how long its picture stays is not asked again before then, nor for more
@@ -266,7 +252,7 @@ TEST_F(ConditionalDownloadTest, ALifetimeHoldsTheSlotBackForAtMostTenRefreshes) 
                         Served(Photo(2), "\"c\"", "", false, "Cache-Control: no-cache\r\n"));
     server.ServePicture(Path(4), Served(Photo(3), "", ""));
     Round();
-    ASSERT_EQ(setter.sets, 1);
+    ASSERT_EQ(setter.Sets(), 1);
     std::vector<std::size_t> asked(5, 1);
     for (int round = 2; round <= 13; ++round) {
         SCOPED_TRACE(round);
@@ -281,7 +267,7 @@ TEST_F(ConditionalDownloadTest, ALifetimeHoldsTheSlotBackForAtMostTenRefreshes) 
         asked[4] += 1;
         for (int k = 1; k <= 4; ++k)
             EXPECT_EQ(RequestsFor(k), asked[k]) << "slot " << k;
-        EXPECT_EQ(setter.sets, round >= 3 ? 2 : 1);
+        EXPECT_EQ(setter.Sets(), round >= 3 ? 2 : 1);
     }
     EXPECT_EQ(Picture(4), Photo(0));
 }

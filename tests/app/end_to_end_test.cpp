@@ -3,12 +3,12 @@
 // and Close and Yes bring back the wallpaper that was there before.
 #include "app/x_desktop.h"
 #include "fakes/http_test_server.h"
+#include "fakes/wallpaper_fakes.h"
 #include "settings/settings.h"
 #include "wallpaper/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
 #include "wallpaper/desktops/x11_root_wallpaper.h"
 #include "wallpaper/real_desktop_support.h"
-#include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
 #include <QImage>
@@ -18,20 +18,6 @@ namespace {
 
 constexpr int kScreenWidth = 800, kScreenHeight = 600; // the fixture's Xvfb screen
 
-class FixedScreen final : public ScreenSizePort {
-public:
-    ScreenSize PrimaryScreenSize() const override { return {kScreenWidth, kScreenHeight}; }
-};
-
-class KeepFile final : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string& file, bool) override {
-        this->file = file;
-        return true;
-    }
-    std::string file;
-};
-
 // What the composer makes of these four cached pictures of layout 4 at the screen's size.
 QImage Composition(const std::vector<std::string>& pictures) {
     TempDir dir;
@@ -40,10 +26,11 @@ QImage Composition(const std::vector<std::string>& pictures) {
     fs::create_directories(dir.path() / "4");
     for (std::size_t k = 0; k < pictures.size(); ++k)
         WriteFile(dir.path() / "4" / (std::to_string(k + 1) + ".jpg"), pictures[k]);
-    FixedScreen screen;
-    KeepFile setter;
+    FixedScreen screen(kScreenWidth, kScreenHeight);
+    RecordingSetter setter;
     WallpaperComposer(settings, screen, setter).ComposeWallpaper(4, Recompose::Always);
-    return QImage(QString::fromStdString(setter.file)).convertToFormat(QImage::Format_RGB32);
+    return QImage(QString::fromStdString(setter.calls.back()))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Root(const std::string& display) {

@@ -65,4 +65,13 @@ bool EndsWithin(int ms, const std::function<void()>& action,
     return false;
 }
 
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
 } // namespace orvenda::test

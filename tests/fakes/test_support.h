@@ -36,4 +36,7 @@ void MakeFifo(const std::filesystem::path& path);
 bool EndsWithin(int ms, const std::function<void()>& action,
                 const std::vector<std::filesystem::path>& fifos = {});
 
+// The message of the std::runtime_error that action throws, or "(no error)".
+std::string ErrorOf(const std::function<void()>& action);
+
 } // namespace orvenda::test

@@ -8,8 +8,8 @@
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 #include "platform/data_files.h"
-#include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
@@ -60,20 +60,6 @@ private:
     std::size_t next_ = 0;
 };
 
-class CountingSetter : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string&, bool) override {
-        ++sets;
-        return true;
-    }
-    int sets = 0;
-};
-
-class SmallScreen : public ScreenSizePort {
-public:
-    ScreenSize PrimaryScreenSize() const override { return {96, 54}; }
-};
-
 struct Usage {
     long files = 0;
     long threads = 0;
@@ -120,8 +106,8 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     Settings settings = FirstRunDefaults();
     settings.DataFolder = dir.str();
     test::FakeRefreshView view;
-    SmallScreen screen;
-    CountingSetter setter;
+    test::FixedScreen screen(96, 54);
+    test::RecordingSetter setter;
     WallpaperComposer composer(settings, screen, setter);
     ComposerLink link(composer);
     HttpOptions options;
@@ -149,7 +135,7 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     test::ProcessEventsUntil([] { return false; }, 200);
     const Usage end = Measure();
 
-    EXPECT_GT(setter.sets, kRounds / 3) << "the good answers made wallpapers";
+    EXPECT_GT(setter.Sets(), kRounds / 3) << "the good answers made wallpapers";
     EXPECT_LE(end.files, warm.files + 2)
         << "open files after " << kWarmRounds << " rounds: " << warm.files
         << ", at the end: " << end.files;

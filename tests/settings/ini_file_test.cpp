@@ -28,15 +28,6 @@ std::vector<std::string> FileNames(const fs::path& folder) {
     return names;
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 TEST(IniFile, ReadsKeysWithoutRegardToCaseAndBlanks) {
     const IniDocument ini = IniDocument::FromText("; settings\r\n"
                                                   "[Other]\r\n"
@@ -131,7 +122,7 @@ TEST(IniFile, UnwritablePlacesGiveTheErrorAndLeaveTheOldFile) {
     // The parent folder is a regular file.
     WriteFile(dir.path() / "notafolder", "plain");
     const std::string underFile = dir.str() + "notafolder/settings.ini";
-    EXPECT_EQ(ErrorOf([&] { WriteIniString(underFile, "main", "A", "1"); }),
+    EXPECT_EQ(test::ErrorOf([&] { WriteIniString(underFile, "main", "A", "1"); }),
               "Unable to write to " + underFile);
     EXPECT_EQ(ReadFile(dir.path() / "notafolder"), "plain");
 
@@ -139,7 +130,7 @@ TEST(IniFile, UnwritablePlacesGiveTheErrorAndLeaveTheOldFile) {
     fs::create_directory(dir.path() / "settings.ini");
     WriteFile(dir.path() / "settings.ini" / "inside", "kept");
     const std::string folderFile = dir.str() + "settings.ini";
-    EXPECT_EQ(ErrorOf([&] { WriteIniString(folderFile, "main", "A", "1"); }),
+    EXPECT_EQ(test::ErrorOf([&] { WriteIniString(folderFile, "main", "A", "1"); }),
               "Unable to write to " + folderFile);
     EXPECT_EQ(ReadFile(dir.path() / "settings.ini" / "inside"), "kept");
     EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"notafolder", "settings.ini"}));
@@ -152,8 +143,9 @@ TEST(IniFile, FailedWriteOnFullDiskLeavesTheOldFileWhole) {
     WriteFile(file, old);
     {
         test::FileSizeLimit limit(old.size() + 8);
-        EXPECT_EQ(ErrorOf([&] { WriteIniString(file, "main", "Long", std::string(200, 'x')); }),
-                  "Unable to write to " + file);
+        EXPECT_EQ(
+            test::ErrorOf([&] { WriteIniString(file, "main", "Long", std::string(200, 'x')); }),
+            "Unable to write to " + file);
     }
     EXPECT_EQ(ReadFile(file), old);
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"settings.ini"});

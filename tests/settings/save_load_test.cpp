@@ -44,15 +44,6 @@ struct Fixture {
     std::string File() const { return settings.DataFolder + "settings.ini"; }
 };
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 const char* const kFirstRunFile = "[main]\n"
                                   "CurrentFrames=4\n"
                                   "WebIndex1=2\n"
@@ -397,20 +388,20 @@ TEST(SaveLoad, UnwritableSettingsFileGivesTheErrorAndChangesNothing) {
     Fixture f;
     f.UseFirstRunDefaults();
     fs::create_directory(f.File());
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+    EXPECT_EQ(test::ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
               "Unable to write to " + f.File());
     EXPECT_TRUE(fs::is_directory(f.File()));
     EXPECT_FALSE(fs::exists(f.autostart.Path)); // the entry is not touched after the error
     // The first start reports it too instead of loading a folder.
     Settings start;
     start.DataFolder = f.settings.DataFolder;
-    EXPECT_EQ(ErrorOf([&] { (void)LoadOrCreateSettings(start, f.autostart); }),
+    EXPECT_EQ(test::ErrorOf([&] { (void)LoadOrCreateSettings(start, f.autostart); }),
               "Unable to write to " + f.File());
 
     Settings other = f.settings;
     WriteFile(f.dir.path() / "plain", "plain");
     other.DataFolder = f.dir.str() + "plain/";
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(other, f.autostart); }),
+    EXPECT_EQ(test::ErrorOf([&] { SaveSettings(other, f.autostart); }),
               "Unable to write to " + f.dir.str() + "plain/settings.ini");
     EXPECT_EQ(ReadFile(f.dir.path() / "plain"), "plain");
 }
@@ -425,7 +416,7 @@ TEST(SaveLoad, FullDiskLeavesTheOldSettingsFileAndEntryWhole) {
     f.settings.StartUp = false;
     {
         test::FileSizeLimit limit(old.size());
-        EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+        EXPECT_EQ(test::ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
                   "Unable to write to " + f.File());
     }
     EXPECT_EQ(ReadFile(f.File()), old);
@@ -446,7 +437,7 @@ TEST(SaveLoad, AutostartEntryThatCannotBeWrittenGivesItsError) {
     Fixture f;
     fs::create_directories(f.autostart.Path); // a folder in place of the entry
     f.UseFirstRunDefaults();
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+    EXPECT_EQ(test::ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
               "Failed to set data for 'Orvenda'");
     EXPECT_EQ(ReadFile(f.File()), kFirstRunFile); // the settings file was written first
     EXPECT_TRUE(fs::is_directory(f.autostart.Path));

@@ -822,11 +822,5 @@ TEST(WebLinks, OnlyHttpAndHttpsAddressesWithAHostOpen) {
     EXPECT_FALSE(OpenWebPage(QStringLiteral("file:///etc/passwd")));
 }
 
-TEST(WebLinks, TheBuildLeavesBothAddressesEmptyUnlessAPackagerSetsThem) {
-    const WebLinks built = BuiltWebLinks();
-    EXPECT_TRUE(built.HomePageAddress.isEmpty() || IsWebPageAddress(built.HomePageAddress));
-    EXPECT_TRUE(built.LikePageAddress.isEmpty() || IsWebPageAddress(built.LikePageAddress));
-}
-
 } // namespace
 } // namespace orvenda

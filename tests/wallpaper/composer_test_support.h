@@ -1,8 +1,7 @@
 #pragma once
 
+#include "fakes/wallpaper_fakes.h"
 #include "wallpaper/pixel_image.h"
-#include "wallpaper/screen_size_port.h"
-#include "wallpaper/set_wallpaper_port.h"
 
 #include <cstdint>
 #include <string>
@@ -49,24 +48,5 @@ TestPicture Stretched(TestPicture source, int width, int height, bool bilinear, 
 
 // A BMP file read back by Qt's decoder, rows from the bottom; empty on failure.
 TestPicture ReadBmpWithQt(const std::string& file);
-
-class FixedScreen final : public ScreenSizePort {
-public:
-    explicit FixedScreen(int w, int h) : size{w, h} {}
-    ScreenSize PrimaryScreenSize() const override { return size; }
-    ScreenSize size;
-};
-
-class RecordingSetter final : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string& file, bool tile) override {
-        calls.push_back(file);
-        tiles.push_back(tile);
-        return accepts;
-    }
-    bool accepts = true; // what the desktop answers
-    std::vector<std::string> calls;
-    std::vector<bool> tiles;
-};
 
 } // namespace orvenda::test

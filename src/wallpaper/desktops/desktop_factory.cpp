@@ -1,5 +1,7 @@
 #include "wallpaper/desktops/desktop_factory.h"
 
+#include "platform/data_files.h"
+
 #include "wallpaper/desktops/gsettings_wallpaper.h"
 #include "wallpaper/desktops/pcmanfm_wallpaper.h"
 #include "wallpaper/desktops/plasma_wallpaper.h"
@@ -120,7 +122,7 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const 
     if (id == "sway") {
         const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
         const std::string links = (runtime.empty() || runtime.front() != '/')
-                                      ? dataFolder + "links"
+                                      ? dataFolder + kLinksFolderName
                                       : runtime + "/orvenda";
         return std::make_unique<SwayWallpaper>(!Lookup(env, "SWAYSOCK").empty(), links,
                                                Lookup(env, "HOME"), ProcessRunner(),
@@ -128,7 +130,7 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const 
     }
     if (id == "x11")
         return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
-                                                  dataFolder + "root-wallpaper.bmp");
+                                                  dataFolder + kRootWallpaperName);
     return nullptr;
 }
 

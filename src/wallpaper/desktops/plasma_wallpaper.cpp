@@ -1,6 +1,6 @@
 #include "wallpaper/desktops/plasma_wallpaper.h"
 
-#include "wallpaper/desktops/gsettings_wallpaper.h"
+#include "wallpaper/desktops/file_uri.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
