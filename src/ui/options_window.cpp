@@ -21,6 +21,7 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -123,12 +124,29 @@ void SlotPicture::SetPicture(const QPixmap& picture) {
     update();
 }
 
-void SlotPicture::paintEvent(QPaintEvent*) {
-    if (picture_.isNull())
+// The style's focus frame around a control that opens a menu from the keyboard.
+static void PaintFocusFrame(QWidget* control, QPainter& painter) {
+    if (!control->hasFocus())
         return;
+    QStyleOptionFocusRect option;
+    option.initFrom(control);
+    option.rect = control->rect();
+    control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, control);
+}
+
+void SlotPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), picture_); // stretched, aspect ratio not kept
+    if (!picture_.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_); // stretched, aspect ratio not kept
+    }
+    PaintFocusFrame(this, painter);
+}
+
+void CategoryLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    PaintFocusFrame(this, painter);
 }
 
 void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {
@@ -352,9 +370,12 @@ void OptionsWindow::BuildPreview(int layout) {
         slotPictures_[k] = picture;
     }
     for (int k = 1; k <= count; ++k) {
-        auto* label =
-            AddLabel(previewPanel_, "SlotCategoryLabel", PreviewGeometry(layout, k).category,
-                     QStringLiteral("All category"), UiFont(11, true), &kCaptionColour);
+        auto* label = new CategoryLabel(QStringLiteral("All category"), previewPanel_);
+        label->setObjectName(QStringLiteral("SlotCategoryLabel"));
+        label->setFont(UiFont(11, true));
+        SetTextColour(label, kCaptionColour);
+        label->move(PreviewGeometry(layout, k).category);
+        label->adjustSize();
         label->setProperty(TagProperty, k);
         label->setCursor(Qt::PointingHandCursor);
         if (menus_)
@@ -391,6 +412,17 @@ void OptionsWindow::BuildPreview(int layout) {
             (next ? slotNextButtons_ : slotPrevButtons_)[k] = arrow;
         }
     }
+    // The keyboard goes through the slots one by one: picture, category, arrows.
+    QWidget* before = nullptr;
+    for (int k = 1; k <= count; ++k)
+        for (QWidget* control : {static_cast<QWidget*>(slotPictures_[k]),
+                                 static_cast<QWidget*>(slotCategoryLabels_[k]),
+                                 static_cast<QWidget*>(slotPrevButtons_[k]),
+                                 static_cast<QWidget*>(slotNextButtons_[k])}) {
+            if (before)
+                setTabOrder(before, control);
+            before = control;
+        }
 }
 
 void OptionsWindow::ShowLayoutPreview(int layout) {
@@ -406,6 +438,9 @@ void OptionsWindow::ShowLayoutPreview(int layout) {
 }
 
 void OptionsWindow::SetWebcamCaption(int slot, const QString& caption) {
+    // Every layout names the slot's webcam on its picture; layout 9 has no caption label.
+    if (SlotPicture* picture = At(slotPictures_, slot))
+        picture->setAccessibleName(caption);
     QLabel* label = At(slotCaptionLabels_, slot);
     if (!label)
         return;
@@ -510,8 +545,7 @@ void OptionsWindow::StepSlot(int slot, bool next) {
     const int index = StepWebcam(settings_.SlotWebcam[element], settings_.SlotCategory[element],
                                  next ? StepDirection::Next : StepDirection::Previous);
     settings_.SlotWebcam[element] = index;
-    if (settings_.Layout == 1)
-        SetWebcamCaption(1, QString::fromStdString(WebcamCaption(index)));
+    SetWebcamCaption(slot, QString::fromStdString(WebcamCaption(index)));
     // Also when the category holds no row and the index stayed: the download ends the step
     // and enables the arrows again.
     if (hooks_.DownloadSlot)

@@ -25,7 +25,8 @@ class PictureSwitch;
 class WebcamMenus;
 struct WebcamMenuHooks;
 
-// A slot's picture in the preview: whatever it holds, stretched to its box.
+// A slot's picture in the preview: whatever it holds, stretched to its box, with the focus
+// frame while it has the focus (it opens the webcam menu, also from the keyboard).
 class SlotPicture : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +39,17 @@ protected:
 
 private:
     QPixmap picture_;
+};
+
+// A slot's category caption; it opens the category menu, also from the keyboard, and shows
+// the focus.
+class CategoryLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A picture that acts on a left click (the home page and Like links).
@@ -98,7 +110,8 @@ public:
     // The layout the preview was last built for; 0 before the first build.
     int PreviewLayout() const { return previewLayout_; }
 
-    // Captions written by the menus.
+    // Captions written by the menus and the arrows. The webcam caption also names the slot's
+    // picture (its accessible name), in every layout.
     void SetWebcamCaption(int slot, const QString& caption);
     void SetCategoryCaption(int slot, const QString& caption);
     // Points the menus' caption hooks at this window's caption labels.

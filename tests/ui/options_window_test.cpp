@@ -13,8 +13,10 @@
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
@@ -395,6 +397,101 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
               QString::fromStdString(WebcamCaption(101)));
     EXPECT_EQ(launcher.started.size(), 1u);
+}
+
+// A webcam chosen for slot 2 (slot 1 in layout 1) from its menu or with its arrow.
+struct CaptionCase {
+    int layout;
+    bool byMenu;
+};
+class CaptionFollows : public Window, public testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
+    const auto [layout, byMenu] = GetParam();
+    const int slot = layout == 1 ? 1 : 2;
+    const int element = SlotElement(layout, slot);
+    settings.Layout = layout;
+    settings.SlotCategory[element] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[element] = 88;
+    WebcamMenuHooks hooks;
+    hooks.DownloadSlot = [this](int s, int index) { engine->DownloadSlot(s, index); };
+    hooks.Popup = [](QMenu&) {};
+    WebcamMenus* menus = nullptr; // owned by the window
+    Make({}, [&](OptionsWindow& w) {
+        w.AddCaptionHooks(hooks);
+        menus = new WebcamMenus(settings, hooks, &w);
+        w.SetMenus(menus);
+    });
+    window->show();
+    const QString before = QString::fromStdString(WebcamCaption(88));
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), before);
+
+    if (byMenu) {
+        Click(window->SlotPictures()[slot]);
+        const auto items = menus->WebcamMenu()->actions();
+        ASSERT_EQ(items.size(), 2); // Tech: rows 88 and 101
+        items.back()->trigger();
+    } else {
+        Click(window->SlotNextButtons()[slot]);
+    }
+    ASSERT_EQ(settings.SlotWebcam[element], 101);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    const QString after = QString::fromStdString(WebcamCaption(101));
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), after);
+    if (QLabel* caption = window->SlotCaptionLabels()[slot]) {
+        EXPECT_EQ(caption->toolTip(), after);
+        EXPECT_EQ(caption->text(),
+                  caption->fontMetrics().elidedText(after, Qt::ElideRight, caption->width()));
+    }
+    // The other slots keep theirs.
+    if (layout != 1) {
+        const int other = settings.SlotWebcam[SlotElement(layout, 1)];
+        EXPECT_EQ(window->SlotPictures()[1]->accessibleName(),
+                  QString::fromStdString(WebcamCaption(other)));
+    }
+}
+
+const CaptionCase kCaptionCases[] = {{1, true},  {1, false}, {4, true},
+                                     {4, false}, {9, true},  {9, false}};
+INSTANTIATE_TEST_SUITE_P(Layouts, CaptionFollows, testing::ValuesIn(kCaptionCases),
+                         [](const testing::TestParamInfo<CaptionCase>& info) {
+                             return "Layout" + std::to_string(info.param.layout) +
+                                    (info.param.byMenu ? "Menu" : "Arrow");
+                         });
+
+TEST_F(Window, TheKeyboardGoesThroughEachSlotAndOpensItsMenus) {
+    settings.Layout = 4;
+    WebcamMenuHooks hooks;
+    std::vector<std::pair<QMenu*, int>> popups;
+    WebcamMenus* menus = nullptr;
+    hooks.Popup = [&](QMenu& menu) {
+        popups.emplace_back(&menu, &menu == menus->WebcamMenu() ? menus->WebcamMenuSlot()
+                                                                : menus->CategoryMenuSlot());
+    };
+    Make({}, [&](OptionsWindow& w) {
+        w.AddCaptionHooks(hooks);
+        menus = new WebcamMenus(settings, hooks, &w);
+        w.SetMenus(menus);
+    });
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->SlotPictures()[1]->setFocus();
+    // Tab order within a slot, then on to the next slot.
+    const QWidget* expected[] = {window->SlotCategoryLabels()[1], window->SlotPrevButtons()[1],
+                                 window->SlotNextButtons()[1], window->SlotPictures()[2]};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // slot 2's picture
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // slot 2's category
+    QTest::keyClick(window->SlotPictures()[3], Qt::Key_Menu);
+    EXPECT_EQ(popups,
+              (std::vector<std::pair<QMenu*, int>>{
+                  {menus->WebcamMenu(), 2}, {menus->CategoryMenu(), 2}, {menus->WebcamMenu(), 3}}));
 }
 
 // ---- Radios, switch ----
