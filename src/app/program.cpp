@@ -11,13 +11,15 @@
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
 #include "settings/save_load.h"
+#include "ui/notice_box.h"
 #include "ui/options_window.h"
 #include "ui/tray_icon.h"
-#include "ui/wallpaper_error_box.h"
+#include "ui/web_links.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_behaviour.h"
 #include "wallpaper/desktops/desktop_factory.h"
 #include "wallpaper/wallpaper_composer.h"
+#include "wallpaper/wallpaper_error_notice.h"
 #include "wallpaper/wallpaper_setter.h"
 
 #include <QDesktopServices>
@@ -65,6 +67,10 @@ bool Program::Start() {
         composerLink_->ComposeWallpaper(layout, always);
     };
     windowHooks.StatusOf = [this](int layout, int slot) { return engine_->StatusOf(layout, slot); };
+    windowHooks.SaveSettings = [this] {
+        SaveSettings(settings_,
+                     CurrentAutostartEntry(CurrentEnvironment(), PasswordDatabaseHome()));
+    };
     window_->SetHooks(std::move(windowHooks));
 
     ShowSettingsAndRefresh();
@@ -82,8 +88,20 @@ void Program::PrepareWindow() {
     auto appException = [window](const std::exception& e) { window->HandleException(e); };
     app_.SetExceptionHandler(appException);
     launcher_ = std::make_unique<WorkerLauncher>(appException);
-    errorBox_ = std::make_unique<WallpaperErrorBox>(window);
-    wallpaper_->SetErrorReporter(errorBox_.get());
+    wallpaperBox_ =
+        std::make_unique<NoticeBox>(window, QString::fromLatin1(kWallpaperErrorCaption));
+    const QString homePage = BuiltWebLinks().HomePageAddress;
+    const std::string reportTo =
+        homePage.isEmpty() ? std::string("whoever gave you Orvenda (for a Debian package, its "
+                                         "maintainer, whom \"apt show orvenda\" names)")
+                           : homePage.toStdString();
+    wallpaperNotice_ = std::make_unique<WallpaperErrorNotice>(
+        SessionDesktopFacts(CurrentEnvironment(), reportTo),
+        [this] { return wallpaper_->DesktopInUse(); },
+        [box = wallpaperBox_.get()](const std::string& text) {
+            box->Show(QString::fromStdString(text));
+        });
+    wallpaper_->SetErrorReporter(wallpaperNotice_.get());
 }
 
 void Program::ShowSettingsAndRefresh() {

@@ -20,7 +20,8 @@ class SingleInstance;
 class OptionsWindow;
 class TrayIcon;
 class WallpaperComposer;
-class WallpaperErrorBox;
+class NoticeBox;
+class WallpaperErrorNotice;
 class WebcamMenus;
 class WindowBehaviour;
 
@@ -74,7 +75,8 @@ private:
     std::unique_ptr<ComposerLink> composerLink_;
     std::unique_ptr<WorkerLauncher> launcher_;
     std::unique_ptr<OptionsWindow> window_;
-    std::unique_ptr<WallpaperErrorBox> errorBox_;
+    std::unique_ptr<NoticeBox> wallpaperBox_;
+    std::unique_ptr<WallpaperErrorNotice> wallpaperNotice_;
     std::unique_ptr<RefreshEngine> engine_;
     std::unique_ptr<WebcamMenus> menus_;
     std::unique_ptr<SingleInstance> instance_;

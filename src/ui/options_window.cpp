@@ -158,7 +158,7 @@ OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      settings_(settings), links_(std::move(links)) {
+      settings_(settings), links_(std::move(links)), errors_(this, settings.DataFolder) {
     setObjectName(QStringLiteral("optionsWindow"));
     setWindowTitle(QStringLiteral("Orvenda " ORVENDA_VERSION));
     setFixedSize(784, 512);
@@ -312,8 +312,17 @@ void OptionsWindow::SetStartHidden(bool hide) {
 }
 
 void OptionsWindow::HandleException(const std::exception& e) {
+    errors_.Report(e);
     if (std::strcmp(e.what(), kJpegError61) == 0)
         previewPanel_->update();
+}
+
+void OptionsWindow::Reporting(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
 }
 
 void OptionsWindow::RefreshTimerTick() {
@@ -522,10 +531,13 @@ void OptionsWindow::StartupClick() {
 
 void OptionsWindow::OkClick() {
     hide();
+    // The choices are kept at once: a crash, a kill or a power cut later loses none of them.
+    if (hooks_.SaveSettings)
+        Reporting(hooks_.SaveSettings);
     // The user asked for it: the wallpaper is set again even if nothing changed, which also
     // brings it back after another program replaced it.
     if (hooks_.ComposeWallpaper)
-        hooks_.ComposeWallpaper(settings_.Layout, true);
+        Reporting([this] { hooks_.ComposeWallpaper(settings_.Layout, true); });
 }
 
 void OptionsWindow::SlotPrevClick(int slot) {

@@ -2,6 +2,7 @@
 
 #include "engine/refresh_ports.h"
 #include "ui/web_links.h"
+#include "ui/window_errors.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -72,6 +73,8 @@ struct WindowHooks {
     std::function<void(int layout, bool always)> ComposeWallpaper;
     // What the latest download of a slot did, or null when unknown.
     std::function<const SlotStatus*(int layout, int slot)> StatusOf;
+    // Writes the settings file and the autostart entry; throws when it cannot.
+    std::function<void()> SaveSettings;
 };
 
 // The options window: the option controls at the left, the preview of the current layout at
@@ -94,9 +97,11 @@ public:
     void SetStartHidden(bool hide);
     bool ShowsAtStart() const { return showsAtStart_; }
 
-    // The top-level handler for exceptions that escape event handlers: dropped, except that
-    // the picture decoder's error 61 repaints the preview.
+    // The top-level handler for exceptions that escape event handlers: each is logged, and
+    // one the user can act on is shown once (WindowErrors); the picture decoder's error 61
+    // also repaints the preview.
     void HandleException(const std::exception& e);
+    const WindowErrors& Errors() const { return errors_; }
 
     // Called every second by RefreshTimer.
     void SetTimerHandler(std::function<void()> onTick) { onTick_ = std::move(onTick); }
@@ -173,6 +178,8 @@ private:
     void FormShow();
     void FormHide();
     void StepSlot(int slot, bool next);
+    // Runs step; an exception it throws goes to HandleException.
+    void Reporting(const std::function<void()>& step);
     void RefreshTimerTick();
 
     Settings& settings_;
@@ -203,6 +210,7 @@ private:
     SlotArray<LoaderAnimation> slotLoaders_{};
     int previewLayout_ = 0;
 
+    WindowErrors errors_;
     QTimer refreshTimer_;
     std::function<void()> onTick_;
     bool showsAtStart_ = true;

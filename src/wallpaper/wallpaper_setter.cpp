@@ -90,11 +90,15 @@ bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile
             desktop_->SetWithDark(handed, darkFile, style);
         lastHanded_ = handed;
         RemoveNamesNotShown();
+        if (reporter_)
+            reporter_->WallpaperTaken();
         return true;
     } catch (const std::exception& e) {
-        std::cerr << "Wallpaper not changed: " << e.what() << '\n';
+        // The reporter logs it itself.
         if (reporter_)
             reporter_->ReportWallpaperError(e.what());
+        else
+            std::cerr << "Wallpaper not changed: " << e.what() << '\n';
         return false;
     }
 }

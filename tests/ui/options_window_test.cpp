@@ -5,13 +5,19 @@
 #include "controls/picture_switch.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
+#include "fakes/file_size_limit.h"
+#include "fakes/log_capture.h"
 #include "fakes/test_support.h"
 #include "fakes/widget_test_app.h"
 #include "platform/data_files.h"
+#include "platform/write_failure.h"
+#include "settings/save_load.h"
 #include "settings/settings.h"
 #include "ui/options_window.h"
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
+#include "wallpaper/set_wallpaper_port.h"
+#include "wallpaper/wallpaper_composer.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -26,11 +32,26 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <system_error>
 
 namespace orvenda {
 namespace {
 
 namespace fs = std::filesystem;
+
+class SmallScreen final : public ScreenSizePort {
+public:
+    ScreenSize PrimaryScreenSize() const override { return {320, 180}; }
+};
+
+class CountingSetter final : public SetWallpaperPort {
+public:
+    bool SetWallpaper(const std::string&, bool) override {
+        ++sets;
+        return true;
+    }
+    int sets = 0;
+};
 
 const fs::path kPhoto = fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg";
 
@@ -56,6 +77,7 @@ protected:
             composer.ComposeWallpaper(layout, always);
         };
         hooks.StatusOf = [this](int layout, int slot) { return engine->StatusOf(layout, slot); };
+        hooks.SaveSettings = [this] { SaveSettings(settings, autostart); };
         window->SetHooks(std::move(hooks));
         if (beforeApply)
             beforeApply(*window);
@@ -88,7 +110,9 @@ protected:
     }
 
     test::TempDir dir;
+    test::TempDir config;
     Settings settings = FirstRunDefaults();
+    AutostartEntry autostart{config.str() + "autostart/orvenda.desktop", "/usr/bin/orvenda"};
     test::FakeComposer composer;
     test::FakeLauncher launcher;
     test::ManualTicks ticks;
@@ -637,6 +661,130 @@ TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
     EXPECT_EQ(composer.composed, std::vector<int>{4});
     window->show();
     EXPECT_FALSE(IsPlaceholder(*window, 2));
+}
+
+TEST_F(Window, OkWritesTheSettingsFileAndTheAutostartEntry) {
+    settings.Layout = 4;
+    settings.RefreshTime = 10;
+    settings.StartUp = false;
+    Make();
+    window->show();
+    Click(window->LayoutRadio(9));
+    Click(window->RefreshRadio(3));
+    Click(window->StartupSwitch());
+    Click(window->SlotNextButtons()[5]);
+    EXPECT_FALSE(fs::exists(SettingsFilePath(settings))) << "choices alone write nothing";
+
+    Click(window->OkButton());
+    ASSERT_TRUE(fs::exists(SettingsFilePath(settings)));
+    Settings read;
+    read.DataFolder = settings.DataFolder;
+    LoadSettings(read);
+    EXPECT_EQ(read.Layout, 9);
+    EXPECT_EQ(read.RefreshTime, 3);
+    EXPECT_TRUE(read.StartUp);
+    EXPECT_EQ(read.SlotWebcam, settings.SlotWebcam);
+    EXPECT_EQ(read.SlotCategory, settings.SlotCategory);
+    EXPECT_TRUE(fs::exists(autostart.Path));
+    EXPECT_EQ(composer.composed.back(), 9) << "and the wallpaper is composed as before";
+
+    // Every OK keeps what was chosen since.
+    window->show();
+    Click(window->StartupSwitch());
+    Click(window->OkButton());
+    LoadSettings(read);
+    EXPECT_FALSE(read.StartUp);
+    EXPECT_FALSE(fs::exists(autostart.Path));
+}
+
+// An error of each kind reaching the window twice, as two refresh rounds would bring it.
+TEST_F(Window, ErrorsAreLoggedEachTimeAndTheOnesAUserCanFixShownOnce) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        bool shown;
+        const char* words; // in the box
+    } cases[] = {
+        {"full disk",
+         [] { throw std::system_error(ENOSPC, std::generic_category(), "Cannot write ready.bmp"); },
+         true, "the disk is full"},
+        {"unwritable folder",
+         [] {
+             throw FileWriteError("Unable to write to settings.ini",
+                                  std::make_error_code(std::errc::permission_denied));
+         },
+         true, "may not write"},
+        {"anything else", [] { throw std::runtime_error("no connection"); }, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        test::LogCapture log;
+        for (int round = 0; round < 2; ++round) {
+            try {
+                c.raise();
+            } catch (const std::exception& e) {
+                window->HandleException(e);
+            }
+        }
+        const auto lines = log.Of("orvenda.errors");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].type, QtWarningMsg);
+        EXPECT_EQ(lines[1].type, QtInfoMsg) << "the same error again: with --verbose";
+        QMessageBox* box = window->Errors().OpenBox();
+        EXPECT_EQ(box != nullptr, c.shown);
+        if (box) {
+            EXPECT_TRUE(box->text().contains(QLatin1String(c.words))) << box->text().toStdString();
+            EXPECT_TRUE(box->text().contains(QString::fromStdString(settings.DataFolder)));
+            box->close();
+        }
+        // Once for each kind while the program runs: not with the next round either.
+        try {
+            c.raise();
+        } catch (const std::exception& e) {
+            window->HandleException(e);
+        }
+        EXPECT_EQ(window->Errors().OpenBox(), nullptr);
+    }
+}
+
+// A real composition that cannot write its bitmap, as on a full disk: one box, a line a time.
+TEST_F(Window, AFullDiskAtOkGivesOneErrorAndALogLineEachTime) {
+    settings.Layout = 4;
+    for (int k = 1; k <= 4; ++k)
+        Cache(4, k);
+    SmallScreen screen;
+    CountingSetter setter;
+    WallpaperComposer real(settings, screen, setter);
+    Make();
+    WindowHooks hooks;
+    hooks.ComposeWallpaper = [&](int layout, bool always) {
+        real.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
+    };
+    window->SetHooks(std::move(hooks));
+    test::LogCapture log;
+    {
+        test::FileSizeLimit full(1000); // the pictures are in; the bitmap does not fit
+        for (int round = 0; round < 3; ++round) {
+            window->show();
+            Click(window->OkButton());
+        }
+    }
+    EXPECT_EQ(setter.sets, 0);
+    EXPECT_EQ(log.Of("orvenda.errors").size(), 3u);
+    QMessageBox* box = window->Errors().OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("the disk is full")))
+        << box->text().toStdString();
+    int boxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        boxes += qobject_cast<QMessageBox*>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(boxes, 1);
+    box->close();
+
+    window->show();
+    Click(window->OkButton()); // room again
+    EXPECT_EQ(setter.sets, 1);
 }
 
 TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {
