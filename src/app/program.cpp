@@ -17,6 +17,7 @@
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_behaviour.h"
+#include "ui/window_wiring.h"
 #include "wallpaper/desktops/desktop_factory.h"
 #include "wallpaper/wallpaper_composer.h"
 #include "wallpaper/wallpaper_error_notice.h"
@@ -54,24 +55,10 @@ bool Program::Start() {
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
                                               ticks_, addresses_);
-    window_->SetTimerHandler([this] { engine_->RefreshTimerTick(); });
-    WebcamMenuHooks hooks;
-    hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
-    window_->AddCaptionHooks(hooks);
-    menus_ = std::make_unique<WebcamMenus>(settings_, hooks, window_.get());
-    window_->SetMenus(menus_.get());
-    WindowHooks windowHooks;
-    windowHooks.StartRefreshRound = [this] { engine_->StartRefreshRound(); };
-    windowHooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
-    windowHooks.ComposeWallpaper = [this](int layout, bool always) {
-        composerLink_->ComposeWallpaper(layout, always);
-    };
-    windowHooks.StatusOf = [this](int layout, int slot) { return engine_->StatusOf(layout, slot); };
-    windowHooks.SaveSettings = [this] {
+    menus_ = WireOptionsWindow(*window_, *engine_, *composerLink_, settings_, [this] {
         SaveSettings(settings_,
                      CurrentAutostartEntry(CurrentEnvironment(), PasswordDatabaseHome()));
-    };
-    window_->SetHooks(std::move(windowHooks));
+    });
 
     ShowSettingsAndRefresh();
     InstallTray();
@@ -107,7 +94,7 @@ void Program::PrepareWindow() {
 void Program::ShowSettingsAndRefresh() {
     menus_->BuildWebcamMenu();
     window_->ApplySettingsToWindow();
-    if (AllPicturesPresent(settings_.DataFolder, settings_.Layout)) {
+    if (AllPicturesPresent(settings_.DataFolder, settings_.Layout, SlotCountOf(settings_.Layout))) {
         try {
             composer_->ComposeWallpaper(settings_.Layout);
         } catch (const std::exception& e) {
@@ -236,8 +223,8 @@ void Program::Finish() {
     ended_ = true;
     if (launcher_)
         launcher_->Shutdown();
-    if (window_)
-        window_->RefreshTimer().stop();
+    if (engine_)
+        engine_->StopTimer();
     if (tray_)
         tray_->TrayIconDelete();
     if (wallpaper_) {

@@ -78,7 +78,7 @@ private:
     std::unique_ptr<NoticeBox> wallpaperBox_;
     std::unique_ptr<WallpaperErrorNotice> wallpaperNotice_;
     std::unique_ptr<RefreshEngine> engine_;
-    std::unique_ptr<WebcamMenus> menus_;
+    WebcamMenus* menus_ = nullptr; // owned by the window
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TrayIcon> tray_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window

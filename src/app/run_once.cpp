@@ -39,17 +39,17 @@ public:
 class CountingLauncher final : public DownloadLauncher {
 public:
     CountingLauncher(DownloadLauncher& real, QEventLoop& loop) : real_(real), loop_(loop) {}
-    void Start(const DownloadJob& job, Completion done) override {
+    void Start(const DownloadRequest& request, Completion done) override {
         ++started_;
-        real_.Start(job, [this, done](const DownloadJob& ended) {
-            endings[ended.Slot] = ended;
-            done(ended);
+        real_.Start(request, [this, done](const DownloadRequest& ended, const DownloadResult& how) {
+            endings[ended.Slot] = how;
+            done(ended, how);
             if (++finished_ == started_)
                 loop_.quit();
         });
     }
     bool AllFinished() const { return finished_ == started_; }
-    std::map<int, DownloadJob> endings;
+    std::map<int, DownloadResult> endings; // by slot
 
 private:
     DownloadLauncher& real_;
@@ -73,12 +73,12 @@ private:
     WallpaperSetter& wallpaper_;
 };
 
-std::string SlotLine(int slot, int webcam, const DownloadJob* ended) {
+std::string SlotLine(int slot, int webcam, const DownloadResult* ended) {
     std::string line = "slot " + std::to_string(slot) + ": " + WebcamCaption(webcam) + ": ";
     if (!ended)
         return line + "no answer";
-    if (ended->Outcome == DownloadOutcome::Complete)
-        return line + "downloaded (HTTP " + std::to_string(ended->Status) + ")";
+    if (ended->outcome == DownloadOutcome::Complete)
+        return line + "downloaded (HTTP " + std::to_string(ended->status) + ")";
     return line + DownloadFailureText(*ended);
 }
 
@@ -121,7 +121,7 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
     // A round whose last download failed composes nothing by itself; the pictures that are
     // cached still make a wallpaper.
     try {
-        if (!setter.set && AllPicturesPresent(settings.DataFolder, layout))
+        if (!setter.set && AllPicturesPresent(settings.DataFolder, layout, SlotCountOf(layout)))
             composer.ComposeWallpaper(layout, Recompose::Always);
     } catch (const std::exception& e) {
         err << "orvenda: " << e.what() << '\n';

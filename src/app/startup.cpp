@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "catalogue/wallpaper_layouts.h"
 #include "settings/save_load.h"
 
 namespace orvenda {
@@ -8,7 +9,7 @@ void LoadAtStartup(Settings& settings, const Environment& env, const HomeLookup&
                    const std::function<AutostartEntry()>& autostart,
                    const std::function<void()>& keepUserWallpaper) {
     settings.DataFolder = UserDataFolder(env, home) + kDataFolderName + "/";
-    PrepareDataFolder(settings.DataFolder);
+    PrepareDataFolder(settings.DataFolder, LayoutIds());
     LoadOrCreateSettings(settings, autostart());
     if (keepUserWallpaper)
         keepUserWallpaper();

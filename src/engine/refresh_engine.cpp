@@ -1,9 +1,8 @@
 #include "engine/refresh_engine.h"
 
+#include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_table.h"
 #include "platform/picture_cache.h"
-
-#include <filesystem>
 
 namespace orvenda {
 
@@ -11,7 +10,10 @@ RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort
                              DownloadLauncher& launcher, TickSource& ticks,
                              const WebcamAddresses& addresses)
     : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks),
-      addresses_(addresses) {}
+      addresses_(addresses) {
+    timer_.setInterval(kTimerPeriodMs);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { RefreshTimerTick(); });
+}
 
 void RefreshEngine::RefreshTimerTick() {
     if (view_.IsWindowVisible())
@@ -34,93 +36,94 @@ void RefreshEngine::StartRefreshRound() {
     if (view_.IsWindowVisible())
         for (int slot = 1; slot <= count; ++slot)
             view_.ShowSlotLoader(slot);
-    if (layout == 4)
-        finishedCount4_ = 0;
-    else if (layout == 9)
-        finishedCount9_ = 0;
+    finished_[layout] = 0;
     for (int slot = 1; slot <= count; ++slot) {
         view_.SetSlotArrowsEnabled(slot, false);
         const int webcam = settings_.SlotWebcam[SlotElement(layout, slot)];
-        StartSlotDownload(slot, webcam, SlotTempFile(settings_.DataFolder, layout, slot), false);
+        StartSlotDownload(slot, webcam, false);
     }
 }
 
 void RefreshEngine::DownloadSlot(int slot, int webcam) {
     view_.ShowSlotLoader(slot);
-    StartSlotDownload(slot, webcam, SlotTempFile(settings_.DataFolder, settings_.Layout, slot),
-                      true);
+    StartSlotDownload(slot, webcam, true);
 }
 
-void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& file,
-                                      bool singleSlot) {
+void RefreshEngine::StartSlotDownload(int slot, int webcam, bool singleSlot) {
     // Indices from the settings file are checked when read; Of guards the table anyway.
     const WebcamAddress& row = addresses_.Of(webcam);
-    DownloadJob job;
-    job.Slot = slot;
-    job.FileName = file;
-    job.URL = row.PictureUrl;
-    job.Referer = row.RefererUrl;
-    job.SingleSlot = singleSlot;
-    pendingElement_[file] = SlotElement(settings_.Layout, slot);
-    job.CachedFile = std::filesystem::path(file).replace_extension(kPictureExtension).string();
-    launcher_.Start(job, [this](const DownloadJob& done) { DownloadDone(done); });
+    const int layout = settings_.Layout;
+    DownloadRequest request;
+    request.Slot = slot;
+    request.TempFile = SlotTempFile(settings_.DataFolder, layout, slot);
+    request.CachedFile = SlotPictureFile(settings_.DataFolder, layout, slot);
+    request.Url = row.PictureUrl;
+    request.Referer = row.RefererUrl;
+    request.SingleSlot = singleSlot;
+    pendingElement_[request.TempFile] = SlotElement(layout, slot);
+    launcher_.Start(request, [this](const DownloadRequest& done, const DownloadResult& result) {
+        DownloadDone(done, result);
+    });
 }
 
-void RefreshEngine::DownloadDone(const DownloadJob& job) {
-    const int k = job.Slot;
+void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadResult& result) {
+    const int k = request.Slot;
     const int layout = settings_.Layout; // as it is now, not when the download started
+    const int count = SlotCountOf(layout);
+    // A slot of another layout (the user switched meanwhile) counts for nothing here.
+    const bool inLayout = k <= count;
 
-    if (!job.SingleSlot) {
-        if (k <= 4 && layout == 4)
-            ++finishedCount4_;
-        if (layout == 9)
-            ++finishedCount9_;
-    }
+    if (!request.SingleSlot && inLayout)
+        ++finished_[layout];
     view_.SetSlotArrowsEnabled(k, true);
 
-    const std::string target =
-        std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
+    const std::string& target = request.CachedFile;
     // A download that failed part-way leaves a partial body behind; it must not replace the
     // last good picture, so it goes as a failed check. One equal to the cached picture was not
     // written at all: the cached picture stays as it is.
-    const bool complete = job.Outcome == DownloadOutcome::Complete;
-    const bool unchanged = complete && job.Unchanged && PictureFileSize(target) > 0;
+    const bool complete = result.outcome == DownloadOutcome::Complete;
+    const bool unchanged = complete && result.unchanged && PictureFileSize(target) > 0;
     const CacheMove move = unchanged  ? CacheMove::Unchanged
-                           : complete ? MoveIntoCache(job.FileName, target)
+                           : complete ? MoveIntoCache(request.TempFile, target)
                                       : CacheMove::NotReady;
     const bool stored = move == CacheMove::Moved || move == CacheMove::Unchanged;
     if (unchanged)
-        DiscardDownload(job.FileName); // the empty file the worker held
+        DiscardDownload(request.TempFile); // the empty file the worker held
     if (stored) {
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
         // A picture that did not change leaves the file as it was, so the composer finds the
         // same inputs and has nothing to do; a webcam the user just picked is always shown.
-        if (k == 1 && layout == 1)
-            composer_.ComposeWallpaper(1, job.SingleSlot);
-        if (k <= 4 && layout == 4 && finishedCount4_ >= 4)
-            composer_.ComposeWallpaper(4, false);
-        if (layout == 9 && finishedCount9_ >= 9)
-            composer_.ComposeWallpaper(9, false);
+        // A one-picture layout is composed at each of its downloads; a grid once every slot of
+        // the round has ended.
+        if (inLayout && count == 1)
+            composer_.ComposeWallpaper(layout, request.SingleSlot);
+        else if (inLayout && finished_[layout] >= count)
+            composer_.ComposeWallpaper(layout, false);
     } else if (move == CacheMove::NotReady) {
         // Nothing of a failed download is kept: the cached picture stays as it was.
-        DiscardDownload(job.FileName);
+        DiscardDownload(request.TempFile);
         if (k == 1)
             view_.ShowWebPlaceholder(1);
     }
 
-    NoteOutcome(job, stored);
+    NoteOutcome(request, result, stored);
     view_.FreeSlotLoader(k);
 
     // The user picked this webcam: its picture is shown even when the bytes are the same.
-    if (job.SingleSlot && (k != 1 || layout != 1))
+    if (request.SingleSlot && !(inLayout && count == 1))
         composer_.ComposeWallpaper(layout, true);
 }
 
-std::string DownloadFailureText(const DownloadJob& job) {
-    switch (job.Outcome) {
+std::int32_t RefreshEngine::FinishedCount(int layout) const {
+    const auto found = finished_.find(layout);
+    return found == finished_.end() ? 0 : found->second;
+}
+
+std::string DownloadFailureText(const DownloadResult& result) {
+    switch (result.outcome) {
     case DownloadOutcome::HttpStatus:
-        return job.Status > 0 ? "HTTP " + std::to_string(job.Status) : "HTTP error";
+        return result.status > 0 ? "HTTP " + std::to_string(result.status) : "HTTP error";
     case DownloadOutcome::TimedOut:
         return "time-out";
     case DownloadOutcome::TooLarge:
@@ -137,8 +140,9 @@ std::string DownloadFailureText(const DownloadJob& job) {
     return "transfer failed";
 }
 
-void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
-    const auto pending = pendingElement_.find(job.FileName);
+void RefreshEngine::NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
+                                bool stored) {
+    const auto pending = pendingElement_.find(request.TempFile);
     if (pending == pendingElement_.end())
         return;
     const int element = pending->second;
@@ -150,7 +154,7 @@ void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
     if (stored) {
         status.Failure.clear();
     } else {
-        status.Failure = DownloadFailureText(job);
+        status.Failure = DownloadFailureText(result);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 
+#include <QTimer>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -20,10 +22,11 @@ struct SlotStatus {
 };
 
 // Why a download brought no picture, in a few words for people ("HTTP 404", "time-out", ...).
-std::string DownloadFailureText(const DownloadJob& job);
+std::string DownloadFailureText(const DownloadResult& result);
 
-// The refresh cycle: the timer decision, the start of a round of downloads, the one-slot
-// download, and what happens when each download ends. Runs on the user-interface thread only.
+// The refresh cycle: the refresh timer and its decision, the start of a round of downloads,
+// the one-slot download, and what happens when each download ends. Runs on the
+// user-interface thread only.
 class RefreshEngine {
 public:
     // addresses: where each webcam's picture is fetched from; must outlive the engine.
@@ -31,24 +34,33 @@ public:
                   DownloadLauncher& launcher, TickSource& ticks,
                   const WebcamAddresses& addresses = TableWebcamAddresses());
 
-    // Every second: while the window is hidden, start a round once the interval has passed.
+    // The timer looks at the refresh choice once a second.
+    static constexpr int kTimerPeriodMs = 1000;
+    // The timer ticks from StartTimer until StopTimer (the program's end); it needs a running
+    // event loop.
+    void StartTimer() { timer_.start(); }
+    void StopTimer() { timer_.stop(); }
+    bool TimerActive() const { return timer_.isActive(); }
+
+    // Each tick: while the window is hidden, start a round once the interval of the refresh
+    // choice (kRefreshChoices) has passed.
     void RefreshTimerTick();
     // One download per slot of the current layout.
     void StartRefreshRound();
     // Download one slot at once after the user picked webcam `webcam` for it.
     void DownloadSlot(int slot, int webcam);
-    // Completion of a download of slot job.Slot, for every layout.
-    void DownloadDone(const DownloadJob& job);
+    // Completion of a download of slot request.Slot, for every layout.
+    void DownloadDone(const DownloadRequest& request, const DownloadResult& result);
 
-    std::int32_t FinishedCount4() const { return finishedCount4_; }
-    std::int32_t FinishedCount9() const { return finishedCount9_; }
+    // Downloads of the layout's current round that have ended, failed ones included.
+    std::int32_t FinishedCount(int layout) const;
     std::uint32_t LastRefreshTick() const { return lastRefreshTick_; }
-    // Status of slot 1..n of layout 1, 4 or 9; null for any other slot.
+    // Status of slot 1..n of a layout; null for any other slot.
     const SlotStatus* StatusOf(int layout, int slot) const;
 
 private:
-    void StartSlotDownload(int slot, int webcam, const std::string& file, bool singleSlot);
-    void NoteOutcome(const DownloadJob& job, bool stored);
+    void StartSlotDownload(int slot, int webcam, bool singleSlot);
+    void NoteOutcome(const DownloadRequest& request, const DownloadResult& result, bool stored);
 
     Settings& settings_;
     RefreshView& view_;
@@ -56,9 +68,9 @@ private:
     DownloadLauncher& launcher_;
     TickSource& ticks_;
     const WebcamAddresses& addresses_;
-    std::int32_t finishedCount4_ = 0;
-    std::int32_t finishedCount9_ = 0;
+    std::map<int, std::int32_t> finished_; // by layout id
     std::uint32_t lastRefreshTick_ = 0;
+    QTimer timer_;
     std::array<SlotStatus, SlotElementCount> status_;
     // Slot element of each download under way, by its file: the layout may change meanwhile.
     std::map<std::string, int> pendingElement_;

@@ -16,13 +16,10 @@ inline constexpr const char* kReadyAlternateNames[] = {"ready-a.bmp", "ready-b.b
 // The user's corrections of webcam addresses, read at start-up.
 inline constexpr const char* kWebcamsFileName = "webcams.ini";
 
-// The picture cache: slot k of layout L is "L/k.jpg"; its download writes "L/k.tmp" first.
+// The picture cache: slot k of layout L is "L/k.jpg" (one folder per layout, named by its id);
+// its download writes "L/k.tmp" first.
 inline constexpr const char* kPictureExtension = ".jpg";
 inline constexpr const char* kDownloadExtension = ".tmp";
-
-// Number of slots of a layout, which is also the name of its cache folder: 1, 4 or 9; 0 for
-// any other value.
-int SlotCountOf(int layout);
 
 // dataFolder ends in '/'.
 std::string SettingsFilePath(const std::string& dataFolder);

@@ -49,9 +49,9 @@ std::int32_t PictureFileSize(const std::string& path) {
     return LowSize(SizeIfNotHeld(path));
 }
 
-bool AllPicturesPresent(const std::string& dataFolder, int layout) {
+bool AllPicturesPresent(const std::string& dataFolder, int layout, int slotCount) {
     bool present = true;
-    for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
+    for (int slot = 1; slot <= slotCount; ++slot) {
         const std::string file = SlotPictureFile(dataFolder, layout, slot);
         std::error_code ec;
         if (!std::filesystem::exists(file, ec) || PictureFileSize(file) == 0)

@@ -12,9 +12,9 @@ namespace orvenda {
 // still holds it.
 std::int32_t PictureFileSize(const std::string& path);
 
-// True unless some cached picture of the layout is missing or empty. A picture that exists
-// but cannot be opened counts as present. Any layout other than 1, 4 or 9 gives true.
-bool AllPicturesPresent(const std::string& dataFolder, int layout);
+// True unless some cached picture of slots 1..slotCount of the layout is missing or empty. A
+// picture that exists but cannot be opened counts as present; no slots at all gives true.
+bool AllPicturesPresent(const std::string& dataFolder, int layout, int slotCount);
 
 // What became of a finished download handed to MoveIntoCache.
 enum class CacheMove {

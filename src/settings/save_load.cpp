@@ -10,23 +10,14 @@ namespace orvenda {
 
 namespace {
 
-// "1" for layout 1's slot, "4_1".."4_4", "9_1".."9_9" for the other elements.
-std::string SlotSuffix(int element) {
-    if (element == 0)
-        return "1";
-    if (element <= 4)
-        return "4_" + std::to_string(element);
-    return "9_" + std::to_string(element - 4);
-}
-
 std::array<std::string, kSettingsKeyCount> MakeKeyNames() {
     std::array<std::string, kSettingsKeyCount> names;
     std::size_t n = 0;
     names[n++] = "CurrentFrames";
     for (int e = 0; e < SlotElementCount; ++e)
-        names[n++] = "WebIndex" + SlotSuffix(e);
+        names[n++] = "WebIndex" + SlotKeySuffix(e);
     for (int e = 0; e < SlotElementCount; ++e)
-        names[n++] = "WebCat" + SlotSuffix(e);
+        names[n++] = "WebCat" + SlotKeySuffix(e);
     names[n++] = "RefreshTime";
     names[n++] = "StartUp";
     return names;
@@ -35,7 +26,6 @@ std::array<std::string, kSettingsKeyCount> MakeKeyNames() {
 constexpr std::int32_t kDefaultFrames = 4;
 constexpr std::int32_t kDefaultWebcam = 0;
 constexpr std::int32_t kDefaultCategoryId = 1;
-constexpr std::int32_t kDefaultRefreshTime = 10;
 constexpr bool kDefaultStartUp = true;
 
 } // namespace
@@ -58,16 +48,16 @@ void LoadSettings(Settings& settings) {
 
     settings.Layout = readInt("CurrentFrames", kDefaultFrames);
     for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t index = readInt("WebIndex" + SlotSuffix(e), kDefaultWebcam);
+        const std::int32_t index = readInt("WebIndex" + SlotKeySuffix(e), kDefaultWebcam);
         settings.SlotWebcam[static_cast<std::size_t>(e)] =
             (index >= 0 && index < WebcamCount) ? index : 0;
     }
     for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t id = readInt("WebCat" + SlotSuffix(e), kDefaultCategoryId);
+        const std::int32_t id = readInt("WebCat" + SlotKeySuffix(e), kDefaultCategoryId);
         settings.SlotCategory[static_cast<std::size_t>(e)] =
             static_cast<std::uint8_t>(CategoryFromId(id));
     }
-    settings.RefreshTime = readInt("RefreshTime", kDefaultRefreshTime);
+    settings.RefreshTime = readInt("RefreshTime", kUnreadRefreshChoice);
     const auto startUp = ini.Get(kSettingsSection, "StartUp");
     settings.StartUp = startUp ? ParseIniBool(*startUp, kDefaultStartUp) : kDefaultStartUp;
 }
@@ -77,10 +67,10 @@ void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
     IniDocument ini = IniDocument::ReadForUpdate(file);
     ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Layout));
     for (int e = 0; e < SlotElementCount; ++e)
-        ini.Set(kSettingsSection, "WebIndex" + SlotSuffix(e),
+        ini.Set(kSettingsSection, "WebIndex" + SlotKeySuffix(e),
                 std::to_string(settings.SlotWebcam[static_cast<std::size_t>(e)]));
     for (int e = 0; e < SlotElementCount; ++e)
-        ini.Set(kSettingsSection, "WebCat" + SlotSuffix(e),
+        ini.Set(kSettingsSection, "WebCat" + SlotKeySuffix(e),
                 std::to_string(CategoryToId(settings.SlotCategory[static_cast<std::size_t>(e)])));
     ini.Set(kSettingsSection, "RefreshTime", std::to_string(settings.RefreshTime));
     ini.Set(kSettingsSection, "StartUp", settings.StartUp ? "1" : "0");

@@ -10,7 +10,8 @@
 
 namespace orvenda {
 
-inline constexpr int kSettingsKeyCount = 31;
+// "CurrentFrames", a webcam and a category key per slot element, "RefreshTime", "StartUp".
+inline constexpr int kSettingsKeyCount = 1 + 2 * SlotElementCount + 2;
 
 // The keys in the order in which they are read and written.
 const std::array<std::string, kSettingsKeyCount>& SettingsKeyNames();

@@ -47,9 +47,6 @@ const QColor kCaptionColour(0x73, 0x7A, 0x87);
 const QColor kShadowColour(0x49, 0x49, 0x49);
 const QColor kLineColour(0x62, 0x62, 0x62);
 
-constexpr int kLayouts[3] = {1, 4, 9};
-constexpr int kRefreshTimes[4] = {1, 3, 10, 30};
-
 // An embedded picture at the density of the screen (its "@2x" variant above a ratio of 1); a
 // missing one would be a build fault, so it is reported.
 QPixmap Resource(const char* name, qreal devicePixelRatio) {
@@ -77,10 +74,10 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 }
 
 // A transparent label that takes the size of its text.
-QLabel* AddLabel(QWidget* parent, const char* name, QPoint at, const QString& text, QFont font,
+QLabel* AddLabel(QWidget* parent, const QString& name, QPoint at, const QString& text, QFont font,
                  const QColor* colour = nullptr) {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    label->setObjectName(name);
     label->setFont(font);
     if (colour)
         SetTextColour(label, *colour);
@@ -106,11 +103,11 @@ QLabel* AddPicture(QWidget* parent, const char* name, QPoint at, const QPixmap& 
     return image;
 }
 
-template <class T> T* At(const std::array<T*, 10>& entries, int slot) {
-    return slot >= 1 && slot <= 9 ? entries[slot] : nullptr;
+template <class T> T* At(const OptionsWindow::SlotArray<T>& entries, int slot) {
+    return slot >= 1 && slot <= kMaxSlotCount ? entries[std::size_t(slot)] : nullptr;
 }
 
-template <class T> void DestroyAll(std::array<T*, 10>& entries) {
+template <class T> void DestroyAll(OptionsWindow::SlotArray<T>& entries) {
     for (T*& entry : entries) {
         delete entry;
         entry = nullptr;
@@ -169,9 +166,8 @@ OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         move(396, 256);
 
-    framePicture1_ = Resource("FRAME1", devicePixelRatioF());
-    framePicture4_ = Resource("FRAME4", devicePixelRatioF());
-    framePicture9_ = Resource("FRAME9", devicePixelRatioF());
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        framePictures_[i] = Resource(kWallpaperLayouts[i].framePicture, devicePixelRatioF());
     placeholder_ = Resource("WEB", devicePixelRatioF());
     leftArrow_ = Resource("ARROWLEFT", devicePixelRatioF());
     rightArrow_ = Resource("ARROWRIGHT", devicePixelRatioF());
@@ -185,10 +181,6 @@ OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links
     // Background 630 wide on a 623-wide panel: its right edge is cut, never stretched.
     previewBackground_ = AddPicture(previewPanel_, "previewBackground", {0, 0},
                                     Resource("BACKGROUND", devicePixelRatioF()));
-
-    refreshTimer_.setInterval(1000);
-    connect(&refreshTimer_, &QTimer::timeout, this, &OptionsWindow::RefreshTimerTick);
-    refreshTimer_.start();
 }
 
 OptionsWindow::~OptionsWindow() = default;
@@ -207,47 +199,46 @@ void OptionsWindow::BuildLeftPanel() {
 
     AddLabel(optionsPanel_, "layoutCaption", {8, 40}, QStringLiteral("Number of pictures"),
              UiFont(13, true), &kCaptionColour);
-    const char* layoutNames[3] = {"layout1Radio", "layout4Radio", "layout9Radio"};
-    const char* layoutLabels[3] = {"layout1Label", "layout4Label", "layout9Label"};
-    for (int i = 0; i < 3; ++i) {
-        const int layout = kLayouts[i];
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i) {
+        const int layout = kWallpaperLayouts[i].id;
+        const int left = 56 * int(i);
         auto* radio = new PictureRadio(optionsPanel_);
-        radio->setObjectName(QLatin1String(layoutNames[i]));
-        radio->move(56 * i, 56);
+        radio->setObjectName(QStringLiteral("layout%1Radio").arg(layout));
+        radio->move(left, 56);
         radio->setAccessibleName(layout == 1 ? QStringLiteral("1 picture")
                                              : QStringLiteral("%1 pictures").arg(layout));
         connect(radio, &PictureRadio::Clicked, this, [this, layout] { LayoutClick(layout); });
         layoutRadios_[i] = radio;
-        AddLabel(optionsPanel_, layoutLabels[i], {20 + 56 * i, 97}, QString::number(layout),
-                 UiFont(13));
+        AddLabel(optionsPanel_, QStringLiteral("layout%1Label").arg(layout), {20 + left, 97},
+                 QString::number(layout), UiFont(13));
     }
 
     AddLabel(optionsPanel_, "refreshCaption", {8, 144}, QStringLiteral("Refresh time"),
              UiFont(13, true), &kCaptionColour);
+    // Where each refresh choice of kRefreshChoices sits, in its order.
     const struct {
         const char* radio;
         int left;
         const char* label;
         int labelLeft;
-        const char* text;
-        const char* spoken;
-    } refresh[4] = {
-        {"refresh10sRadio", 0, "refresh10sLabel", 2, "10sec", "Refresh every 10 seconds"},
-        {"refresh1minRadio", 37, "refresh1minLabel", 46, "1min", "Refresh every minute"},
-        {"refresh3minRadio", 74, "refresh3minLabel", 84, "3min", "Refresh every 3 minutes"},
-        {"refresh10minRadio", 111, "refresh10minLabel", 121, "10min", "Refresh every 10 minutes"},
+    } refresh[] = {
+        {"refresh10sRadio", 0, "refresh10sLabel", 2},
+        {"refresh1minRadio", 37, "refresh1minLabel", 46},
+        {"refresh3minRadio", 74, "refresh3minLabel", 84},
+        {"refresh10minRadio", 111, "refresh10minLabel", 121},
     };
-    for (int i = 0; i < 4; ++i) {
-        const int refreshTime = kRefreshTimes[i];
+    static_assert(std::size(refresh) == kRefreshChoices.size());
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i) {
+        const int refreshTime = kRefreshChoices[i].value;
         auto* radio = new PictureRadio(optionsPanel_);
         radio->setObjectName(QLatin1String(refresh[i].radio));
         radio->move(refresh[i].left, 160);
-        radio->setAccessibleName(QLatin1String(refresh[i].spoken));
+        radio->setAccessibleName(QLatin1String(kRefreshChoices[i].spokenName));
         connect(radio, &PictureRadio::Clicked, this,
                 [this, refreshTime] { RefreshClick(refreshTime); });
         refreshRadios_[i] = radio;
-        AddLabel(optionsPanel_, refresh[i].label, {refresh[i].labelLeft, 201},
-                 QLatin1String(refresh[i].text), UiFont(11));
+        AddLabel(optionsPanel_, QLatin1String(refresh[i].label), {refresh[i].labelLeft, 201},
+                 QLatin1String(kRefreshChoices[i].label), UiFont(11));
     }
 
     AddLabel(optionsPanel_, "startupCaption", {8, 248}, QStringLiteral("Run on startup"),
@@ -294,15 +285,15 @@ void OptionsWindow::BuildBottomBar() {
 }
 
 PictureRadio* OptionsWindow::LayoutRadio(int layout) const {
-    for (int i = 0; i < 3; ++i)
-        if (kLayouts[i] == layout)
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        if (kWallpaperLayouts[i].id == layout)
             return layoutRadios_[i];
     return nullptr;
 }
 
 PictureRadio* OptionsWindow::RefreshRadio(int refreshTime) const {
-    for (int i = 0; i < 4; ++i)
-        if (kRefreshTimes[i] == refreshTime)
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        if (kRefreshChoices[i].value == refreshTime)
             return refreshRadios_[i];
     return nullptr;
 }
@@ -325,16 +316,11 @@ void OptionsWindow::Reporting(const std::function<void()>& step) {
     }
 }
 
-void OptionsWindow::RefreshTimerTick() {
-    if (onTick_)
-        onTick_();
-}
-
 void OptionsWindow::ApplySettingsToWindow() {
-    for (int i = 0; i < 3; ++i)
-        layoutRadios_[i]->SetChecked(kLayouts[i] == settings_.Layout);
-    for (int i = 0; i < 4; ++i)
-        refreshRadios_[i]->SetChecked(kRefreshTimes[i] == settings_.RefreshTime);
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == settings_.Layout);
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == settings_.RefreshTime);
     startupSwitch_->SetChecked(settings_.StartUp);
     if (SlotCountOf(settings_.Layout) > 0)
         ShowLayoutPreview(settings_.Layout);
@@ -353,10 +339,11 @@ void OptionsWindow::ClearPreview() {
 }
 
 void OptionsWindow::BuildPreview(int layout) {
-    const int count = SlotCountOf(layout);
-    const QPixmap& frame = layout == 1   ? framePicture1_
-                           : layout == 4 ? framePicture4_
-                                         : framePicture9_;
+    const WallpaperLayout* row = FindLayout(layout);
+    if (!row)
+        return;
+    const int count = row->SlotCount();
+    const QPixmap& frame = framePictures_[std::size_t(row - kWallpaperLayouts.data())];
     // Created bottom to top: frames, pictures, category labels, captions, arrows.
     for (int k = 1; k <= count; ++k) {
         auto* label = new QLabel(previewPanel_);
@@ -370,7 +357,7 @@ void OptionsWindow::BuildPreview(int layout) {
         picture->setProperty(TagProperty, k);
         picture->setGeometry(PreviewGeometry(layout, k).picture);
         picture->SetPicture(placeholder_);
-        if (layout == 1)
+        if (PreviewShowsHandCursor(layout))
             picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this); // tooltip
         if (menus_)
@@ -508,8 +495,8 @@ void OptionsWindow::FormHide() {
 // ---- Handlers ----
 
 void OptionsWindow::LayoutClick(int layout) {
-    for (int i = 0; i < 3; ++i)
-        layoutRadios_[i]->SetChecked(kLayouts[i] == layout);
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == layout);
     settings_.Layout = layout;
     ShowLayoutPreview(layout);
     LoadPreviewPictures();
@@ -520,8 +507,8 @@ void OptionsWindow::LayoutClick(int layout) {
 }
 
 void OptionsWindow::RefreshClick(int refreshTime) {
-    for (int i = 0; i < 4; ++i)
-        refreshRadios_[i]->SetChecked(kRefreshTimes[i] == refreshTime);
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == refreshTime);
     settings_.RefreshTime = refreshTime;
 }
 
@@ -626,7 +613,7 @@ void OptionsWindow::ShowSlotLoader(int slot) {
 }
 
 void OptionsWindow::FreeSlotLoader(int slot) {
-    if (slot >= 1 && slot <= 9) {
+    if (slot >= 1 && slot <= kMaxSlotCount) {
         delete slotLoaders_[slot];
         slotLoaders_[slot] = nullptr;
     }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "catalogue/wallpaper_layouts.h"
 #include "engine/refresh_ports.h"
+#include "settings/refresh_choices.h"
 #include "ui/web_links.h"
 #include "ui/window_errors.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -82,8 +83,8 @@ struct WindowHooks {
 class OptionsWindow final : public QWidget, public RefreshView {
     Q_OBJECT
 public:
-    // Preview arrays are indexed by slot number 1..9; entry 0 stays empty.
-    template <class T> using SlotArray = std::array<T*, 10>;
+    // Preview arrays are indexed by slot number 1..kMaxSlotCount; entry 0 stays empty.
+    template <class T> using SlotArray = std::array<T*, kMaxSlotCount + 1>;
 
     explicit OptionsWindow(Settings& settings, QWidget* parent = nullptr,
                            WebLinks links = BuiltWebLinks());
@@ -102,10 +103,6 @@ public:
     // also repaints the preview.
     void HandleException(const std::exception& e);
     const WindowErrors& Errors() const { return errors_; }
-
-    // Called every second by RefreshTimer.
-    void SetTimerHandler(std::function<void()> onTick) { onTick_ = std::move(onTick); }
-    QTimer& RefreshTimer() { return refreshTimer_; }
 
     // Shows Settings in the option controls and builds the preview of its layout; once at
     // start-up. Loads no pictures, starts no download.
@@ -180,7 +177,6 @@ private:
     void StepSlot(int slot, bool next);
     // Runs step; an exception it throws goes to HandleException.
     void Reporting(const std::function<void()>& step);
-    void RefreshTimerTick();
 
     Settings& settings_;
     WebLinks links_;
@@ -191,15 +187,16 @@ private:
     QWidget* bottomBar_ = nullptr;
     QFrame* previewPanel_ = nullptr;
     QLabel* previewBackground_ = nullptr;
-    std::array<PictureRadio*, 3> layoutRadios_{};  // 1, 4, 9
-    std::array<PictureRadio*, 4> refreshRadios_{}; // 1, 3, 10, 30
+    std::array<PictureRadio*, kWallpaperLayouts.size()> layoutRadios_{}; // in table order
+    std::array<PictureRadio*, kRefreshChoices.size()> refreshRadios_{};  // in table order
     PictureSwitch* startupSwitch_ = nullptr;
     PictureButton* okButton_ = nullptr;
     LinkPicture* homePageLink_ = nullptr;
     LinkPicture* likeLink_ = nullptr;
 
     // Pictures only the code uses (frames, placeholder, arrow glyphs).
-    QPixmap framePicture1_, framePicture4_, framePicture9_, placeholder_, leftArrow_, rightArrow_;
+    std::array<QPixmap, kWallpaperLayouts.size()> framePictures_; // in table order
+    QPixmap placeholder_, leftArrow_, rightArrow_;
 
     SlotArray<QLabel> slotFrames_{};
     SlotArray<SlotPicture> slotPictures_{};
@@ -211,8 +208,6 @@ private:
     int previewLayout_ = 0;
 
     WindowErrors errors_;
-    QTimer refreshTimer_;
-    std::function<void()> onTick_;
     bool showsAtStart_ = true;
 };
 

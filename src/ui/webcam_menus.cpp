@@ -130,8 +130,9 @@ QAction* WebcamMenus::CategoryItem(int id) const {
 }
 
 int WebcamMenus::ElementFor(int slot) const {
-    if (settings_.Layout == 1) {
-        return SlotElement(1, 1);
+    // A one-picture layout has only its slot 1, whichever slot the menu was opened for.
+    if (SlotCountOf(settings_.Layout) == 1) {
+        return SlotElement(settings_.Layout, 1);
     }
     return SlotElement(settings_.Layout, slot);
 }
@@ -140,7 +141,7 @@ int WebcamMenus::TargetSlot(int slot) const {
     if (ElementFor(slot) < 0) {
         return 0;
     }
-    return settings_.Layout == 1 ? 1 : slot;
+    return SlotCountOf(settings_.Layout) == 1 ? 1 : slot;
 }
 
 void WebcamMenus::AttachWebcamMenu(QWidget* slotPicture) {

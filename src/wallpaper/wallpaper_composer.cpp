@@ -1,5 +1,6 @@
 #include "wallpaper/wallpaper_composer.h"
 
+#include "catalogue/wallpaper_layouts.h"
 #include "platform/file_io.h"
 #include "platform/picture_cache.h"
 #include "settings/settings.h"
@@ -24,16 +25,8 @@ namespace {
 constexpr std::int64_t kMaxPictureFileSize = 100LL * 1024 * 1024;
 
 int CellsPerSide(int layout) {
-    switch (layout) {
-    case 1:
-        return 1;
-    case 4:
-        return 2;
-    case 9:
-        return 3;
-    default:
-        return 0;
-    }
+    const WallpaperLayout* row = FindLayout(layout);
+    return row ? row->cellsPerSide : 0;
 }
 
 } // namespace
@@ -85,7 +78,7 @@ WallpaperComposer::WallpaperComposer(const Settings& settings, const ScreenSizeP
 
 void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
     const std::string& dataFolder = settings_.DataFolder;
-    if (!AllPicturesPresent(dataFolder, layout))
+    if (!AllPicturesPresent(dataFolder, layout, SlotCountOf(layout)))
         return;
     const std::string target = ReadyBitmapPath(dataFolder);
     if (CellsPerSide(layout) == 0) {
@@ -162,7 +155,8 @@ void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen) {
         std::fill(bits + static_cast<std::ptrdiff_t>(r) * w + coveredWidth,
                   bits + static_cast<std::ptrdiff_t>(r + 1) * w, kWhitePixel);
 
-    const ScaleKernel kernel = layout == 1 ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
+    const ScaleKernel kernel =
+        FindLayout(layout)->smoothScaling ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
     for (int slot = 1; slot <= n * n; ++slot) {
         const Cell cell = WallpaperCell(layout, slot, screen);
         if (cell.width == 0 || cell.height == 0)

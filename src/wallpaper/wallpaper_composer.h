@@ -19,7 +19,7 @@ struct Settings;
 class SetWallpaperPort;
 
 // Where slot k of a layout sits on a screen: cells of (W div n) x (H div n) for an n x n
-// layout, row by row from the top left. Zero size for a layout other than 1, 4 or 9.
+// layout, row by row from the top left. Zero size for an id that is not a layout.
 struct Cell {
     int left = 0;
     int top = 0; // from the top of the screen

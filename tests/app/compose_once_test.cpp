@@ -45,7 +45,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         Settings settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
         settings.Layout = layout;
-        PrepareDataFolder(settings.DataFolder);
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
         for (int k = 1; k <= layout; ++k) {
             ASSERT_FALSE(Photo(k).empty());
             test::WriteFile(SlotPictureFile(dir.str(), layout, k), Photo(k));
@@ -70,12 +70,11 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
             engine.StartRefreshRound();
             ASSERT_EQ(launcher.started.size(), std::size_t(layout));
             for (auto& s : launcher.started) {
-                std::string body = Photo(s.job.Slot);
-                if (change && s.job.Slot == 1)
+                std::string body = Photo(s.request.Slot);
+                if (change && s.request.Slot == 1)
                     body[body.size() / 2] ^= 0x10;
-                test::WriteFile(s.job.FileName, body);
-                s.job.Outcome = DownloadOutcome::Complete;
-                s.done(s.job);
+                test::WriteFile(s.request.TempFile, body);
+                s.Finish(DownloadOutcome::Complete);
             }
         }
         EXPECT_EQ(setter.sets, 2) << "two unchanged rounds set nothing, the changed one once";
@@ -85,10 +84,9 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         launcher.started.clear();
         engine.DownloadSlot(1, 5);
         ASSERT_EQ(launcher.started.size(), 1u);
-        test::WriteFile(launcher.started[0].job.FileName,
+        test::WriteFile(launcher.started[0].request.TempFile,
                         test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
-        launcher.started[0].job.Outcome = DownloadOutcome::Complete;
-        launcher.started[0].done(launcher.started[0].job);
+        launcher.started[0].Finish(DownloadOutcome::Complete);
         EXPECT_EQ(setter.sets, 3);
     }
 }

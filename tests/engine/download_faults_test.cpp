@@ -23,7 +23,7 @@ protected:
         settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
         settings.Layout = 1;
-        PrepareDataFolder(settings.DataFolder);
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
         options.readTimeoutMs = 600;
         options.totalTimeoutMs = 3000;
         options.maxBytes = 10000; // far below the real bound, to keep the test small
@@ -35,15 +35,16 @@ protected:
     DownloadOutcome DownloadSlot1(const HttpTestServer::Answer& answer) {
         server.Route("/cam.jpg", answer);
         WorkerLauncher launcher([](const std::exception& e) { FAIL() << e.what(); }, options);
-        DownloadJob job;
-        job.Slot = 1;
-        job.FileName = SlotTempFile(settings.DataFolder, 1, 1);
-        job.URL = server.Url("/cam.jpg");
+        DownloadRequest request;
+        request.Slot = 1;
+        request.TempFile = SlotTempFile(settings.DataFolder, 1, 1);
+        request.CachedFile = SlotPictureFile(settings.DataFolder, 1, 1);
+        request.Url = server.Url("/cam.jpg");
         bool done = false;
         DownloadOutcome outcome = DownloadOutcome::Failed;
-        launcher.Start(job, [&](const DownloadJob& ended) {
-            outcome = ended.Outcome;
-            engine.DownloadDone(ended);
+        launcher.Start(request, [&](const DownloadRequest& ended, const DownloadResult& result) {
+            outcome = result.outcome;
+            engine.DownloadDone(ended, result);
             done = true;
         });
         EXPECT_TRUE(test::ProcessEventsUntil([&] { return done; }, 20000));

@@ -326,23 +326,23 @@ TEST_F(TlsDownloadTest, ACertificateFromAnAuthorityNotTrustedIsRefused) {
     EXPECT_EQ(ReadFile(file), "");
 }
 
-TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) {
+TEST_F(DownloadTest, AWorkerCompletesOnceOnTheCreatingThreadThenFreesItself) {
     test::CoreApp();
     server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
-    auto* worker = new DownloadWorker();
-    worker->FileName = file;
-    worker->URL = server.Url("/cam.jpg");
-    worker->SingleSlot = true;
+    DownloadRequest request;
+    request.TempFile = file;
+    request.Url = server.Url("/cam.jpg");
+    auto* worker = new DownloadWorker(request, {});
     QPointer<DownloadWorker> alive(worker);
     int calls = 0;
     bool onMainThread = false;
     bool workerWaiting = false;
     std::string seenFile;
-    worker->OnTerminate = [&](DownloadWorker& w) {
+    worker->OnFinished = [&](const DownloadWorker& w) {
         ++calls;
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         workerWaiting = w.isRunning(); // the worker thread blocks until this returns
-        seenFile = ReadFile(w.FileName);
+        seenFile = ReadFile(w.Request().TempFile);
     };
     worker->start();
 

@@ -26,12 +26,12 @@ protected:
                      {{0, HttpTestServer::Head(200, "OK", 8) + "pict"}, {400, "ures"}});
     }
 
-    DownloadJob Job(const std::string& path = "/cam.jpg") const {
-        DownloadJob job;
-        job.Slot = 1;
-        job.FileName = file;
-        job.URL = server.Url(path);
-        return job;
+    DownloadRequest Request(const std::string& path = "/cam.jpg") const {
+        DownloadRequest request;
+        request.Slot = 1;
+        request.TempFile = file;
+        request.Url = server.Url(path);
+        return request;
     }
 
     test::TempDir dir;
@@ -42,7 +42,8 @@ protected:
 
 TEST_F(LauncherShutdown, ADownloadThatEndedButWhoseCompletionWaitsIsDropped) {
     WorkerLauncher launcher({});
-    launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
+    launcher.Start(Request(),
+                   [&](const DownloadRequest&, const DownloadResult&) { ++completions; });
     // No events run here, so the worker, once its file is written, waits for this thread.
     QElapsedTimer waited;
     waited.start();
@@ -58,7 +59,8 @@ TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
     for (bool shutDown : {false, true}) {
         SCOPED_TRACE(shutDown ? "shut down" : "running");
         WorkerLauncher launcher({});
-        launcher.Start(Job("/halves.jpg"), [&](const DownloadJob&) { ++completions; });
+        launcher.Start(Request("/halves.jpg"),
+                       [&](const DownloadRequest&, const DownloadResult&) { ++completions; });
         ASSERT_TRUE(
             test::ProcessEventsUntil([&] { return test::ReadFile(file) == "pict"; }, 10000));
         if (shutDown)
@@ -74,7 +76,8 @@ TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
 TEST_F(LauncherShutdown, NothingStartsAfterShutdown) {
     WorkerLauncher launcher({});
     launcher.Shutdown();
-    launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
+    launcher.Start(Request(),
+                   [&](const DownloadRequest&, const DownloadResult&) { ++completions; });
     test::ProcessEventsUntil([] { return false; }, 400);
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_FALSE(std::filesystem::exists(file));

@@ -23,24 +23,22 @@ protected:
     RefreshEngineTest() {
         settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
-        PrepareDataFolder(settings.DataFolder);
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
     }
 
-    // Plays the worker: writes what the server sent into the job's file, then completes with
+    // Plays the worker: writes what the server sent into the request's file, then completes with
     // the outcome.
     void Finish(std::size_t index, const std::string& body,
                 DownloadOutcome outcome = DownloadOutcome::Complete) {
         auto& s = launcher.started.at(index);
-        WriteFile(s.job.FileName, body);
+        WriteFile(s.request.TempFile, body);
         Complete(s, outcome);
     }
     void FinishWithoutFile(std::size_t index) {
         Complete(launcher.started.at(index), DownloadOutcome::FileNotCreated);
     }
     static void Complete(test::FakeLauncher::Started& s, DownloadOutcome outcome) {
-        DownloadJob ended = s.job;
-        ended.Outcome = outcome;
-        s.done(ended);
+        s.Finish(outcome);
     }
     void Cache(int layout, int slot, const std::string& content) {
         WriteFile(SlotPictureFile(settings.DataFolder, layout, slot), content);
@@ -63,14 +61,14 @@ TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) 
         engine.StartRefreshRound();
         ASSERT_EQ(launcher.started.size(), static_cast<std::size_t>(layout));
         for (int slot = 1; slot <= layout; ++slot) {
-            const DownloadJob& job = launcher.started[slot - 1].job;
+            const DownloadRequest& request = launcher.started[slot - 1].request;
             const auto& row = WebcamTable()[settings.SlotWebcam[SlotElement(layout, slot)]];
-            EXPECT_EQ(job.Slot, slot);
-            EXPECT_EQ(job.FileName,
+            EXPECT_EQ(request.Slot, slot);
+            EXPECT_EQ(request.TempFile,
                       dir.str() + std::to_string(layout) + "/" + std::to_string(slot) + ".tmp");
-            EXPECT_EQ(job.URL, row.PictureUrl);
-            EXPECT_EQ(job.Referer, row.RefererUrl);
-            EXPECT_FALSE(job.SingleSlot);
+            EXPECT_EQ(request.Url, row.PictureUrl);
+            EXPECT_EQ(request.Referer, row.RefererUrl);
+            EXPECT_FALSE(request.SingleSlot);
             EXPECT_FALSE(view.arrowsEnabled.at(slot));
         }
     }
@@ -90,7 +88,7 @@ TEST_F(RefreshEngineTest, OtherLayoutsStartNothing) {
     settings.Layout = 2;
     engine.StartRefreshRound();
     EXPECT_TRUE(launcher.started.empty());
-    EXPECT_TRUE(AllPicturesPresent(settings.DataFolder, 2));
+    EXPECT_TRUE(AllPicturesPresent(settings.DataFolder, 2, SlotCountOf(2)));
 }
 
 TEST_F(RefreshEngineTest, Layout4ComposesOnceWhenTheFourthCompletionIsGood) {
@@ -101,7 +99,7 @@ TEST_F(RefreshEngineTest, Layout4ComposesOnceWhenTheFourthCompletionIsGood) {
     EXPECT_TRUE(composer.composed.empty());
     Finish(2, "c");
     EXPECT_EQ(composer.composed, std::vector<int>{4});
-    EXPECT_EQ(engine.FinishedCount4(), 4);
+    EXPECT_EQ(engine.FinishedCount(4), 4);
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 3)), "c");
     EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 4, 3)));
 }
@@ -138,7 +136,7 @@ TEST_F(RefreshEngineTest, Layout9CountsEverySlot) {
     EXPECT_TRUE(composer.composed.empty());
     Finish(8, "p");
     EXPECT_EQ(composer.composed, std::vector<int>{9});
-    EXPECT_EQ(engine.FinishedCount9(), 9);
+    EXPECT_EQ(engine.FinishedCount(9), 9);
 }
 
 TEST_F(RefreshEngineTest, Layout1ComposesAfterEveryGoodDownloadAndShowsImgWebOnFailure) {
@@ -178,11 +176,11 @@ TEST_F(RefreshEngineTest, OnlySlot1ShowsImgWebWhenItsDownloadFails) {
 TEST_F(RefreshEngineTest, ATempFileStillHeldByAWriterFailsTheCheckButCounts) {
     engine.StartRefreshRound();
     // A newer worker of the slot has taken the file and is writing it.
-    auto holder = ExclusiveFile::CreateForWriting(launcher.started[0].job.FileName);
+    auto holder = ExclusiveFile::CreateForWriting(launcher.started[0].request.TempFile);
     ASSERT_TRUE(holder);
     ASSERT_TRUE(holder->Write("bytes", 5));
     Complete(launcher.started[0], DownloadOutcome::Complete);
-    EXPECT_EQ(engine.FinishedCount4(), 1);
+    EXPECT_EQ(engine.FinishedCount(4), 1);
     EXPECT_FALSE(fs::exists(SlotPictureFile(settings.DataFolder, 4, 1)));
 }
 
@@ -207,7 +205,7 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
         Finish(0, "partial body", outcome); // the last to finish
 
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), old);
-        EXPECT_EQ(engine.FinishedCount4(), 4) << "a failed download counts";
+        EXPECT_EQ(engine.FinishedCount(4), 4) << "a failed download counts";
         EXPECT_TRUE(composer.composed.empty()) << "the last completion failed its check";
         EXPECT_EQ(view.shown.at(1), "placeholder");
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 2)), "b");
@@ -248,12 +246,10 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
     view.shown.clear();
     engine.StartRefreshRound();
     auto& s = launcher.started.at(0);
-    EXPECT_EQ(s.job.CachedFile, cached);
-    WriteFile(s.job.FileName, "");
-    s.job.Unchanged = true;
-    s.job.Outcome = DownloadOutcome::Complete;
-    s.done(s.job);
-    EXPECT_FALSE(fs::exists(s.job.FileName)) << "the empty file is not left behind";
+    EXPECT_EQ(s.request.CachedFile, cached);
+    WriteFile(s.request.TempFile, "");
+    s.Finish(DownloadOutcome::Complete, 200, /*unchanged=*/true);
+    EXPECT_FALSE(fs::exists(s.request.TempFile)) << "the empty file is not left behind";
     EXPECT_EQ(ReadFile(cached), "the pictureX");
     EXPECT_EQ(composer.composed, std::vector<int>{1}) << "a good download";
     EXPECT_TRUE(view.shown.empty()) << "no placeholder";
@@ -268,10 +264,10 @@ TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
     settings.SlotWebcam[SlotElement(1, 1)] = 0;
     mended.StartRefreshRound();
     ASSERT_EQ(launcher.started.size(), 2u);
-    EXPECT_EQ(launcher.started[0].job.URL, "http://127.0.0.1:9/88.jpg");
-    EXPECT_EQ(launcher.started[0].job.Referer, "");
-    EXPECT_EQ(launcher.started[1].job.URL, WebcamTable()[0].PictureUrl) << "rows not mended";
-    EXPECT_EQ(launcher.started[1].job.Referer, WebcamTable()[0].RefererUrl);
+    EXPECT_EQ(launcher.started[0].request.Url, "http://127.0.0.1:9/88.jpg");
+    EXPECT_EQ(launcher.started[0].request.Referer, "");
+    EXPECT_EQ(launcher.started[1].request.Url, WebcamTable()[0].PictureUrl) << "rows not mended";
+    EXPECT_EQ(launcher.started[1].request.Referer, WebcamTable()[0].RefererUrl);
 }
 
 TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
@@ -300,17 +296,17 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         EXPECT_EQ(view.loaders, std::set<int>{slot}) << "shown even with the window hidden";
         EXPECT_TRUE(view.arrowsEnabled.empty()) << "the menu's download leaves the arrows alone";
         ASSERT_EQ(launcher.started.size(), 1u);
-        const DownloadJob& job = launcher.started[0].job;
-        EXPECT_TRUE(job.SingleSlot);
-        EXPECT_EQ(job.URL, WebcamTable()[88].PictureUrl);
-        EXPECT_EQ(job.FileName, SlotTempFile(settings.DataFolder, c.layout, slot));
+        const DownloadRequest& request = launcher.started[0].request;
+        EXPECT_TRUE(request.SingleSlot);
+        EXPECT_EQ(request.Url, WebcamTable()[88].PictureUrl);
+        EXPECT_EQ(request.TempFile, SlotTempFile(settings.DataFolder, c.layout, slot));
         Finish(0, c.body);
         EXPECT_EQ(composer.composed, c.composed);
         EXPECT_EQ(composer.always, std::vector<bool>(c.composed.size(), true))
             << "the user asked for this picture: composed even when unchanged";
         EXPECT_TRUE(view.loaders.empty());
-        EXPECT_EQ(engine.FinishedCount4(), 0);
-        EXPECT_EQ(engine.FinishedCount9(), 0);
+        EXPECT_EQ(engine.FinishedCount(4), 0);
+        EXPECT_EQ(engine.FinishedCount(9), 0);
     }
 }
 
@@ -319,8 +315,8 @@ TEST_F(RefreshEngineTest, ALayoutChangeDuringARoundCountsTowardTheNewLayout) {
     settings.Layout = 9;
     for (std::size_t i = 0; i < 4; ++i)
         Finish(i, "p");
-    EXPECT_EQ(engine.FinishedCount9(), 4);
-    EXPECT_EQ(engine.FinishedCount4(), 0);
+    EXPECT_EQ(engine.FinishedCount(9), 4);
+    EXPECT_EQ(engine.FinishedCount(4), 0);
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 4)), "p");
     EXPECT_TRUE(composer.composed.empty());
 }
@@ -374,7 +370,7 @@ TEST_F(RefreshEngineTest, AnOutOfRangeWebcamIndexNeverReadsOutsideTheTable) {
     settings.SlotWebcam[0] = 5000;
     engine.StartRefreshRound();
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[0].PictureUrl);
+    EXPECT_EQ(launcher.started[0].request.Url, WebcamTable()[0].PictureUrl);
 }
 
 } // namespace

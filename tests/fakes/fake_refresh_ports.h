@@ -43,16 +43,24 @@ public:
     }
 };
 
-// Keeps started jobs; the test finishes them when it likes.
+// Keeps started requests; the test finishes them when it likes.
 class FakeLauncher : public DownloadLauncher {
 public:
     struct Started {
-        DownloadJob job;
+        DownloadRequest request;
         Completion done;
+        // Runs the completion as a worker would after a download that ended so.
+        void Finish(DownloadOutcome outcome, long status = 0, bool unchanged = false) const {
+            DownloadResult result;
+            result.outcome = outcome;
+            result.status = status;
+            result.unchanged = unchanged;
+            done(request, result);
+        }
     };
     std::vector<Started> started;
-    void Start(const DownloadJob& job, Completion done) override {
-        started.push_back({job, std::move(done)});
+    void Start(const DownloadRequest& request, Completion done) override {
+        started.push_back({request, std::move(done)});
     }
 };
 

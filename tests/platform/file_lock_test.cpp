@@ -12,23 +12,24 @@ namespace {
 TEST(PictureChecks, SizesAndPresenceFollowTheCacheRules) {
     test::TempDir dir;
     const std::string data = dir.str();
-    PrepareDataFolder(data);
+    PrepareDataFolder(data, {1, 4, 9});
     for (int slot = 1; slot <= 4; ++slot)
         test::WriteFile(SlotPictureFile(data, 4, slot), "jpeg");
-    EXPECT_TRUE(AllPicturesPresent(data, 4));
-    EXPECT_FALSE(AllPicturesPresent(data, 1)) << "missing";
-    EXPECT_FALSE(AllPicturesPresent(data, 9));
-    EXPECT_TRUE(AllPicturesPresent(data, 2)) << "no such layout";
+    EXPECT_TRUE(AllPicturesPresent(data, 4, 4));
+    EXPECT_FALSE(AllPicturesPresent(data, 1, 1)) << "missing";
+    EXPECT_FALSE(AllPicturesPresent(data, 9, 9));
+    EXPECT_TRUE(AllPicturesPresent(data, 2, 0)) << "no slots";
 
     test::WriteFile(SlotPictureFile(data, 4, 2), "");
     EXPECT_EQ(PictureFileSize(SlotPictureFile(data, 4, 2)), 0);
-    EXPECT_FALSE(AllPicturesPresent(data, 4)) << "an empty picture";
+    EXPECT_FALSE(AllPicturesPresent(data, 4, 4)) << "an empty picture";
 
     test::WriteFile(SlotPictureFile(data, 4, 2), "jpeg");
     auto held = ExclusiveFile::CreateForWriting(SlotPictureFile(data, 4, 3));
     ASSERT_TRUE(held);
     EXPECT_EQ(PictureFileSize(SlotPictureFile(data, 4, 3)), -1);
-    EXPECT_TRUE(AllPicturesPresent(data, 4)) << "a picture that cannot be opened counts as present";
+    EXPECT_TRUE(AllPicturesPresent(data, 4, 4))
+        << "a picture that cannot be opened counts as present";
     EXPECT_EQ(PictureFileSize(data + "nothing.jpg"), -1);
 }
 

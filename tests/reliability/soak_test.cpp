@@ -36,16 +36,17 @@ public:
                    std::vector<std::string> paths, std::string rarePath, std::size_t rareEvery)
         : real_(real), server_(server), paths_(std::move(paths)), rarePath_(std::move(rarePath)),
           rareEvery_(rareEvery) {}
-    void Start(const DownloadJob& job, Completion done) override {
-        DownloadJob routed = job;
+    void Start(const DownloadRequest& request, Completion done) override {
+        DownloadRequest routed = request;
         const std::size_t n = next_++;
-        routed.URL =
+        routed.Url =
             server_.Url(n % rareEvery_ == rareEvery_ - 1 ? rarePath_ : paths_[n % paths_.size()]);
         ++started;
-        real_.Start(routed, [this, done](const DownloadJob& finished) {
-            ++completed;
-            done(finished);
-        });
+        real_.Start(routed,
+                    [this, done](const DownloadRequest& finished, const DownloadResult& result) {
+                        ++completed;
+                        done(finished, result);
+                    });
     }
     int started = 0;
     int completed = 0;

@@ -7,6 +7,7 @@
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/file_size_limit.h"
 #include "fakes/log_capture.h"
+#include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "fakes/widget_test_app.h"
 #include "platform/data_files.h"
@@ -16,6 +17,7 @@
 #include "ui/options_window.h"
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
+#include "ui/window_wiring.h"
 #include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
@@ -66,21 +68,18 @@ protected:
             fs::create_directories(dir.path() / layout);
     }
 
-    // `beforeApply` runs on the new window before it shows the settings.
-    void Make(WebLinks links = {}, const std::function<void(OptionsWindow&)>& beforeApply = {}) {
+    // The window wired to the engine as the program wires it; menus open nowhere but count.
+    void Make(WebLinks links = {}) {
         window = std::make_unique<OptionsWindow>(settings, nullptr, std::move(links));
         engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks);
-        WindowHooks hooks;
-        hooks.StartRefreshRound = [this] { engine->StartRefreshRound(); };
-        hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
-        hooks.ComposeWallpaper = [this](int layout, bool always) {
-            composer.ComposeWallpaper(layout, always);
-        };
-        hooks.StatusOf = [this](int layout, int slot) { return engine->StatusOf(layout, slot); };
-        hooks.SaveSettings = [this] { SaveSettings(settings, autostart); };
-        window->SetHooks(std::move(hooks));
-        if (beforeApply)
-            beforeApply(*window);
+        menus = WireOptionsWindow(
+            *window, *engine, composer, settings, [this] { SaveSettings(settings, autostart); },
+            [this](QMenu& menu) {
+                ++popups;
+                opened.emplace_back(&menu, &menu == menus->WebcamMenu()
+                                               ? menus->WebcamMenuSlot()
+                                               : menus->CategoryMenuSlot());
+            });
         window->ApplySettingsToWindow();
     }
 
@@ -101,12 +100,9 @@ protected:
     // Ends started download i: with a picture when `good`, else with a 404 answer.
     void Finish(std::size_t i, bool good) {
         const test::FakeLauncher::Started& s = launcher.started.at(i);
-        DownloadJob ended = s.job;
         if (good)
-            fs::copy_file(kPhoto, s.job.FileName, fs::copy_options::overwrite_existing);
-        ended.Outcome = good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus;
-        ended.Status = good ? 200 : 404;
-        s.done(ended);
+            fs::copy_file(kPhoto, s.request.TempFile, fs::copy_options::overwrite_existing);
+        s.Finish(good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus, good ? 200 : 404);
     }
 
     test::TempDir dir;
@@ -118,6 +114,9 @@ protected:
     test::ManualTicks ticks;
     std::unique_ptr<OptionsWindow> window; // before the engine, which refers to it
     std::unique_ptr<RefreshEngine> engine;
+    WebcamMenus* menus = nullptr; // owned by the window
+    int popups = 0;
+    std::vector<std::pair<QMenu*, int>> opened; // each menu opened, with its slot
 };
 
 template <class T> int Count(const OptionsWindow::SlotArray<T>& entries) {
@@ -392,16 +391,7 @@ TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
 TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     settings.Layout = 1;
     settings.SlotWebcam[0] = 0;
-    WebcamMenuHooks hooks;
-    hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
-    int popups = 0;
-    hooks.Popup = [&](QMenu&) { ++popups; };
-    WebcamMenus* menus = nullptr; // owned by the window
-    Make({}, [&](OptionsWindow& w) {
-        w.AddCaptionHooks(hooks);
-        menus = new WebcamMenus(settings, hooks, &w);
-        w.SetMenus(menus);
-    });
+    Make();
     ASSERT_EQ(popups, 0);
 
     // Opened by a click on the slot's category label, then a category chosen.
@@ -437,15 +427,7 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     settings.Layout = layout;
     settings.SlotCategory[element] = static_cast<std::uint8_t>(Category::Tech);
     settings.SlotWebcam[element] = 88;
-    WebcamMenuHooks hooks;
-    hooks.DownloadSlot = [this](int s, int index) { engine->DownloadSlot(s, index); };
-    hooks.Popup = [](QMenu&) {};
-    WebcamMenus* menus = nullptr; // owned by the window
-    Make({}, [&](OptionsWindow& w) {
-        w.AddCaptionHooks(hooks);
-        menus = new WebcamMenus(settings, hooks, &w);
-        w.SetMenus(menus);
-    });
+    Make();
     window->show();
     const QString before = QString::fromStdString(WebcamCaption(88));
     EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), before);
@@ -485,18 +467,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CaptionFollows, testing::ValuesIn(kCaptionCase
 
 TEST_F(Window, TheKeyboardGoesThroughEachSlotAndOpensItsMenus) {
     settings.Layout = 4;
-    WebcamMenuHooks hooks;
-    std::vector<std::pair<QMenu*, int>> popups;
-    WebcamMenus* menus = nullptr;
-    hooks.Popup = [&](QMenu& menu) {
-        popups.emplace_back(&menu, &menu == menus->WebcamMenu() ? menus->WebcamMenuSlot()
-                                                                : menus->CategoryMenuSlot());
-    };
-    Make({}, [&](OptionsWindow& w) {
-        w.AddCaptionHooks(hooks);
-        menus = new WebcamMenus(settings, hooks, &w);
-        w.SetMenus(menus);
-    });
+    Make();
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -513,9 +484,27 @@ TEST_F(Window, TheKeyboardGoesThroughEachSlotAndOpensItsMenus) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // slot 2's category
     QTest::keyClick(window->SlotPictures()[3], Qt::Key_Menu);
-    EXPECT_EQ(popups,
+    EXPECT_EQ(opened,
               (std::vector<std::pair<QMenu*, int>>{
                   {menus->WebcamMenu(), 2}, {menus->CategoryMenu(), 2}, {menus->WebcamMenu(), 3}}));
+}
+
+// The wiring starts the engine's timer: once the interval has passed with the window hidden,
+// its tick starts a round by itself, and a stopped timer starts nothing.
+TEST_F(Window, TheWiredTimerStartsARoundWhileTheWindowIsHidden) {
+    settings.Layout = 4;
+    settings.RefreshTime = 1; // 10 seconds
+    Make();
+    ASSERT_TRUE(engine->TimerActive());
+    ticks.now = 10'001;
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return launcher.started.size() == 4; }, 3000));
+    EXPECT_EQ(engine->LastRefreshTick(), 10'001u);
+
+    engine->StopTimer();
+    launcher.started.clear();
+    ticks.now = 30'000;
+    test::ProcessEventsUntil([] { return false; }, 1500);
+    EXPECT_TRUE(launcher.started.empty());
 }
 
 // ---- Radios, switch ----
@@ -532,7 +521,8 @@ TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
     EXPECT_EQ(Count(window->SlotCaptionLabels()), 0);
     ASSERT_EQ(launcher.started.size(), 9u);
     for (int k = 1; k <= 9; ++k) {
-        EXPECT_EQ(launcher.started[k - 1].job.FileName, SlotTempFile(settings.DataFolder, 9, k));
+        EXPECT_EQ(launcher.started[k - 1].request.TempFile,
+                  SlotTempFile(settings.DataFolder, 9, k));
         EXPECT_FALSE(IsPlaceholder(*window, k)); // cached pictures loaded
         EXPECT_NE(window->SlotLoaders()[k], nullptr);
         EXPECT_FALSE(window->SlotNextButtons()[k]->isEnabled());
@@ -603,8 +593,8 @@ TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
     Click(previous);
     EXPECT_EQ(settings.SlotWebcam[0], 102);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_TRUE(launcher.started[0].job.SingleSlot);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[102].PictureUrl);
+    EXPECT_TRUE(launcher.started[0].request.SingleSlot);
+    EXPECT_EQ(launcher.started[0].request.Url, WebcamTable()[102].PictureUrl);
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
               QString::fromStdString(WebcamCaption(102)));
     EXPECT_FALSE(window->SlotNextButtons()[1]->isEnabled());
@@ -627,8 +617,8 @@ TEST_F(Window, ArrowsOfASlotStepWithinItsCategoryInLayout4) {
     Click(window->SlotNextButtons()[3]);
     EXPECT_EQ(settings.SlotWebcam[element], 101);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].job.Slot, 3);
-    EXPECT_EQ(launcher.started[0].job.FileName, SlotTempFile(settings.DataFolder, 4, 3));
+    EXPECT_EQ(launcher.started[0].request.Slot, 3);
+    EXPECT_EQ(launcher.started[0].request.TempFile, SlotTempFile(settings.DataFolder, 4, 3));
     EXPECT_TRUE(window->SlotNextButtons()[2]->isEnabled()); // other slots untouched
 }
 
@@ -641,7 +631,7 @@ TEST_F(Window, AStepWithAnUnknownCategoryAndIndexEndsAndDownloadsRowZero) {
     Click(window->SlotNextButtons()[1]);
     EXPECT_EQ(settings.SlotWebcam[0], 0);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[0].PictureUrl);
+    EXPECT_EQ(launcher.started[0].request.Url, WebcamTable()[0].PictureUrl);
     Finish(0, false);
     EXPECT_TRUE(window->SlotNextButtons()[1]->isEnabled());
 }
