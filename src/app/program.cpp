@@ -7,6 +7,7 @@
 #include "app/session_end.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/wake_watch.h"
 #include "controls/orvenda_resources.h"
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
@@ -59,6 +60,9 @@ bool Program::Start() {
         SaveSettings(settings_,
                      CurrentAutostartEntry(CurrentEnvironment(), PasswordDatabaseHome()));
     });
+
+    wake_ = std::make_unique<SessionWakeWatch>();
+    ConnectWakeSource(*wake_, *engine_);
 
     ShowSettingsAndRefresh();
     InstallTray();
@@ -133,6 +137,10 @@ Program::InstanceClaim Program::ClaimInstance() {
 void Program::InstallTray() {
     tray_ = std::make_unique<TrayIcon>();
     QObject::connect(tray_.get(), &TrayIcon::ShowRequested, [this] { ShowWindow(); });
+    QObject::connect(tray_.get(), &TrayIcon::RefreshRequested, [this] {
+        if (!ended_)
+            engine_->RefreshNow();
+    });
     QObject::connect(tray_.get(), &TrayIcon::AboutRequested, [this] { OpenAbout(); });
     QObject::connect(tray_.get(), &TrayIcon::CloseRequested, [this] { behaviour_->FormClose(); });
     QObject::connect(tray_.get(), &TrayIcon::HostAvailabilityChanged, [](bool available) {

@@ -22,6 +22,7 @@ class TrayIcon;
 class WallpaperComposer;
 class NoticeBox;
 class WallpaperErrorNotice;
+class WakeSource;
 class WebcamMenus;
 class WindowBehaviour;
 
@@ -83,6 +84,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window
     std::unique_ptr<SessionEnd> sessionEnd_;
+    std::unique_ptr<WakeSource> wake_;
     bool ended_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "app/wake_watch.h"
 
+#include "engine/refresh_engine.h"
+
 #include <QLoggingCategory>
 
 namespace orvenda {
@@ -46,6 +48,13 @@ void SessionWakeWatch::ReachabilityChanged(QNetworkInformation::Reachability rea
     qCInfo(lcWake, "network reachability %d", int(reachability));
     if (cameBack)
         Q_EMIT Woke(QStringLiteral("network"));
+}
+
+void ConnectWakeSource(WakeSource& source, RefreshEngine& engine) {
+    QObject::connect(&source, &WakeSource::Woke, &source, [&engine](const QString& why) {
+        qCInfo(lcWake, "%s: a round soon", qPrintable(why));
+        engine.RefreshSoon();
+    });
 }
 
 } // namespace orvenda

@@ -9,6 +9,8 @@
 
 namespace orvenda {
 
+class RefreshEngine;
+
 // Where such news comes from; the program hears Woke, tests emit it from a source of their own.
 class WakeSource : public QObject {
     Q_OBJECT
@@ -45,5 +47,8 @@ private:
     bool hearsNetwork_ = false;
     QNetworkInformation::Reachability reachability_ = QNetworkInformation::Reachability::Unknown;
 };
+
+// Each piece of news asks the engine for a round soon (RefreshEngine::RefreshSoon).
+void ConnectWakeSource(WakeSource& source, RefreshEngine& engine);
 
 } // namespace orvenda

@@ -24,6 +24,7 @@
 #include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cstring>
 
@@ -599,6 +600,15 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- RefreshView ----
+
+bool OptionsWindow::IsWindowOnScreen() const {
+    // Minimised (the only way out of sight without a tray host), or not exposed: unmapped by
+    // the window manager, as on another desktop.
+    if (!isVisible() || isMinimized())
+        return false;
+    const QWindow* handle = windowHandle();
+    return !handle || handle->isExposed();
+}
 
 void OptionsWindow::ShowSlotLoader(int slot) {
     SlotPicture* picture = At(slotPictures_, slot);

@@ -134,6 +134,7 @@ public:
 
     // RefreshView
     bool IsWindowVisible() const override { return isVisible(); }
+    bool IsWindowOnScreen() const override;
     void ShowSlotLoader(int slot) override;
     void FreeSlotLoader(int slot) override;
     void SetSlotArrowsEnabled(int slot, bool enabled) override;

@@ -1,7 +1,9 @@
-// The session's news of waking up: a real logind signal on a private bus, and the transitions
-// of the network's reachability.
+// The session's news of waking up: a real logind signal on a private bus, the transitions of
+// the network's reachability, and what the engine makes of such news.
 #include "app/wake_watch.h"
 
+#include "engine/refresh_engine.h"
+#include "fakes/fake_refresh_ports.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "wallpaper/desktop_test_util.h"
@@ -21,6 +23,46 @@ QDBusMessage PrepareForSleep(bool sleeping) {
         QStringLiteral("PrepareForSleep"));
     signal << sleeping;
     return signal;
+}
+
+// News told by the test itself.
+class FakeWakeSource final : public WakeSource {
+public:
+    void Tell(const char* why) { Q_EMIT Woke(QLatin1String(why)); }
+};
+
+TEST(WakeNews, AResumeAndTheNetworkComingBackGiveOneRoundSoonEach) {
+    test::CoreApp();
+    test::TempDir dir;
+    Settings settings = FirstRunDefaults();
+    settings.DataFolder = dir.str();
+    settings.Layout = 1;
+    settings.RefreshTime = 30; // ten minutes
+    test::FakeRefreshView view;
+    test::FakeComposer composer;
+    test::FakeLauncher launcher;
+    test::ManualTicks ticks;
+    RefreshEngine engine(settings, view, composer, launcher, ticks);
+    FakeWakeSource source;
+    ConnectWakeSource(source, engine);
+    ticks.now = 1'000'000;
+    engine.RefreshTimerTick(); // the round of the start
+    ASSERT_EQ(launcher.started.size(), 1u);
+    auto secondsLater = [&](int seconds) {
+        for (int s = 0; s < seconds; ++s) {
+            ticks.now += 1000;
+            engine.RefreshTimerTick();
+        }
+        return launcher.started.size();
+    };
+
+    ticks.now += 120'000; // asleep, where the tick count stands still
+    source.Tell("resume");
+    EXPECT_EQ(secondsLater(10), 2u) << "one round soon after waking up";
+    source.Tell("network"); // the network comes back just after
+    source.Tell("network");
+    EXPECT_EQ(secondsLater(60), 3u) << "one more, not one for each piece of news";
+    EXPECT_EQ(secondsLater(5 * 60), 3u) << "then the timer as before";
 }
 
 TEST(SessionWakeWatch, LogindsWakingOnItsBusIsHeardOnce) {

@@ -507,6 +507,34 @@ TEST_F(Window, TheWiredTimerStartsARoundWhileTheWindowIsHidden) {
     EXPECT_TRUE(launcher.started.empty());
 }
 
+// Without a tray host minimising is the way the window leaves the screen: the pictures must
+// go on being renewed, and stop again while the window is back on screen.
+TEST_F(Window, AMinimisedWindowStillRenewsThePicturesOnTheTimer) {
+    settings.Layout = 4;
+    settings.RefreshTime = 1; // 10 seconds
+    Make();
+    engine->StopTimer(); // ticked by hand
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ticks.now = 100'000;
+    engine->RefreshTimerTick();
+    EXPECT_TRUE(launcher.started.empty()) << "on screen: the user is choosing";
+
+    window->showMinimized();
+    ASSERT_TRUE(window->isVisible()) << "minimised is still visible to Qt";
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 4u);
+    ticks.now += 10'001;
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 8u) << "and again after the interval";
+
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ticks.now += 10'001;
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 8u);
+}
+
 // ---- Radios, switch ----
 
 TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
