@@ -114,11 +114,6 @@ TEST(Program, AFirstHiddenStartMakesTheFoldersAndStartsTheFourDownloads) {
     }
 }
 
-// The rounds a program started so far, from its --verbose log.
-int Rounds(const QString& output) {
-    return int(output.count(QStringLiteral("slot 1: GET ")));
-}
-
 // logind on a bus of the test's own says the computer woke up: one round soon, not more.
 TEST(Program, WakingUpToldByLogindStartsOneRoundSoon) {
     App();
@@ -147,8 +142,7 @@ TEST(Program, WakingUpToldByLogindStartsOneRoundSoon) {
         [&] { return program.Output().contains(QStringLiteral("news of waking up: logind")); },
         5000))
         << program.Output().toStdString();
-    test::ProcessEventsUntil([] { return false; }, 2500); // the rounds of the start are over
-    const int before = Rounds(program.Output());
+    const int before = test::SteadyRounds(program);
     ASSERT_GE(before, 1);
 
     {
@@ -165,10 +159,10 @@ TEST(Program, WakingUpToldByLogindStartsOneRoundSoon) {
         }
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("test-logind"));
-    EXPECT_TRUE(test::ProcessEventsUntil([&] { return Rounds(program.Output()) > before; }, 15000))
+    EXPECT_TRUE(
+        test::ProcessEventsUntil([&] { return test::RoundsStarted(program) > before; }, 15000))
         << program.Output().toStdString();
-    test::ProcessEventsUntil([] { return false; }, 3000);
-    EXPECT_EQ(Rounds(program.Output()), before + 1) << program.Output().toStdString();
+    EXPECT_EQ(test::SteadyRounds(program), before + 1) << program.Output().toStdString();
 }
 
 TEST(Program, WithoutAHomeFolderItReportsTheErrorAndExitsWithFailure) {

@@ -14,11 +14,6 @@ namespace fs = std::filesystem;
 
 using TrayDesktop = test::XDesktopTest;
 
-// The rounds the program started so far, from its --verbose log.
-int Rounds(test::RunningProgram& program) {
-    return int(program.Output().count(QStringLiteral("slot 1: GET ")));
-}
-
 TEST_F(TrayDesktop, AHiddenStartDocksItsIconAndALeftClickShowsTheWindow) {
     auto program = StartDocked();
     EXPECT_TRUE(MainWindow().empty()) << "a start with /hide shows no window";
@@ -73,27 +68,24 @@ TEST_F(TrayDesktop, WithoutATrayHostAMinimisedWindowStillRenewsThePictures) {
     test::WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=1\n");
     auto program = Start({QStringLiteral("--verbose")});
     ASSERT_FALSE(MainWindow().empty());
-    test::ProcessEventsUntil([] { return false; }, 1500); // on screen: no timer rounds
-    const int before = Rounds(*program);
+    const int before = test::SteadyRounds(*program); // on screen: no timer rounds
     ASSERT_FALSE(MinimiseMainWindow().empty()) << "no window to minimise";
-    EXPECT_TRUE(Eventually([&] { return Rounds(*program) > before; }))
+    EXPECT_TRUE(Eventually([&] { return test::RoundsStarted(*program) > before; }))
         << program->Output().toStdString();
-    EXPECT_TRUE(Eventually([&] { return Rounds(*program) > before + 1; }, 15000))
+    EXPECT_TRUE(Eventually([&] { return test::RoundsStarted(*program) > before + 1; }, 15000))
         << "and again after the ten seconds";
 }
 
 TEST_F(TrayDesktop, RefreshNowInTheTrayMenuStartsOneRound) {
     test::WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=30\n");
     auto program = StartDocked({QStringLiteral("/hide"), QStringLiteral("--verbose")});
-    test::ProcessEventsUntil([] { return false; }, 2500); // the rounds of the start are over
-    const int before = Rounds(*program);
+    const int before = test::SteadyRounds(*program);
     ASSERT_GE(before, 1) << program->Output().toStdString();
     OpenTrayMenu();
     Keys({"Down", "Down", "Return"}); // the second item
-    EXPECT_TRUE(Eventually([&] { return Rounds(*program) > before; }))
+    EXPECT_TRUE(Eventually([&] { return test::RoundsStarted(*program) > before; }))
         << program->Output().toStdString();
-    test::ProcessEventsUntil([] { return false; }, 2000);
-    EXPECT_EQ(Rounds(*program), before + 1) << "one round";
+    EXPECT_EQ(test::SteadyRounds(*program, 2000), before + 1) << "one round";
     EXPECT_EQ(program->Output().count(QStringLiteral(": GET ")), 4 * (before + 1))
         << "of the four pictures";
     EXPECT_TRUE(MainWindow().empty()) << "the window stays hidden";
