@@ -7,19 +7,22 @@
 #include "app/session_end.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/wake_watch.h"
 #include "controls/orvenda_resources.h"
 #include "platform/data_files.h"
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
 #include "settings/save_load.h"
+#include "ui/notice_box.h"
 #include "ui/options_window.h"
 #include "ui/tray_icon.h"
-#include "ui/wallpaper_error_box.h"
+#include "ui/web_links.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_wiring.h"
 #include "wallpaper/desktops/desktop_factory.h"
 #include "wallpaper/wallpaper_composer.h"
+#include "wallpaper/wallpaper_error_notice.h"
 #include "wallpaper/wallpaper_setter.h"
 
 #include <QDesktopServices>
@@ -56,7 +59,13 @@ bool Program::Start() {
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
                                               ticks_, catalogue_, health_.get());
-    menus_ = WireOptionsWindow(*window_, *engine_, settings_, catalogue_, *health_);
+    menus_ = WireOptionsWindow(*window_, *engine_, settings_, catalogue_, *health_, [this] {
+        SaveSettings(settings_,
+                     CurrentAutostartEntry(CurrentEnvironment(), PasswordDatabaseHome()));
+    });
+
+    wake_ = std::make_unique<SessionWakeWatch>();
+    ConnectWakeSource(*wake_, *engine_);
 
     ShowSettingsAndRefresh();
     InstallTray();
@@ -70,14 +79,25 @@ bool Program::Start() {
 void Program::PrepareWindow() {
     window_->SetStartHidden(commandLine_.hide);
     OptionsWindow* window = window_.get();
-    // An exception that escapes an event handler ends nothing; it is logged.
-    auto appException = [](const std::exception& e) {
-        qCWarning(lcProgram, "unhandled: %s", e.what());
-    };
+    // An exception that escapes an event handler ends nothing: the window logs it, and tells
+    // the user once of one they can act on.
+    auto appException = [window](const std::exception& e) { window->HandleException(e); };
     app_.SetExceptionHandler(appException);
     launcher_ = std::make_unique<WorkerLauncher>(appException);
-    errorBox_ = std::make_unique<WallpaperErrorBox>(window);
-    wallpaper_->SetErrorReporter(errorBox_.get());
+    wallpaperBox_ =
+        std::make_unique<NoticeBox>(window, QString::fromLatin1(kWallpaperErrorCaption));
+    const QString homePage = BuiltWebLinks().HomePageAddress;
+    const std::string reportTo =
+        homePage.isEmpty() ? std::string("whoever gave you Orvenda (for a Debian package, its "
+                                         "maintainer, whom \"apt show orvenda\" names)")
+                           : homePage.toStdString();
+    wallpaperNotice_ = std::make_unique<WallpaperErrorNotice>(
+        SessionDesktopFacts(CurrentEnvironment(), reportTo),
+        [this] { return wallpaper_->DesktopInUse(); },
+        [box = wallpaperBox_.get()](const std::string& text) {
+            box->Show(QString::fromStdString(text));
+        });
+    wallpaper_->SetErrorReporter(wallpaperNotice_.get());
 }
 
 void Program::ShowSettingsAndRefresh() {
@@ -122,6 +142,10 @@ Program::InstanceClaim Program::ClaimInstance() {
 void Program::InstallTray() {
     tray_ = std::make_unique<TrayIcon>();
     QObject::connect(tray_.get(), &TrayIcon::ShowRequested, [this] { ShowWindow(); });
+    QObject::connect(tray_.get(), &TrayIcon::RefreshRequested, [this] {
+        if (!ended_)
+            engine_->RefreshNow();
+    });
     QObject::connect(tray_.get(), &TrayIcon::AboutRequested, [this] { OpenAbout(); });
     QObject::connect(tray_.get(), &TrayIcon::CloseRequested, [this] { behaviour_->FormClose(); });
     QObject::connect(tray_.get(), &TrayIcon::HostAvailabilityChanged, [](bool available) {

@@ -21,7 +21,9 @@ class SingleInstance;
 class OptionsWindow;
 class TrayIcon;
 class WallpaperComposer;
-class WallpaperErrorBox;
+class NoticeBox;
+class WallpaperErrorNotice;
+class WakeSource;
 class WebcamMenus;
 class WindowBehaviour;
 
@@ -77,13 +79,15 @@ private:
     std::unique_ptr<ComposerLink> composerLink_;
     std::unique_ptr<WorkerLauncher> launcher_;
     std::unique_ptr<OptionsWindow> window_;
-    std::unique_ptr<WallpaperErrorBox> errorBox_;
+    std::unique_ptr<NoticeBox> wallpaperBox_;
+    std::unique_ptr<WallpaperErrorNotice> wallpaperNotice_;
     std::unique_ptr<RefreshEngine> engine_;
     WebcamMenus* menus_ = nullptr; // owned by the window
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TrayIcon> tray_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window
     std::unique_ptr<SessionEnd> sessionEnd_;
+    std::unique_ptr<WakeSource> wake_;
     bool ended_ = false;
 };
 

@@ -28,8 +28,16 @@ RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort
 }
 
 void RefreshEngine::RefreshTimerTick() {
-    if (view_.IsWindowVisible())
+    if (view_.IsWindowOnScreen())
         return;
+    // Ticks wrap: a difference read as signed tells which of two near ticks comes first.
+    if (soonAt_ && std::int32_t(ticks_.Now() - *soonAt_) >= 0) {
+        soonAt_.reset();
+        StartRefreshRound();
+        lastRefreshTick_ = ticks_.Now();
+        lastSoonRound_ = lastRefreshTick_;
+        return;
+    }
     const std::uint32_t interval = RefreshIntervalMs(settings_.RefreshTime);
     if (interval == 0)
         return;
@@ -38,6 +46,24 @@ void RefreshEngine::RefreshTimerTick() {
         StartRefreshRound();
         lastRefreshTick_ = ticks_.Now();
     }
+}
+
+void RefreshEngine::RefreshSoon() {
+    if (soonAt_)
+        return; // already coming
+    std::uint32_t at = ticks_.Now() + kSoonDelayMs;
+    if (lastSoonRound_) {
+        const std::uint32_t spaced = *lastSoonRound_ + kSoonSpacingMs;
+        if (std::int32_t(spaced - at) > 0)
+            at = spaced;
+    }
+    soonAt_ = at;
+}
+
+void RefreshEngine::RefreshNow() {
+    soonAt_.reset(); // this is the round it would have been
+    StartRefreshRound();
+    lastRefreshTick_ = ticks_.Now();
 }
 
 void RefreshEngine::StartRefreshRound() {

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace orvenda {
@@ -45,9 +46,19 @@ public:
     void StopTimer() { timer_.stop(); }
     bool TimerActive() const { return timer_.isActive(); }
 
-    // Each tick: while the window is hidden, start a round once the interval of the refresh
-    // choice (kRefreshChoices) has passed.
+    // Each tick: while the window is not on screen, start a round once the interval of the
+    // refresh choice (kRefreshChoices) has passed, or when one was asked for soon.
     void RefreshTimerTick();
+    // The pictures have likely gone stale all at once (the computer woke up, the network came
+    // back): one round kSoonDelayMs from now, however much such news comes together, and none
+    // sooner than kSoonSpacingMs after the last such round. It waits, as the timer's rounds
+    // do, while the window is on screen; the interval then counts from it.
+    void RefreshSoon();
+    static constexpr std::uint32_t kSoonDelayMs = 3000;
+    static constexpr std::uint32_t kSoonSpacingMs = 30000;
+    // The user asked for a round ("Refresh now"): one at once, whatever the interval and the
+    // window; the interval then counts from it.
+    void RefreshNow();
     // One download per slot of the current layout.
     void StartRefreshRound();
     // Download one slot at once after the user picked webcam `webcam` for it.
@@ -85,6 +96,8 @@ private:
     WebcamHealth* health_;
     std::map<int, std::int32_t> finished_; // by layout id
     std::uint32_t lastRefreshTick_ = 0;
+    std::optional<std::uint32_t> soonAt_;        // tick of the round asked for soon
+    std::optional<std::uint32_t> lastSoonRound_; // tick of the last such round
     QTimer timer_;
     std::array<SlotStatus, SlotElementCount> status_;
     // Slot element of each download under way, by its file: the layout may change meanwhile.

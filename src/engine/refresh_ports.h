@@ -15,6 +15,9 @@ class RefreshView {
 public:
     virtual ~RefreshView() = default;
     virtual bool IsWindowVisible() const = 0;
+    // Whether the user can see the window now: shown, not minimised, not away on another
+    // desktop. Rounds of the timer wait while it is.
+    virtual bool IsWindowOnScreen() const { return IsWindowVisible(); }
     virtual void ShowSlotLoader(int slot) = 0;
     virtual void FreeSlotLoader(int slot) = 0;
     virtual void SetSlotArrowsEnabled(int slot, bool enabled) = 0;

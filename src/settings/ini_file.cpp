@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include "platform/file_io.h"
+#include "platform/write_failure.h"
 
 #include <cerrno>
 #include <stdexcept>
@@ -206,8 +207,8 @@ std::string IniDocument::Text() const {
 void IniDocument::Save(const std::string& file) const {
     try {
         ReplaceFile(file, Text());
-    } catch (const std::system_error&) {
-        throw std::runtime_error(UnableToWrite(file));
+    } catch (const std::system_error& e) {
+        throw FileWriteError(UnableToWrite(file), e.code());
     }
 }
 

@@ -26,8 +26,10 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 namespace orvenda {
 
@@ -123,12 +125,29 @@ void SlotPicture::SetPicture(const QPixmap& picture) {
     update();
 }
 
-void SlotPicture::paintEvent(QPaintEvent*) {
-    if (picture_.isNull())
+// The style's focus frame around a control that opens a menu from the keyboard.
+static void PaintFocusFrame(QWidget* control, QPainter& painter) {
+    if (!control->hasFocus())
         return;
+    QStyleOptionFocusRect option;
+    option.initFrom(control);
+    option.rect = control->rect();
+    control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, control);
+}
+
+void SlotPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), picture_); // stretched, aspect ratio not kept
+    if (!picture_.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_); // stretched, aspect ratio not kept
+    }
+    PaintFocusFrame(this, painter);
+}
+
+void CategoryLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    PaintFocusFrame(this, painter);
 }
 
 void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {
@@ -141,7 +160,8 @@ OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogu
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      settings_(settings), catalogue_(catalogue), health_(health), links_(std::move(links)) {
+      settings_(settings), catalogue_(catalogue), health_(health), links_(std::move(links)),
+      errors_(this, settings.DataFolder) {
     setObjectName(QStringLiteral("optionsWindow"));
     setWindowTitle(QStringLiteral("Orvenda " ORVENDA_VERSION));
     setFixedSize(784, 512);
@@ -288,6 +308,18 @@ void OptionsWindow::SetStartHidden(bool hide) {
     showsAtStart_ = !hide;
 }
 
+void OptionsWindow::HandleException(const std::exception& e) {
+    errors_.Report(e);
+}
+
+void OptionsWindow::Reporting(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
+}
+
 void OptionsWindow::ApplySettingsToWindow() {
     for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
         layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == settings_.Layout);
@@ -338,9 +370,12 @@ void OptionsWindow::BuildPreview(int layout) {
         slotPictures_[k] = picture;
     }
     for (int k = 1; k <= count; ++k) {
-        auto* label =
-            AddLabel(previewPanel_, "SlotCategoryLabel", PreviewGeometry(layout, k).category,
-                     QStringLiteral("All category"), UiFont(11, true), &kCaptionColour);
+        auto* label = new CategoryLabel(QStringLiteral("All category"), previewPanel_);
+        label->setObjectName(QStringLiteral("SlotCategoryLabel"));
+        label->setFont(UiFont(11, true));
+        SetTextColour(label, kCaptionColour);
+        label->move(PreviewGeometry(layout, k).category);
+        label->adjustSize();
         label->setProperty(TagProperty, k);
         label->setCursor(Qt::PointingHandCursor);
         if (menus_)
@@ -377,6 +412,17 @@ void OptionsWindow::BuildPreview(int layout) {
             (next ? slotNextButtons_ : slotPrevButtons_)[k] = arrow;
         }
     }
+    // The keyboard goes through the slots one by one: picture, category, arrows.
+    QWidget* before = nullptr;
+    for (int k = 1; k <= count; ++k)
+        for (QWidget* control : {static_cast<QWidget*>(slotPictures_[k]),
+                                 static_cast<QWidget*>(slotCategoryLabels_[k]),
+                                 static_cast<QWidget*>(slotPrevButtons_[k]),
+                                 static_cast<QWidget*>(slotNextButtons_[k])}) {
+            if (before)
+                setTabOrder(before, control);
+            before = control;
+        }
 }
 
 void OptionsWindow::ShowLayoutPreview(int layout) {
@@ -393,6 +439,9 @@ void OptionsWindow::ShowLayoutPreview(int layout) {
 }
 
 void OptionsWindow::SetWebcamCaption(int slot, const QString& caption) {
+    // Every layout names the slot's webcam on its picture; layout 9 has no caption label.
+    if (SlotPicture* picture = At(slotPictures_, slot))
+        picture->setAccessibleName(caption);
     QLabel* label = At(slotCaptionLabels_, slot);
     if (!label)
         return;
@@ -474,10 +523,13 @@ void OptionsWindow::StartupClick() {
 
 void OptionsWindow::OkClick() {
     hide();
+    // The choices are kept at once: a crash, a kill or a power cut later loses none of them.
+    if (hooks_.SaveSettings)
+        Reporting(hooks_.SaveSettings);
     // The user asked for it: the wallpaper is set again even if nothing changed, which also
     // brings it back after another program replaced it.
     if (hooks_.ComposeWallpaper)
-        hooks_.ComposeWallpaper(settings_.Layout, true);
+        Reporting([this] { hooks_.ComposeWallpaper(settings_.Layout, true); });
 }
 
 void OptionsWindow::SlotPrevClick(int slot) {
@@ -499,8 +551,7 @@ void OptionsWindow::StepSlot(int slot, bool next) {
         catalogue_, settings_.SlotWebcam[element], settings_.SlotCategory[element],
         next ? StepDirection::Next : StepDirection::Previous, health_.MarkedRows(catalogue_));
     settings_.SlotWebcam[element] = index;
-    if (SlotCountOf(settings_.Layout) == 1)
-        SetWebcamCaption(1, QString::fromStdString(catalogue_.Caption(index)));
+    SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(index)));
     // Also when the category holds no row and the index stayed: the download ends the step
     // and enables the arrows again.
     if (hooks_.DownloadSlot)
@@ -564,6 +615,15 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // ---- RefreshView ----
+
+bool OptionsWindow::IsWindowOnScreen() const {
+    // Minimised (the only way out of sight without a tray host), or not exposed: unmapped by
+    // the window manager, as on another desktop.
+    if (!isVisible() || isMinimized())
+        return false;
+    const QWindow* handle = windowHandle();
+    return !handle || handle->isExposed();
+}
 
 void OptionsWindow::ShowSlotLoader(int slot) {
     SlotPicture* picture = At(slotPictures_, slot);

@@ -4,6 +4,7 @@
 #include "engine/refresh_ports.h"
 #include "settings/refresh_choices.h"
 #include "ui/web_links.h"
+#include "ui/window_errors.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -28,7 +29,8 @@ class PictureSwitch;
 class WebcamMenus;
 struct WebcamMenuHooks;
 
-// A slot's picture in the preview: whatever it holds, stretched to its box.
+// A slot's picture in the preview: whatever it holds, stretched to its box, with the focus
+// frame while it has the focus (it opens the webcam menu, also from the keyboard).
 class SlotPicture : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +43,17 @@ protected:
 
 private:
     QPixmap picture_;
+};
+
+// A slot's category caption; it opens the category menu, also from the keyboard, and shows
+// the focus.
+class CategoryLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A picture that acts on a left click (the home page and Like links).
@@ -63,6 +76,8 @@ struct WindowHooks {
     std::function<void(int layout, bool always)> ComposeWallpaper;
     // What the latest download of a slot did, or null when unknown.
     std::function<const SlotStatus*(int layout, int slot)> StatusOf;
+    // Writes the settings file and the autostart entry; throws when it cannot.
+    std::function<void()> SaveSettings;
 };
 
 // The options window: the option controls at the left, the preview of the current layout at
@@ -86,6 +101,11 @@ public:
     void SetStartHidden(bool hide);
     bool ShowsAtStart() const { return showsAtStart_; }
 
+    // The top-level handler for exceptions that escape event handlers: each is logged, and
+    // one the user can act on is shown once (WindowErrors).
+    void HandleException(const std::exception& e);
+    const WindowErrors& Errors() const { return errors_; }
+
     // Shows Settings in the option controls and builds the preview of its layout; once at
     // start-up. Loads no pictures, starts no download.
     void ApplySettingsToWindow();
@@ -94,7 +114,8 @@ public:
     // The layout the preview was last built for; 0 before the first build.
     int PreviewLayout() const { return previewLayout_; }
 
-    // Captions written by the menus.
+    // Captions written by the menus and the arrows. The webcam caption also names the slot's
+    // picture (its accessible name), in every layout.
     void SetWebcamCaption(int slot, const QString& caption);
     void SetCategoryCaption(int slot, const QString& caption);
     // Points the menus' caption hooks at this window's caption labels.
@@ -116,6 +137,7 @@ public:
 
     // RefreshView
     bool IsWindowVisible() const override { return isVisible(); }
+    bool IsWindowOnScreen() const override;
     void ShowSlotLoader(int slot) override;
     void FreeSlotLoader(int slot) override;
     void SetSlotArrowsEnabled(int slot, bool enabled) override;
@@ -157,6 +179,8 @@ private:
     void FormShow();
     void FormHide();
     void StepSlot(int slot, bool next);
+    // Runs step; an exception it throws goes to HandleException.
+    void Reporting(const std::function<void()>& step);
 
     Settings& settings_;
     const WebcamCatalogue& catalogue_;
@@ -189,6 +213,7 @@ private:
     SlotArray<LoaderAnimation> slotLoaders_{};
     int previewLayout_ = 0;
 
+    WindowErrors errors_;
     bool showsAtStart_ = true;
 };
 

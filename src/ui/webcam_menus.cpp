@@ -5,8 +5,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -14,24 +16,62 @@ namespace orvenda {
 
 namespace {
 
-// Opens a menu when a mouse button is released over a watched control.
+// The keys that open a focused control's menu: Space, Enter (either) and the menu key.
+bool IsMenuKey(const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Menu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Opens a menu when a mouse button is released over a watched control (at the cursor), or
+// when the control has the focus and one of the menu keys is pressed (under the control).
 class MenuOpener : public QObject {
 public:
-    MenuOpener(QObject* parent, std::function<void(QObject*)> open, bool swallowContextMenu)
+    using Open = std::function<void(QObject*, std::optional<QPoint>)>;
+    MenuOpener(QObject* parent, Open open, bool swallowContextMenu)
         : QObject(parent), open_(std::move(open)), swallowContextMenu_(swallowContextMenu) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            open_(watched);
-        } else if (event->type() == QEvent::ContextMenu && swallowContextMenu_) {
-            return true; // the release already opens the menu
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            open_(watched, std::nullopt);
+            return false;
+        case QEvent::KeyPress:
+            if (!IsMenuKey(*static_cast<QKeyEvent*>(event)))
+                return false;
+            open_(watched, UnderControl(watched));
+            return true;
+        case QEvent::ContextMenu:
+            // From the keyboard (where the window system turns a key into one): opened here.
+            // From the mouse: the release opens the menu.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+                open_(watched, UnderControl(watched));
+                return true;
+            }
+            return swallowContextMenu_;
+        default:
+            return false;
         }
-        return false;
     }
 
 private:
-    std::function<void(QObject*)> open_;
+    static std::optional<QPoint> UnderControl(QObject* watched) {
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (!control)
+            return std::nullopt;
+        return control->mapToGlobal(QPoint(0, control->height()));
+    }
+
+    Open open_;
     bool swallowContextMenu_;
 };
 
@@ -107,29 +147,33 @@ int WebcamMenus::TargetSlot(int slot) const {
 }
 
 void WebcamMenus::AttachWebcamMenu(QWidget* slotPicture) {
+    slotPicture->setFocusPolicy(Qt::StrongFocus);
     slotPicture->installEventFilter(new MenuOpener(
-        slotPicture, [this](QObject* s) { ShowWebcamMenu(s); }, false));
+        slotPicture, [this](QObject* s, std::optional<QPoint> at) { ShowWebcamMenu(s, at); },
+        false));
 }
 
 void WebcamMenus::AttachCategoryMenu(QWidget* categoryCaption) {
+    categoryCaption->setFocusPolicy(Qt::StrongFocus);
     categoryCaption->installEventFilter(new MenuOpener(
-        categoryCaption, [this](QObject* s) { ShowCategoryMenu(s); }, true));
+        categoryCaption, [this](QObject* s, std::optional<QPoint> at) { ShowCategoryMenu(s, at); },
+        true));
 }
 
-void WebcamMenus::Popup(QMenu& menu) {
+void WebcamMenus::Popup(QMenu& menu, std::optional<QPoint> at) {
     if (hooks_.Popup) {
         hooks_.Popup(menu);
     } else {
         // A Qt popup grabs the pointer and closes by itself when the user clicks elsewhere.
-        menu.popup(QCursor::pos());
+        menu.popup(at.value_or(QCursor::pos()));
     }
 }
 
-void WebcamMenus::ShowWebcamMenu(QObject* sender) {
-    ShowWebcamMenuFor(sender->property(TagProperty).toInt());
+void WebcamMenus::ShowWebcamMenu(QObject* sender, std::optional<QPoint> at) {
+    ShowWebcamMenuFor(sender->property(TagProperty).toInt(), at);
 }
 
-void WebcamMenus::ShowWebcamMenuFor(int slot) {
+void WebcamMenus::ShowWebcamMenuFor(int slot, std::optional<QPoint> at) {
     webcamMenuSlot_ = slot;
     BuildWebcamMenu();
     const int element = ElementFor(slot);
@@ -142,7 +186,7 @@ void WebcamMenus::ShowWebcamMenuFor(int slot) {
             }
         }
     }
-    Popup(*webcamMenu_);
+    Popup(*webcamMenu_, at);
 }
 
 void WebcamMenus::BuildWebcamMenu() {
@@ -195,7 +239,7 @@ void WebcamMenus::WebcamItemClick(QAction* sender) {
         return; // the menu's slot is not part of the current layout
     }
     settings_.SlotWebcam[ElementFor(slot)] = index;
-    if (SlotCountOf(settings_.Layout) == 1 && hooks_.SetWebcamCaption) {
+    if (hooks_.SetWebcamCaption) {
         hooks_.SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(index)));
     }
     if (hooks_.DownloadSlot) {
@@ -203,11 +247,11 @@ void WebcamMenus::WebcamItemClick(QAction* sender) {
     }
 }
 
-void WebcamMenus::ShowCategoryMenu(QObject* sender) {
-    ShowCategoryMenuFor(sender->property(TagProperty).toInt());
+void WebcamMenus::ShowCategoryMenu(QObject* sender, std::optional<QPoint> at) {
+    ShowCategoryMenuFor(sender->property(TagProperty).toInt(), at);
 }
 
-void WebcamMenus::ShowCategoryMenuFor(int slot) {
+void WebcamMenus::ShowCategoryMenuFor(int slot, std::optional<QPoint> at) {
     categoryMenuSlot_ = slot;
     const int element = ElementFor(slot);
     if (element >= 0) {
@@ -217,7 +261,7 @@ void WebcamMenus::ShowCategoryMenuFor(int slot) {
             CategoryItem(CategoryToId(category))->setChecked(true);
         }
     }
-    Popup(*categoryMenu_);
+    Popup(*categoryMenu_, at);
 }
 
 void WebcamMenus::mncatAllClick(QAction* sender) {

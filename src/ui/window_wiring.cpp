@@ -8,6 +8,7 @@ namespace orvenda {
 
 WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, Settings& settings,
                                const WebcamCatalogue& catalogue, const WebcamHealth& health,
+                               std::function<void()> saveSettings,
                                std::function<void(QMenu&)> popup) {
     auto downloadSlot = [&engine](int slot, int index) { engine.DownloadSlot(slot, index); };
 
@@ -25,6 +26,7 @@ WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, Set
         engine.ComposeIfReady(layout, always);
     };
     hooks.StatusOf = [&engine](int layout, int slot) { return engine.StatusOf(layout, slot); };
+    hooks.SaveSettings = std::move(saveSettings);
     window.SetHooks(std::move(hooks));
 
     engine.StartTimer();

@@ -107,6 +107,8 @@ std::string WallpaperSetter::Hand(const std::string& file, const std::string& da
             desktop_->SetWithDark(handed, darkFile, style);
         lastHanded_ = handed;
         RemoveNamesNotShown();
+        if (reporter_)
+            reporter_->WallpaperTaken();
         return {};
     } catch (const std::exception& e) {
         const std::string what = e.what();
@@ -115,9 +117,11 @@ std::string WallpaperSetter::Hand(const std::string& file, const std::string& da
 }
 
 void WallpaperSetter::Report(const std::string& error) {
-    qCWarning(lcWallpaper, "Wallpaper not changed: %s", EscapedForTerminal(error).c_str());
+    // The reporter logs it itself.
     if (reporter_)
         reporter_->ReportWallpaperError(error);
+    else
+        qCWarning(lcWallpaper, "Wallpaper not changed: %s", EscapedForTerminal(error).c_str());
 }
 
 bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile,

@@ -30,16 +30,16 @@ public:
     WallpaperSetter(const WallpaperSetter&) = delete;
     WallpaperSetter& operator=(const WallpaperSetter&) = delete;
 
-    // Where failures of SetWallpaper are shown; not owned. Until one is given (before the
-    // options window exists) failures are only logged.
+    // Hears every failure and every success of SetWallpaper; not owned. Until one is given
+    // (before the options window exists, and in --once) failures are only logged.
     void SetErrorReporter(WallpaperErrorReporter* reporter) { reporter_ = reporter; }
 
     // Makes file the wallpaper, tiled or stretched. DataFolder + "ready.bmp" is handed to the
     // desktop under a fresh name ("ready-a.bmp" and "ready-b.bmp" in turn), since desktops
     // keep showing a cached picture for a file rewritten under the same name; the name is a
     // hard link to it (a copy only where links are impossible), and the name shown before is
-    // removed once the desktop has taken the new one. A failure is reported once through the
-    // reporter and not passed on. True when the desktop took the file.
+    // removed once the desktop has taken the new one. A failure goes to the reporter (which logs
+    // it) and is not passed on; a success is told to it too. True when the desktop took the file.
     // Before the first file goes to a desktop, the user's wallpaper is noted from that very
     // desktop (KeepUserWallpaper), and again whenever another desktop takes over. While the
     // session's own desktop is still starting, false: the file is set once it is there (or,
@@ -61,6 +61,9 @@ public:
     // no layout was noted or the noted one belongs to another desktop). Nothing noted: nothing
     // happens.
     void RestoreUserWallpaper();
+
+    // The id of the desktop backend that sets the wallpaper ("none" when none was found).
+    std::string DesktopInUse() const { return desktop_->Id(); }
 
     std::string SettingsFile() const { return SettingsFilePath(settings_.DataFolder); }
     std::string ReadyFile() const { return ReadyBitmapPath(settings_.DataFolder); }

@@ -8,9 +8,12 @@
 #include "fakes/test_support.h"
 #include "settings/settings.h"
 #include "ui/options_window.h"
+#include "wallpaper/desktop_test_util.h"
 
 #include <QFrame>
 #include <QTimer>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -90,6 +93,57 @@ TEST(Program, AFirstHiddenStartMakesTheFoldersAndStartsTheFourDownloads) {
             found = found || (line.contains(get) && line.contains(file));
         EXPECT_TRUE(found) << "slot " << slot << " in:\n" << run.output.toStdString();
     }
+}
+
+// logind on a bus of the test's own says the computer woke up: one round soon, not more.
+TEST(Program, WakingUpToldByLogindStartsOneRoundSoon) {
+    App();
+    if (!test::CanIsolateNetwork())
+        GTEST_SKIP() << "unshare --net is not permitted here";
+    if (!test::HaveProgram("dbus-daemon"))
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    test::TempDir dir;
+    const std::string busPath = dir.str() + "system_bus";
+    test::ServerProcess bus("dbus-daemon", {"--session", "--nofork", "--print-address=1",
+                                            "--address=unix:path=" + busPath});
+    ASSERT_FALSE(bus.line().empty()) << "dbus-daemon did not start";
+    fs::create_directories(dir.str() + "data/Orvenda");
+    test::WriteFile(dir.str() + "data/Orvenda/settings.ini",
+                    "[main]\nCurrentFrames=1\nRefreshTime=30\nStartUp=0\n");
+    test::ProgramOptions options =
+        Isolated(dir, {QStringLiteral("/hide"), QStringLiteral("--verbose")}, 0);
+    options.extra.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                         QString::fromStdString("unix:path=" + busPath));
+    test::RunningProgram program(kBinary, options);
+    const std::string socket = dir.str() + "runtime/orvenda.socket";
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return AskRunningCopy(socket, kPingCommand, 2000).answer == "ok"; }, 15000))
+        << program.Output().toStdString();
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return program.Output().contains(QStringLiteral("news of waking up: logind")); },
+        5000))
+        << program.Output().toStdString();
+    const int before = test::SteadyRounds(program);
+    ASSERT_GE(before, 1);
+
+    {
+        QDBusConnection logind = QDBusConnection::connectToBus(QString::fromStdString(bus.line()),
+                                                               QStringLiteral("test-logind"));
+        ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+        for (const bool sleeping : {true, false}) {
+            QDBusMessage signal =
+                QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                           QStringLiteral("org.freedesktop.login1.Manager"),
+                                           QStringLiteral("PrepareForSleep"));
+            signal << sleeping;
+            ASSERT_TRUE(logind.send(signal));
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("test-logind"));
+    EXPECT_TRUE(
+        test::ProcessEventsUntil([&] { return test::RoundsStarted(program) > before; }, 15000))
+        << program.Output().toStdString();
+    EXPECT_EQ(test::SteadyRounds(program), before + 1) << program.Output().toStdString();
 }
 
 TEST(Program, WithoutAHomeFolderItReportsTheErrorAndExitsWithFailure) {

@@ -592,11 +592,14 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
         std::uint32_t last; // LastRefreshTick after a first refresh at this tick
         std::uint32_t now;
         bool refreshes;
+        bool minimised = false;
     } cases[] = {
         {1, false, 100'000, 110'000, false}, // exactly the interval: not yet
         {1, false, 100'000, 110'001, true},
-        {1, true, 100'000, 500'000, false}, // no refresh while the window is open
-        {3, false, 100'000, 160'001, true}, // "1min"
+        {1, true, 100'000, 500'000, false},       // no refresh while the window is open
+        {1, true, 100'000, 110'001, true, true},  // minimised: not on screen
+        {1, true, 100'000, 110'000, false, true}, // minimised, and not yet
+        {3, false, 100'000, 160'001, true},       // "1min"
         {3, false, 100'000, 159'999, false},
         {10, false, 100'000, 280'001, true},  // "3min"
         {30, false, 100'000, 699'999, false}, // "10min"
@@ -619,6 +622,7 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
         ASSERT_EQ(e.LastRefreshTick(), c.last);
         s.RefreshTime = c.refreshTime;
         v.visible = c.visible;
+        v.minimised = c.minimised;
         l.started.clear();
         t.now = c.now;
 
@@ -627,6 +631,73 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
         EXPECT_EQ(!l.started.empty(), c.refreshes);
         EXPECT_EQ(e.LastRefreshTick(), c.refreshes ? c.now : c.last);
     }
+}
+
+// The computer woke up, the network came back: a round soon, once, never a storm.
+class RefreshSoonTest : public RefreshEngineTest {
+protected:
+    RefreshSoonTest() {
+        settings.Layout = 4;
+        settings.RefreshTime = 30; // ten minutes: the timer alone would wait
+        ticks.now = 1'000'000;
+        engine.RefreshTimerTick(); // the round of the start
+        launcher.started.clear();
+    }
+    // Ticks once a second until `until`; the number of rounds started meanwhile.
+    std::size_t TickUntil(std::uint32_t until) {
+        const std::size_t before = launcher.started.size();
+        while (ticks.now < until) {
+            ticks.now += 1000;
+            engine.RefreshTimerTick();
+        }
+        return (launcher.started.size() - before) / 4;
+    }
+};
+
+TEST_F(RefreshSoonTest, NewsThatComesTogetherGivesOneRoundSoon) {
+    ticks.now += 60'000;
+    engine.RefreshSoon(); // resumed
+    engine.RefreshSoon(); // and the network is back
+    EXPECT_EQ(TickUntil(ticks.now + RefreshEngine::kSoonDelayMs - 1000), 0u) << "not at once";
+    EXPECT_EQ(TickUntil(ticks.now + 1000), 1u);
+    EXPECT_EQ(engine.LastRefreshTick(), ticks.now) << "the interval counts from it";
+    engine.RefreshSoon(); // the network, a moment later
+    EXPECT_EQ(TickUntil(ticks.now + RefreshEngine::kSoonSpacingMs - 1000), 0u) << "spaced";
+    EXPECT_EQ(TickUntil(ticks.now + 2000), 1u);
+    EXPECT_EQ(TickUntil(ticks.now + 5 * 60'000), 0u) << "and nothing more until the interval";
+}
+
+TEST_F(RefreshSoonTest, ARoundAskedForSoonWaitsWhileTheWindowIsOnScreen) {
+    view.visible = true;
+    engine.RefreshSoon();
+    EXPECT_EQ(TickUntil(ticks.now + 20'000), 0u);
+    view.visible = false; // hidden with OK
+    EXPECT_EQ(TickUntil(ticks.now + 1000), 1u);
+    view.visible = true;
+    view.minimised = true; // minimised without a tray host: not on screen either
+    ticks.now += RefreshEngine::kSoonSpacingMs;
+    engine.RefreshSoon();
+    EXPECT_EQ(TickUntil(ticks.now + RefreshEngine::kSoonDelayMs), 1u);
+}
+
+TEST_F(RefreshEngineTest, RefreshNowStartsOneRoundAtOnceWhateverTheIntervalAndTheWindow) {
+    settings.Layout = 9;
+    settings.RefreshTime = 30;
+    ticks.now = 500'000;
+    engine.RefreshTimerTick(); // the round of the start
+    launcher.started.clear();
+    view.visible = true;
+    ticks.now += 2000;
+    engine.RefreshSoon();
+    engine.RefreshNow();
+    EXPECT_EQ(launcher.started.size(), 9u);
+    EXPECT_EQ(engine.LastRefreshTick(), ticks.now);
+    view.visible = false;
+    for (int second = 0; second < 60; ++second) {
+        ticks.now += 1000;
+        engine.RefreshTimerTick();
+    }
+    EXPECT_EQ(launcher.started.size(), 9u) << "neither the timer nor the round asked for soon";
 }
 
 TEST_F(RefreshEngineTest, AnOutOfRangeWebcamIndexNeverReadsOutsideTheTable) {

@@ -22,7 +22,9 @@ public:
     std::map<int, std::string> shown; // slot -> file shown, or "placeholder"
     int loadersShown = 0;
 
+    bool minimised = false; // shown but minimised: visible, not on screen
     bool IsWindowVisible() const override { return visible; }
+    bool IsWindowOnScreen() const override { return visible && !minimised; }
     void ShowSlotLoader(int slot) override {
         ++loadersShown;
         loaders.insert(slot);

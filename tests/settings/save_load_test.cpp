@@ -5,6 +5,7 @@
 #include "catalogue/webcam_table.h"
 #include "fakes/file_size_limit.h"
 #include "fakes/test_support.h"
+#include "platform/write_failure.h"
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +419,11 @@ TEST(SaveLoad, FullDiskLeavesTheOldSettingsFileAndEntryWhole) {
         test::FileSizeLimit limit(old.size());
         EXPECT_EQ(test::ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
                   "Unable to write to " + f.File());
+        try {
+            SaveSettings(f.settings, f.autostart);
+        } catch (const std::exception& e) {
+            EXPECT_EQ(WriteProblemOf(e), WriteProblem::DiskFull) << "the cause goes with it";
+        }
     }
     EXPECT_EQ(ReadFile(f.File()), old);
     EXPECT_EQ(ReadFile(f.autostart.Path), "old entry");

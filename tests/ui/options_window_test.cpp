@@ -5,18 +5,26 @@
 #include "controls/picture_switch.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
+#include "fakes/file_size_limit.h"
+#include "fakes/log_capture.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "fakes/widget_test_app.h"
 #include "platform/data_files.h"
+#include "platform/write_failure.h"
+#include "settings/save_load.h"
 #include "settings/settings.h"
 #include "ui/options_window.h"
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_wiring.h"
+#include "wallpaper/set_wallpaper_port.h"
+#include "wallpaper/wallpaper_composer.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
@@ -28,6 +36,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -35,6 +44,20 @@ namespace orvenda {
 namespace {
 
 namespace fs = std::filesystem;
+
+class SmallScreen final : public ScreenSizePort {
+public:
+    ScreenSize PrimaryScreenSize() const override { return {320, 180}; }
+};
+
+class CountingSetter final : public SetWallpaperPort {
+public:
+    bool SetWallpaper(const std::string&, bool) override {
+        ++sets;
+        return true;
+    }
+    int sets = 0;
+};
 
 const fs::path kPhoto = fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg";
 
@@ -56,8 +79,15 @@ protected:
             std::make_unique<OptionsWindow>(settings, catalogue, health, nullptr, std::move(links));
         engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks,
                                                  catalogue, &health);
-        menus = WireOptionsWindow(*window, *engine, settings, catalogue, health,
-                                  [this](QMenu&) { ++popups; });
+        menus = WireOptionsWindow(
+            *window, *engine, settings, catalogue, health,
+            [this] { SaveSettings(settings, autostart); },
+            [this](QMenu& menu) {
+                ++popups;
+                opened.emplace_back(&menu, &menu == menus->WebcamMenu()
+                                               ? menus->WebcamMenuSlot()
+                                               : menus->CategoryMenuSlot());
+            });
         if (beforeApply)
             beforeApply(*window);
         window->ApplySettingsToWindow();
@@ -85,7 +115,9 @@ protected:
     }
 
     test::TempDir dir;
+    test::TempDir config;
     Settings settings = FirstRunDefaults();
+    AutostartEntry autostart{config.str() + "autostart/orvenda.desktop", "/usr/bin/orvenda"};
     test::FakeComposer composer;
     test::FakeLauncher launcher;
     test::ManualTicks ticks;
@@ -96,6 +128,7 @@ protected:
     std::unique_ptr<RefreshEngine> engine;
     WebcamMenus* menus = nullptr; // owned by the window
     int popups = 0;
+    std::vector<std::pair<QMenu*, int>> opened; // each menu opened, with its slot
 };
 
 template <class T> int Count(const OptionsWindow::SlotArray<T>& entries) {
@@ -394,6 +427,83 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     EXPECT_EQ(launcher.started.size(), 1u);
 }
 
+// A webcam chosen for slot 2 (slot 1 in layout 1) from its menu or with its arrow.
+struct CaptionCase {
+    int layout;
+    bool byMenu;
+};
+class CaptionFollows : public Window, public testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
+    const auto [layout, byMenu] = GetParam();
+    const int slot = layout == 1 ? 1 : 2;
+    const int element = SlotElement(layout, slot);
+    settings.Layout = layout;
+    settings.SlotCategory[element] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[element] = 88;
+    Make();
+    window->show();
+    const QString before = QString::fromStdString(catalogue.Caption(88));
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), before);
+
+    if (byMenu) {
+        Click(window->SlotPictures()[slot]);
+        QList<QAction*> items = menus->WebcamMenu()->actions();
+        items.removeIf([](const QAction* item) { return !item->isCheckable(); });
+        ASSERT_EQ(items.size(), 2); // Tech: rows 88 and 101
+        items.back()->trigger();
+    } else {
+        Click(window->SlotNextButtons()[slot]);
+    }
+    ASSERT_EQ(settings.SlotWebcam[element], 101);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    const QString after = QString::fromStdString(catalogue.Caption(101));
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), after);
+    if (QLabel* caption = window->SlotCaptionLabels()[slot]) {
+        EXPECT_EQ(caption->toolTip(), after);
+        EXPECT_EQ(caption->text(),
+                  caption->fontMetrics().elidedText(after, Qt::ElideRight, caption->width()));
+    }
+    // The other slots keep theirs.
+    if (layout != 1) {
+        const int other = settings.SlotWebcam[SlotElement(layout, 1)];
+        EXPECT_EQ(window->SlotPictures()[1]->accessibleName(),
+                  QString::fromStdString(catalogue.Caption(other)));
+    }
+}
+
+const CaptionCase kCaptionCases[] = {{1, true},  {1, false}, {4, true},
+                                     {4, false}, {9, true},  {9, false}};
+INSTANTIATE_TEST_SUITE_P(Layouts, CaptionFollows, testing::ValuesIn(kCaptionCases),
+                         [](const testing::TestParamInfo<CaptionCase>& info) {
+                             return "Layout" + std::to_string(info.param.layout) +
+                                    (info.param.byMenu ? "Menu" : "Arrow");
+                         });
+
+TEST_F(Window, TheKeyboardGoesThroughEachSlotAndOpensItsMenus) {
+    settings.Layout = 4;
+    Make();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->SlotPictures()[1]->setFocus();
+    // Tab order within a slot, then on to the next slot.
+    const QWidget* expected[] = {window->SlotCategoryLabels()[1], window->SlotPrevButtons()[1],
+                                 window->SlotNextButtons()[1], window->SlotPictures()[2]};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // slot 2's picture
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // slot 2's category
+    QTest::keyClick(window->SlotPictures()[3], Qt::Key_Menu);
+    EXPECT_EQ(opened,
+              (std::vector<std::pair<QMenu*, int>>{
+                  {menus->WebcamMenu(), 2}, {menus->CategoryMenu(), 2}, {menus->WebcamMenu(), 3}}));
+}
+
 // The wiring starts the engine's timer: once the interval has passed with the window hidden,
 // its tick starts a round by itself, and a stopped timer starts nothing.
 TEST_F(Window, TheWiredTimerStartsARoundWhileTheWindowIsHidden) {
@@ -410,6 +520,34 @@ TEST_F(Window, TheWiredTimerStartsARoundWhileTheWindowIsHidden) {
     ticks.now = 30'000;
     test::ProcessEventsUntil([] { return false; }, 1500);
     EXPECT_TRUE(launcher.started.empty());
+}
+
+// Without a tray host minimising is the way the window leaves the screen: the pictures must
+// go on being renewed, and stop again while the window is back on screen.
+TEST_F(Window, AMinimisedWindowStillRenewsThePicturesOnTheTimer) {
+    settings.Layout = 4;
+    settings.RefreshTime = 1; // 10 seconds
+    Make();
+    engine->StopTimer(); // ticked by hand
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ticks.now = 100'000;
+    engine->RefreshTimerTick();
+    EXPECT_TRUE(launcher.started.empty()) << "on screen: the user is choosing";
+
+    window->showMinimized();
+    ASSERT_TRUE(window->isVisible()) << "minimised is still visible to Qt";
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 4u);
+    ticks.now += 10'001;
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 8u) << "and again after the interval";
+
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ticks.now += 10'001;
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 8u);
 }
 
 // ---- Radios, switch ----
@@ -558,6 +696,133 @@ TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
     EXPECT_EQ(composer.composed, std::vector<int>{4});
     window->show();
     EXPECT_FALSE(IsPlaceholder(*window, 2));
+}
+
+TEST_F(Window, OkWritesTheSettingsFileAndTheAutostartEntry) {
+    settings.Layout = 4;
+    settings.RefreshTime = 10;
+    settings.StartUp = false;
+    for (int slot = 1; slot <= 9; ++slot)
+        Cache(9, slot); // layout 9 has pictures to compose
+    Make();
+    window->show();
+    Click(window->LayoutRadio(9));
+    Click(window->RefreshRadio(3));
+    Click(window->StartupSwitch());
+    Click(window->SlotNextButtons()[5]);
+    EXPECT_FALSE(fs::exists(SettingsFilePath(settings))) << "choices alone write nothing";
+
+    Click(window->OkButton());
+    ASSERT_TRUE(fs::exists(SettingsFilePath(settings)));
+    Settings read;
+    read.DataFolder = settings.DataFolder;
+    EXPECT_TRUE(LoadSettings(read).empty());
+    EXPECT_EQ(read.Layout, 9);
+    EXPECT_EQ(read.RefreshTime, 3);
+    EXPECT_TRUE(read.StartUp);
+    EXPECT_EQ(read.SlotWebcam, settings.SlotWebcam);
+    EXPECT_EQ(read.SlotCategory, settings.SlotCategory);
+    EXPECT_TRUE(fs::exists(autostart.Path));
+    ASSERT_FALSE(composer.composed.empty());
+    EXPECT_EQ(composer.composed.back(), 9) << "and the wallpaper is composed as before";
+
+    // Every OK keeps what was chosen since.
+    window->show();
+    Click(window->StartupSwitch());
+    Click(window->OkButton());
+    EXPECT_TRUE(LoadSettings(read).empty());
+    EXPECT_FALSE(read.StartUp);
+    EXPECT_FALSE(fs::exists(autostart.Path));
+}
+
+// An error of each kind reaching the window twice, as two refresh rounds would bring it.
+TEST_F(Window, ErrorsAreLoggedEachTimeAndTheOnesAUserCanFixShownOnce) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        bool shown;
+        const char* words; // in the box
+    } cases[] = {
+        {"full disk",
+         [] { throw std::system_error(ENOSPC, std::generic_category(), "Cannot write ready.bmp"); },
+         true, "the disk is full"},
+        {"unwritable folder",
+         [] {
+             throw FileWriteError("Unable to write to settings.ini",
+                                  std::make_error_code(std::errc::permission_denied));
+         },
+         true, "may not write"},
+        {"anything else", [] { throw std::runtime_error("no connection"); }, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        test::LogCapture log;
+        for (int round = 0; round < 2; ++round) {
+            try {
+                c.raise();
+            } catch (const std::exception& e) {
+                window->HandleException(e);
+            }
+        }
+        const auto lines = log.Of("orvenda.errors");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].type, QtWarningMsg);
+        EXPECT_EQ(lines[1].type, QtInfoMsg) << "the same error again: with --verbose";
+        QMessageBox* box = window->Errors().OpenBox();
+        EXPECT_EQ(box != nullptr, c.shown);
+        if (box) {
+            EXPECT_TRUE(box->text().contains(QLatin1String(c.words))) << box->text().toStdString();
+            EXPECT_TRUE(box->text().contains(QString::fromStdString(settings.DataFolder)));
+            box->close();
+        }
+        // Once for each kind while the program runs: not with the next round either.
+        try {
+            c.raise();
+        } catch (const std::exception& e) {
+            window->HandleException(e);
+        }
+        EXPECT_EQ(window->Errors().OpenBox(), nullptr);
+    }
+}
+
+// A real composition that cannot write its bitmap, as on a full disk: one box, a line a time.
+TEST_F(Window, AFullDiskAtOkGivesOneErrorAndALogLineEachTime) {
+    settings.Layout = 4;
+    for (int k = 1; k <= 4; ++k)
+        Cache(4, k);
+    SmallScreen screen;
+    CountingSetter setter;
+    WallpaperComposer real(settings, screen, setter);
+    Make();
+    WindowHooks hooks;
+    hooks.ComposeWallpaper = [&](int layout, bool always) {
+        real.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
+    };
+    window->SetHooks(std::move(hooks));
+    test::LogCapture log;
+    {
+        test::FileSizeLimit full(1000); // the pictures are in; the bitmap does not fit
+        for (int round = 0; round < 3; ++round) {
+            window->show();
+            Click(window->OkButton());
+        }
+    }
+    EXPECT_EQ(setter.sets, 0);
+    EXPECT_EQ(log.Of("orvenda.errors").size(), 3u);
+    QMessageBox* box = window->Errors().OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("the disk is full")))
+        << box->text().toStdString();
+    int boxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        boxes += qobject_cast<QMessageBox*>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(boxes, 1);
+    box->close();
+
+    window->show();
+    Click(window->OkButton()); // room again
+    EXPECT_EQ(setter.sets, 1);
 }
 
 TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {

@@ -260,7 +260,7 @@ TEST_F(MenusFixture, EachPopupRebuildsTheMenuAndTicksTheSlotWebcam) {
     EXPECT_EQ(rec.popups[0], menus.WebcamMenu());
 }
 
-TEST_F(MenusFixture, AWebcamChoiceStoresAndDownloadsTheSlotThatOpenedTheMenu) {
+TEST_F(MenusFixture, AWebcamChoiceStoresRelabelsAndDownloadsTheSlotThatOpenedTheMenu) {
     for (const int layout : {4, 9}) {
         SCOPED_TRACE(layout);
         settings.Layout = layout;
@@ -274,7 +274,9 @@ TEST_F(MenusFixture, AWebcamChoiceStoresAndDownloadsTheSlotThatOpenedTheMenu) {
         EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 3)], 57);
         EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 2)], 0);
         EXPECT_EQ(r.downloads, (std::vector<std::pair<int, int>>{{3, 57}}));
-        EXPECT_TRUE(r.webcamCaptions.empty()) << "no caption changes in layouts 4 and 9";
+        // The slot shows its new place at once, in every layout.
+        EXPECT_EQ(r.webcamCaptions, (std::vector<std::pair<int, QString>>{
+                                        {3, QString::fromStdString(catalogue.Caption(57))}}));
         // The same webcam again: stored and downloaded again.
         ItemWithTag(*menus.WebcamMenu(), 57)->trigger();
         EXPECT_EQ(r.downloads.size(), 2u);
@@ -384,6 +386,78 @@ TEST_F(MenusFixture, ReleasingAMouseButtonOverAnAttachedControlOpensItsMenu) {
     EXPECT_EQ(rec.popups[1], menus.CategoryMenu());
     EXPECT_EQ(menus.WebcamMenuSlot(), 6);
     EXPECT_EQ(menus.CategoryMenuSlot(), 8);
+}
+
+// A key pressed on a focused control: each case opens that control's menu or nothing.
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool opens;
+};
+const KeyCase kKeyCases[] = {
+    {"Space", Qt::Key_Space, Qt::NoModifier, true},
+    {"Return", Qt::Key_Return, Qt::NoModifier, true},
+    {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+    {"menu key", Qt::Key_Menu, Qt::NoModifier, true},
+    {"a letter", Qt::Key_A, Qt::NoModifier, false},
+    {"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+    {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, false},
+};
+
+TEST_F(MenusFixture, SpaceEnterOrTheMenuKeyOnAFocusedControlOpensItsMenu) {
+    settings.Layout = 4;
+    for (const KeyCase& c : kKeyCases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        WebcamMenus menus(settings, catalogue, health, r.Hooks());
+        QWidget window;
+        auto* picture = new QLabel(QStringLiteral("picture"), &window);
+        picture->setProperty(TagProperty, 2);
+        auto* caption = new QLabel(QStringLiteral("caption"), &window);
+        caption->setProperty(TagProperty, 3);
+        caption->move(0, 40);
+        menus.AttachWebcamMenu(picture);
+        menus.AttachCategoryMenu(caption);
+        EXPECT_EQ(picture->focusPolicy(), Qt::StrongFocus) << "reached with Tab";
+        EXPECT_EQ(caption->focusPolicy(), Qt::StrongFocus);
+
+        QTest::keyClick(picture, c.key, c.modifiers);
+        QTest::keyClick(caption, c.key, c.modifiers);
+        if (c.opens) {
+            EXPECT_EQ(r.popups, (std::vector<QMenu*>{menus.WebcamMenu(), menus.CategoryMenu()}));
+            EXPECT_EQ(menus.WebcamMenuSlot(), 2);
+            EXPECT_EQ(menus.CategoryMenuSlot(), 3);
+        } else {
+            EXPECT_TRUE(r.popups.empty());
+            EXPECT_EQ(menus.WebcamMenuSlot(), 0);
+        }
+    }
+}
+
+TEST_F(MenusFixture, AMenuOpenedFromTheKeyboardOpensUnderItsControlAndAChoiceActs) {
+    settings.Layout = 4;
+    SetSlot(settings, 4, 4, Category::Tech, 88); // two rows: the menu fits on any screen
+    WebcamMenuHooks hooks = rec.Hooks();
+    hooks.Popup = nullptr; // the real popup
+    WebcamMenus menus(settings, catalogue, health, hooks);
+    QWidget window;
+    window.resize(300, 200);
+    auto* picture = new QLabel(QStringLiteral("picture"), &window);
+    picture->setGeometry(40, 30, 120, 60);
+    picture->setProperty(TagProperty, 4);
+    menus.AttachWebcamMenu(picture);
+    window.show();
+    picture->setFocus();
+
+    QTest::keyClick(picture, Qt::Key_Menu);
+    QMenu* menu = menus.WebcamMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_EQ(menu->geometry().topLeft(), picture->mapToGlobal(QPoint(0, picture->height())));
+    ItemWithTag(*menu, 101)->trigger();
+    menu->close();
+    EXPECT_EQ(settings.SlotWebcam[SlotElement(4, 4)], 101);
+    EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{4, 101}}));
 }
 
 TEST_F(MenusFixture, WithoutAPopupHookTheMenuOpensWithoutBlocking) {
