@@ -2,22 +2,32 @@
 """A loopback webcam server for bench/running_cost.sh.
 
 Serves /cam/<n>.jpg from a folder of JPEG photos. With --period 0 every camera always sends
-the same photo; otherwise all cameras move on to another photo every PERIOD seconds. Prints
-its port on the first line of standard output, and appends one line per answered request,
-"<unix time> <version>", to --log, so the benchmark can tell when each new picture was first
-fetched.
+the same photo; otherwise all cameras move on to another photo every PERIOD seconds. Like a
+web server that knows its files, it sends each picture with an ETag (from its bytes) and a
+Last-Modified (when its version began), and answers "304 Not Modified" with no body to a
+request whose If-None-Match names the current ETag or, without If-None-Match, whose
+If-Modified-Since is not before the current Last-Modified. A 304 carries Date and ETag, as
+HTTP asks of it. --max-age N adds "Cache-Control: max-age=N" to every answer.
+
+Prints its port on the first line of standard output, and appends one line per answered
+request to --log: "<unix time> <version> <camera> <status> <bytes sent> <picture bytes>",
+the bytes sent being the whole answer (status line, header and body), so the benchmark can
+tell when each new picture was first fetched and what the program downloaded.
 """
 import argparse
+import email.utils
 import http.server
 import os
 import threading
 import time
+import zlib
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--photos", required=True)
     parser.add_argument("--period", type=float, default=0)
+    parser.add_argument("--max-age", type=int, default=-1)
     parser.add_argument("--log", required=True)
     args = parser.parse_args()
 
@@ -25,12 +35,26 @@ def main():
     for name in sorted(os.listdir(args.photos)):
         if name.endswith(".jpg"):
             with open(os.path.join(args.photos, name), "rb") as f:
-                photos.append(f.read())
+                body = f.read()
+            photos.append((body, '"%08x-%x"' % (zlib.crc32(body), len(body))))
     if len(photos) < 2:
         raise SystemExit("picture_server: fewer than two photos in " + args.photos)
-    start = time.time()
+    start = int(time.time())
     lock = threading.Lock()
     log = open(args.log, "a", buffering=1)
+
+    def not_modified(headers, etag, modified):
+        if_none_match = headers.get("If-None-Match")
+        if if_none_match is not None:
+            tags = [t.strip() for t in if_none_match.split(",")]
+            return "*" in tags or etag in tags or ("W/" + etag) in tags
+        since = headers.get("If-Modified-Since")
+        if since is None:
+            return False
+        try:
+            return modified <= email.utils.parsedate_to_datetime(since).timestamp()
+        except (TypeError, ValueError):
+            return False
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -43,19 +67,37 @@ def main():
                 return
             now = time.time()
             version = int((now - start) // args.period) if args.period > 0 else 0
-            body = photos[(int(name[:-4]) + version) % len(photos)]
-            self.send_response(200)
-            self.send_header("Content-Type", "image/jpeg")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            camera = int(name[:-4])
+            body, etag = photos[(camera + version) % len(photos)]
+            modified = start + (version * args.period if args.period > 0 else 0)
+            lines = ["Date: " + email.utils.formatdate(now, usegmt=True), "ETag: " + etag]
+            if args.max_age >= 0:
+                lines.append("Cache-Control: max-age=%d" % args.max_age)
+            if not_modified(self.headers, etag, modified):
+                status, payload = 304, b""
+                head = "HTTP/1.1 304 Not Modified\r\n"
+            else:
+                status, payload = 200, body
+                head = "HTTP/1.1 200 OK\r\n"
+                lines += ["Last-Modified: " + email.utils.formatdate(modified, usegmt=True),
+                          "Content-Type: image/jpeg", "Content-Length: %d" % len(body)]
+            answer = (head + "".join(l + "\r\n" for l in lines) + "\r\n").encode() + payload
+            self.wfile.write(answer)
+            self.wfile.flush()
             with lock:
-                log.write("%.3f %d\n" % (now, version))
+                log.write("%.3f %d %d %d %d %d\n"
+                          % (now, version, camera, status, len(answer), len(body)))
 
         def log_message(self, *unused):
             pass
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    class Server(http.server.ThreadingHTTPServer):
+        # All the slots of a round connect at once; with the default backlog of 5 some would
+        # wait a second for the kernel to retry, and a round would straddle a change.
+        request_queue_size = 64
+        daemon_threads = True
+
+    server = Server(("127.0.0.1", 0), Handler)
     print(server.server_address[1], flush=True)
     server.serve_forever()
 

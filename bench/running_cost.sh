@@ -9,13 +9,20 @@
 #             cancelled_write_bytes, i.e. without files removed before they reached the disk
 #             (downloads equal to the cached picture);
 #   minimum   bitmap size x the number of new pictures the server handed out in that time;
+#   down      bytes the program downloaded: the whole answers the server sent it (status
+#             lines, headers and bodies; TCP/IP framing left out), and that per slot and hour;
+#   new pic   bytes of the new pictures in that time (each camera's new picture once), and
+#             down / new pic;
 #   CPU       the program's CPU time as a share of one core;
 #   peak RSS  VmHWM of the whole run, start-up included; RSS: VmRSS at the end; own: the
 #             private part of that (the shared libraries left out).
+# The server sends ETag and Last-Modified and answers conditional requests with 304.
 # Goals: unchanged cameras < 1 MB/min written and < 0.3 % CPU; changing cameras <= 1.1 x minimum.
+# Downloaded: unchanged cameras < 50 KB per slot per hour; changing cameras <= 1.1 x new pic.
 #
 # Environment: BENCH_SECONDS (measured time per case, default 120), BENCH_CHANGE_PERIOD
-# (default 30), BENCH_WARMUP (seconds after the first wallpaper before measuring, default 15),
+# (default 30), BENCH_MAX_AGE (the server adds "Cache-Control: max-age=N"; default none),
+# BENCH_WARMUP (seconds after the first wallpaper before measuring, default 15),
 # ORVENDA_BUILD_DIR (default build/, built here with scripts/build). bench/idle_cost.sh runs
 # other cases through BENCH_LAYOUTS (default "1 9"), BENCH_PERIODS (default "0 <period>"),
 # BENCH_REFRESH (the RefreshTime setting, default 1: 10 s), BENCH_SIZE (default 3840x2160) and
@@ -41,6 +48,7 @@ if [ "$monitors" = two-4k ]; then
     width=7680
     height=2160
 fi
+max_age=${BENCH_MAX_AGE:--1}
 photos=$top/tests/data/photos
 ls "$photos"/*.jpg >/dev/null 2>&1 || { echo "running_cost: no photos in $photos" >&2; exit 1; }
 
@@ -94,7 +102,7 @@ run_case() {
     fi
 
     python3 "$top/bench/picture_server.py" --photos "$photos" --period "$change" \
-        --log "$dir/served.log" >"$dir/server.out" &
+        --max-age "$max_age" --log "$dir/served.log" >"$dir/server.out" &
     local server=$!
     pids+=("$server")
     for _ in $(seq 100); do [ -s "$dir/server.out" ] && break; sleep 0.1; done
@@ -160,27 +168,46 @@ run_case() {
         !($2 in first) { first[$2] = $1 }
         END { n = 0; for (v in first) if (first[v] > t0 && first[v] <= t1) n++; print n }' \
         "$dir/served.log")
+    # Bytes downloaded while measuring, and bytes of the pictures that were new then: each
+    # camera's version fetched in full for the first time inside the window.
+    local down newbytes
+    read -r down newbytes < <(awk -v t0="$t0" -v t1="$t1" '
+        $1 > t0 && $1 <= t1 { down += $5 }
+        $4 == 200 && !(($3 " " $2) in first) { first[$3 " " $2] = $1; size[$3 " " $2] = $6 }
+        END { for (k in first) if (first[k] > t0 && first[k] <= t1) news += size[k]
+              printf "%d %d\n", down, news }' "$dir/served.log")
     local bitmap=$((width * height * 4 + 54))
     awk -v layout="$layout" -v change="$change" -v w="$((w1 - w0))" -v c="$((c1 - c0))" \
         -v changes="$changes" -v bitmap="$bitmap" -v ticks="$((k1 - k0))" -v hz="$hz" \
-        -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v rss="$rss" -v own="$own" -v names="$names" 'BEGIN {
+        -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v rss="$rss" -v own="$own" -v names="$names" \
+        -v down="$down" -v newbytes="$newbytes" 'BEGIN {
         secs = t1 - t0; mb = 1000000; net = w - c
         min = bitmap * changes
         ratio = (min > 0) ? sprintf("%.3f", net / min) : "-"
         cameras = (change > 0) ? ("every " change "s") : "unchanged"
-        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f %7.1f %7.1f  %s\n",
+        perSlotHour = down / 1000 / layout / (secs / 3600)
+        downRatio = (newbytes > 0) ? sprintf("%.3f", down / newbytes) : "-"
+        if (change > 0)
+            goal = (newbytes > 0 && down <= 1.1 * newbytes) ? "<= 1.1x: met" : "<= 1.1x: MISSED"
+        else
+            goal = (perSlotHour < 50) ? "< 50 KB/slot/h: met" : "< 50 KB/slot/h: MISSED"
+        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f %7.1f %7.1f %9.3f %10.3f %8s %10.1f  %-22s %s\n",
             layout, cameras, secs / 60, w / mb, net / mb,
             changes, min / mb, ratio, net / mb / (secs / 60), 100 * ticks / hz / secs,
-            hwm / 1024, rss / 1024, own / 1024, names
+            hwm / 1024, rss / 1024, own / 1024, down / mb, newbytes / mb, downRatio,
+            perSlotHour, goal, names
     }'
     [ -s "$dir/memory.txt" ] && sed 's/^/        /' "$dir/memory.txt"
     return 0
 }
 
 echo "Orvenda running cost at ${width}x${height}${monitors:+ (monitors $monitors)}, RefreshTime=$refresh, ${seconds} s per case"
-printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s %7s %7s  %s\n" layout cameras min \
-    "written MB" "net MB" "new" "minimum MB" "ratio" "net MB/min" "CPU %" "peak MB" "RSS MB" \
-    "own MB" "bitmaps left"
+echo "Downloaded, goals: unchanged cameras < 50 KB per slot per hour;" \
+    "changing cameras <= 1.1 x the new pictures' bytes"
+printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s %7s %7s %9s %10s %8s %10s  %-22s %s\n" \
+    layout cameras min "written MB" "net MB" "new" "minimum MB" "ratio" "net MB/min" "CPU %" \
+    "peak MB" "RSS MB" "own MB" "down MB" "new pic MB" "down/new" "KB/slot/h" "download goal" \
+    "bitmaps left"
 for layout in $layouts; do
     for change in $periods; do
         run_case "$layout" "$change"

@@ -4,6 +4,7 @@
 //  - the process's peak resident memory while the window is shown, and its resident memory
 //    after the window is hidden again, against before it was shown.
 // Usage: orvenda_window_preview_bench [PHOTO.jpg]   (without a photo, 4K pictures are drawn)
+#include "catalogue/webcam_health.h"
 #include "controls/orvenda_resources.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
@@ -152,7 +153,9 @@ int main(int argc, char** argv) {
     std::printf("pictures            9 x %dx%d JPEG, %lld bytes each (first)\n", size.width(),
                 size.height(), static_cast<long long>(QFile(files.front()).size()));
 
-    OptionsWindow window(settings);
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    const WebcamHealth health;
+    OptionsWindow window(settings, catalogue, health);
     window.ApplySettingsToWindow();
     QApplication::processEvents();
 

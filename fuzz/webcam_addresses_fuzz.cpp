@@ -1,5 +1,5 @@
-// Reading any text as the user's webcams.ini: it never fails, and every address it takes is an
-// http or https one.
+// Reading any text as the user's webcams.ini: it never fails, and every address the catalogue
+// then holds is an http or https one.
 #include "catalogue/webcam_addresses.h"
 
 #include <cctype>
@@ -8,10 +8,14 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    orvenda::WebcamAddresses addresses;
-    addresses.Apply(std::string(reinterpret_cast<const char*>(data), size));
-    for (int i = -1; i <= orvenda::WebcamCount; ++i) {
-        std::string url = addresses.Of(i).PictureUrl;
+    static const orvenda::WebcamCatalogue shipped = orvenda::WebcamCatalogue::Shipped();
+    orvenda::WebcamCatalogue catalogue = shipped;
+    orvenda::ApplyUserWebcams(catalogue, std::string(reinterpret_cast<const char*>(data), size));
+    for (const orvenda::WebcamRecord& row : catalogue.Rows()) {
+        if (row.Index < 0 || row.Index > orvenda::kMaxWebcamRow || row.Name.empty() ||
+            row.Country.empty())
+            std::abort();
+        std::string url = row.PictureUrl;
         for (char& c : url) {
             if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
                 std::abort(); // would reach the request line

@@ -1,7 +1,9 @@
 #include "app/check_webcams.h"
 
-#include "catalogue/webcam_table.h"
+#include "engine/refresh_engine.h"
+
 #include "platform/file_io.h"
+#include "platform/terminal_text.h"
 #include "wallpaper/jpeg_decoder.h"
 
 #include <algorithm>
@@ -44,7 +46,7 @@ private:
 };
 
 std::string ReadFileBytes(const fs::path& file) {
-    const FileDescriptor fd = FileDescriptor::Open(file.string(), O_RDONLY);
+    const FileDescriptor fd = OpenRegularFile(file.string()).fd;
     std::string bytes;
     if (!fd)
         return bytes;
@@ -58,11 +60,11 @@ std::string ReadFileBytes(const fs::path& file) {
     return bytes;
 }
 
-WebcamCheck CheckOne(int index, const WebcamAddresses& addresses, const HttpOptions& http,
+WebcamCheck CheckOne(int index, const WebcamCatalogue& catalogue, const HttpOptions& http,
                      const fs::path& folder, JpegDecoder& decoder) {
     WebcamCheck check;
     check.index = index;
-    const WebcamAddress& address = addresses.Of(index);
+    const WebcamRecord& address = catalogue.Row(index);
     const fs::path file = folder / (std::to_string(index) + ".jpg");
     check.download = DownloadToFile(address.PictureUrl, address.RefererUrl, file.string(), http);
     if (check.download.outcome == DownloadOutcome::Complete) {
@@ -71,19 +73,32 @@ WebcamCheck CheckOne(int index, const WebcamAddresses& addresses, const HttpOpti
         check.picture = !bytes.empty() &&
                         decoder.DecodeWhole(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                             bytes.size(), pixels, check.width, check.height);
+        check.tooLarge = !check.picture && !bytes.empty() && decoder.RefusedAsTooLarge();
+        if (check.tooLarge) {
+            check.width = decoder.HeaderWidth();
+            check.height = decoder.HeaderHeight();
+        }
     }
     std::error_code ignored;
     fs::remove(file, ignored);
     return check;
 }
 
+// What the record notes of a check, as the refresh does; empty for a picture.
+std::string FailureOf(const WebcamCheck& check) {
+    if (check.download.outcome == DownloadOutcome::Complete)
+        return check.picture ? std::string() : "not a picture";
+    return DownloadFailureText(check.download);
+}
+
 } // namespace
 
-std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text) {
+std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text,
+                                                     const WebcamCatalogue& catalogue) {
     std::vector<int> indices;
     if (text.empty()) {
-        for (int i = 0; i < WebcamCount; ++i)
-            indices.push_back(i);
+        for (const WebcamRecord& row : catalogue.Rows())
+            indices.push_back(row.Index);
         return indices;
     }
     if (text.back() == ',')
@@ -94,7 +109,7 @@ std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text) {
             !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return std::nullopt;
         const int index = std::stoi(item);
-        if (index >= WebcamCount)
+        if (!catalogue.Has(index))
             return std::nullopt;
         if (std::find(indices.begin(), indices.end(), index) == indices.end())
             indices.push_back(index);
@@ -104,11 +119,11 @@ std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text) {
     return indices;
 }
 
-std::string WebcamCheckLine(const WebcamCheck& check) {
+std::string WebcamCheckLine(const WebcamCheck& check, const std::string& caption) {
     std::string line = (check.index < 10    ? "  "
                         : check.index < 100 ? " "
                                             : "") +
-                       std::to_string(check.index) + "  " + WebcamCaption(check.index) + ": ";
+                       std::to_string(check.index) + "  " + caption + ": ";
     const DownloadResult& d = check.download;
     switch (d.outcome) {
     case DownloadOutcome::Complete:
@@ -116,12 +131,17 @@ std::string WebcamCheckLine(const WebcamCheck& check) {
             return line + "picture " + std::to_string(check.width) + "x" +
                    std::to_string(check.height) + " (HTTP " + std::to_string(d.status) + ", " +
                    std::to_string(d.bytes) + " bytes)";
+        if (check.tooLarge)
+            return line + "too large: a picture of " + std::to_string(check.width) + "x" +
+                   std::to_string(check.height) + " is more than " +
+                   std::to_string(JpegLimits::kMaxPixels / 1'000'000) +
+                   " megapixels and is not decoded (HTTP " + std::to_string(d.status) + ")";
         return line + "not a picture (HTTP " + std::to_string(d.status) + ", " +
                std::to_string(d.bytes) + " bytes)";
     case DownloadOutcome::HttpStatus:
         if (!d.redirect.empty())
-            return line + "redirect to " + d.redirect + " (HTTP " + std::to_string(d.status) +
-                   ", not followed)";
+            return line + "redirect to " + EscapedForTerminal(d.redirect) + " (HTTP " +
+                   std::to_string(d.status) + ", not followed)";
         return line + "HTTP " + std::to_string(d.status);
     case DownloadOutcome::TimedOut:
         return line + "time-out (" + d.error + ")";
@@ -133,11 +153,11 @@ std::string WebcamCheckLine(const WebcamCheck& check) {
     case DownloadOutcome::Failed:
         break;
     }
-    return line + "failed (" + d.error + ")";
+    return line + "failed (" + EscapedForTerminal(d.error) + ")";
 }
 
-int CheckWebcams(const std::vector<int>& indices, const WebcamAddresses& addresses,
-                 const WebcamCheckOptions& options, std::ostream& out) {
+int CheckWebcams(const std::vector<int>& indices, const WebcamCatalogue& catalogue,
+                 const WebcamCheckOptions& options, std::ostream& out, WebcamHealth* health) {
     ScratchFolder folder;
     std::vector<WebcamCheck> checks(indices.size());
     std::atomic<std::size_t> next{0};
@@ -146,7 +166,7 @@ int CheckWebcams(const std::vector<int>& indices, const WebcamAddresses& address
     auto work = [&] {
         JpegDecoder decoder;
         for (std::size_t i = next++; i < indices.size(); i = next++) {
-            checks[i] = CheckOne(indices[i], addresses, options.http, folder.path(), decoder);
+            checks[i] = CheckOne(indices[i], catalogue, options.http, folder.path(), decoder);
             const std::size_t finished = ++done;
             if (options.progress) {
                 std::lock_guard lock(progressMutex);
@@ -166,8 +186,16 @@ int CheckWebcams(const std::vector<int>& indices, const WebcamAddresses& address
 
     std::size_t pictures = 0;
     for (const WebcamCheck& check : checks) {
-        out << WebcamCheckLine(check) << '\n';
+        out << WebcamCheckLine(check, catalogue.Caption(check.index)) << '\n';
         pictures += check.picture;
+        if (!health)
+            continue;
+        const std::string& url = catalogue.Row(check.index).PictureUrl;
+        const std::string failure = FailureOf(check);
+        if (failure.empty())
+            health->NotePicture(check.index, url);
+        else
+            health->NoteFailure(check.index, url, failure);
     }
     out << pictures << " of " << checks.size() << " webcams gave a picture\n";
     return pictures == checks.size() ? 0 : 1;

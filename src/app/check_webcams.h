@@ -2,7 +2,8 @@
 // for) with the same request rules as the refresh, and tells for each whether a picture came.
 #pragma once
 
-#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_catalogue.h"
+#include "catalogue/webcam_health.h"
 #include "engine/http_download.h"
 
 #include <optional>
@@ -12,21 +13,23 @@
 
 namespace orvenda {
 
-// "3,17,88" as row indices; nullopt when any item is not an index of the table. Empty text:
+// "3,17,88" as row numbers; nullopt when any item is not a row of the catalogue. Empty text:
 // every row.
-std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text);
+std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text,
+                                                     const WebcamCatalogue& catalogue);
 
 // What one row's fetch gave.
 struct WebcamCheck {
     int index = 0;
     DownloadResult download;
-    bool picture = false; // the body decodes as a JPEG picture the composer would show
-    int width = 0;
+    bool picture = false;  // the body decodes as a JPEG picture the composer would show
+    bool tooLarge = false; // a JPEG picture, but larger than the program decodes
+    int width = 0;         // of the picture, or of a picture refused as too large
     int height = 0;
 };
 
 // The line printed for a row: index, caption, then the outcome.
-std::string WebcamCheckLine(const WebcamCheck& check);
+std::string WebcamCheckLine(const WebcamCheck& check, const std::string& caption);
 
 struct WebcamCheckOptions {
     HttpOptions http;
@@ -35,8 +38,10 @@ struct WebcamCheckOptions {
 };
 
 // Fetches each row into a temporary folder that is removed afterwards and prints one line a
-// row, in index order, then a summary. Returns 0 when every row gave a picture, else 1.
-int CheckWebcams(const std::vector<int>& indices, const WebcamAddresses& addresses,
-                 const WebcamCheckOptions& options, std::ostream& out);
+// row, in index order, then a summary. Notes each outcome in health when given (the caller
+// saves it). Returns 0 when every row gave a picture, else 1.
+int CheckWebcams(const std::vector<int>& indices, const WebcamCatalogue& catalogue,
+                 const WebcamCheckOptions& options, std::ostream& out,
+                 WebcamHealth* health = nullptr);
 
 } // namespace orvenda

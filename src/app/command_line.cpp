@@ -2,25 +2,42 @@
 
 namespace orvenda {
 
+namespace {
+
+bool IsOption(const std::string& arg) {
+    for (const char* option :
+         {"--check-webcams", "--once", "--verbose", "--help", "-h", "--version", "--exit"})
+        if (arg == option)
+            return true;
+    return false;
+}
+
+} // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     cl.hide = !args.empty() && args.front() == "/hide";
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    for (std::size_t i = cl.hide ? 1 : 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--check-webcams") {
             cl.checkWebcams = true;
-            if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-')
+            if (i + 1 < args.size() && !IsOption(args[i + 1])) {
                 cl.webcamList = args[++i];
+                cl.webcamListGiven = true;
+            }
         } else if (arg == "--once") {
             cl.once = true;
-        } else if (arg == "--verbose")
+        } else if (arg == "--verbose") {
             cl.verbose = true;
-        else if (arg == "--help" || arg == "-h")
+        } else if (arg == "--help" || arg == "-h") {
             cl.help = true;
-        else if (arg == "--version")
+        } else if (arg == "--version") {
             cl.version = true;
-        else if (arg == "--exit")
+        } else if (arg == "--exit") {
             cl.exit = true;
+        } else if (!arg.empty() && arg.front() == '-' && cl.error.empty()) {
+            cl.error = "unknown option \"" + arg + "\"";
+        }
     }
     return cl;
 }

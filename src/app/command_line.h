@@ -11,18 +11,27 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     // --check-webcams [INDEX,...]: check the webcams' addresses and exit. The list is the
-    // argument after the option unless that starts with '-'; empty means every row.
+    // argument after the option unless that is another option; none means every row.
     bool checkWebcams = false;
+    bool webcamListGiven = false; // an argument was taken as the list (it may be malformed)
     // --once: one refresh round without window or tray, then exit.
     bool once = false;
     std::string webcamList;
     bool exit = false; // --exit: end the running copy without saving, and exit
+    // Why the command line is refused (an unknown option such as "--bogus" or
+    // "--check-webcams=5"); empty when it is not. The program then prints it with the usage
+    // and exits with status 2.
+    std::string error;
 };
 
 // args excludes the program name. "/hide" counts only as the first argument and only in that
-// spelling, as the autostart entry writes it; the "--" options are recognised anywhere and
-// anything else is ignored.
+// spelling, as the autostart entry writes it; the options are recognised anywhere. Any other
+// argument that starts with '-' is refused (error); other words are ignored, as "/hide" in any
+// other spelling or place is.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The exit status of a refused command line.
+inline constexpr int kUsageStatus = 2;
 
 std::string UsageText(const std::string& programName);
 

@@ -24,6 +24,7 @@ public:
         } after{composed_};
         composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
     }
+    bool IsPicture(const std::string& file) override { return composer_.IsPicture(file); }
 
 private:
     WallpaperComposer& composer_;

@@ -2,32 +2,43 @@
 
 #include "app/qt_screen_size.h"
 #include "app/startup.h"
+#include "catalogue/webcam_addresses.h"
 #include "platform/data_files.h"
 #include "platform/environment.h"
+#include "platform/terminal_text.h"
+#include "settings/save_load.h"
 #include "wallpaper/desktops/desktop_factory.h"
+
+#include <iostream>
 
 namespace orvenda {
 
-std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings) {
+std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, SessionRun run) {
     const Environment env = CurrentEnvironment();
     const HomeLookup home = PasswordDatabaseHome();
     std::unique_ptr<WallpaperSetter> wallpaper;
-    LoadAtStartup(
-        settings, env, home, [&] { return CurrentAutostartEntry(env, home); },
-        [&] {
-            wallpaper = std::make_unique<WallpaperSetter>(
-                settings,
-                MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtScreenNames}));
-            wallpaper->KeepUserWallpaper();
-        });
+    std::function<AutostartEntry()> autostart;
+    if (run == SessionRun::TrayProgram)
+        autostart = [&] { return CurrentAutostartEntry(env, home); };
+    const std::vector<std::string> warnings = LoadAtStartup(settings, env, home, autostart, [&] {
+        // The desktop is looked for, and the user's wallpaper noted from it, when the first
+        // wallpaper is set: at log-in the desktop may not have started yet.
+        wallpaper = std::make_unique<WallpaperSetter>(
+            settings,
+            MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtScreenNames}));
+    });
+    for (const std::string& warning : warnings)
+        std::cerr << "orvenda: " << EscapedForTerminal(warning) << std::endl;
     return wallpaper;
 }
 
-void ReadMendedAddresses(WebcamAddresses& addresses, const Settings& settings,
-                         std::ostream& warnings) {
+WebcamCatalogue ReadMendedCatalogue(Settings& settings, std::ostream& warnings) {
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     const std::string file = settings.DataFolder + kWebcamsFileName;
-    for (const std::string& warning : addresses.ApplyFile(file))
+    for (const std::string& warning : ApplyUserWebcamsFile(catalogue, file))
         warnings << "orvenda: " << file << ": " << warning << std::endl;
+    ForgetUnknownWebcams(settings, catalogue);
+    return catalogue;
 }
 
 } // namespace orvenda

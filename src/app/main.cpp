@@ -6,12 +6,15 @@
 #include "app/single_instance.h"
 
 #include "app/startup.h"
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_health.h"
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
+#include "platform/terminal_text.h"
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <filesystem>
 #include <iostream>
 
 #include <malloc.h>
@@ -19,30 +22,45 @@
 
 namespace {
 
+// A command line that is refused: what is wrong, then how it is used.
+int Refuse(const std::string& why) {
+    std::cerr << "orvenda: " << orvenda::EscapedForTerminal(why) << "\n\n"
+              << orvenda::UsageText("orvenda");
+    return orvenda::kUsageStatus;
+}
+
 // The address check runs without a display: the data folder is only looked up for the user's
-// webcams.ini, never created.
-int RunWebcamCheck(const std::string& list) {
+// webcams.ini and the webcams' health record, never created.
+int RunWebcamCheck(const orvenda::CommandLine& commandLine) {
     using namespace orvenda;
-    const auto indices = ParseWebcamIndexList(list);
-    if (!indices) {
-        std::cerr << "orvenda: --check-webcams takes row numbers from 0 to " << WebcamCount - 1
-                  << ", separated by commas, not \"" << list << "\"\n";
-        return 2;
-    }
-    WebcamAddresses addresses;
+    const std::string& list = commandLine.webcamList;
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    std::string dataFolder;
     try {
-        const std::string file = UserDataFolder(CurrentEnvironment(), PasswordDatabaseHome()) +
-                                 kDataFolderName + "/" + kWebcamsFileName;
-        for (const std::string& warning : addresses.ApplyFile(file))
-            std::cerr << "orvenda: " << file << ": " << warning << '\n';
+        dataFolder =
+            UserDataFolder(CurrentEnvironment(), PasswordDatabaseHome()) + kDataFolderName + "/";
+        const std::string file = dataFolder + kWebcamsFileName;
+        for (const std::string& warning : ApplyUserWebcamsFile(catalogue, file))
+            std::cerr << "orvenda: " << EscapedForTerminal(file) << ": " << warning << '\n';
     } catch (const std::exception&) {
-        // No home folder: the table's own addresses are checked.
+        // No home folder: the catalogue's own addresses are checked, and nothing is noted.
     }
+    const auto indices = ParseWebcamIndexList(list, catalogue);
+    if (!indices || (commandLine.webcamListGiven && list.empty()))
+        return Refuse("--check-webcams takes row numbers of the catalogue, from 0 to " +
+                      std::to_string(catalogue.Rows().back().Index) +
+                      ", separated by commas, not \"" + list + "\"");
+    std::error_code ec;
+    const bool keepRecord = !dataFolder.empty() && std::filesystem::is_directory(dataFolder, ec);
+    WebcamHealth health(keepRecord ? dataFolder + kWebcamHealthFileName : std::string());
+    health.Load();
     WebcamCheckOptions options;
     if (::isatty(STDERR_FILENO))
         options.progress = &std::cerr;
     try {
-        return CheckWebcams(*indices, addresses, options, std::cout);
+        const int result = CheckWebcams(*indices, catalogue, options, std::cout, &health);
+        health.Save();
+        return result;
     } catch (const std::exception& e) {
         std::cerr << "orvenda: " << e.what() << '\n';
         return 2;
@@ -69,6 +87,8 @@ int main(int argc, char** argv) {
     ::mallopt(M_ARENA_MAX, 2);
     const CommandLine commandLine =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!commandLine.error.empty())
+        return Refuse(commandLine.error);
     if (commandLine.help) {
         std::cout << UsageText("orvenda");
         return 0;
@@ -78,7 +98,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (commandLine.checkWebcams)
-        return RunWebcamCheck(commandLine.webcamList);
+        return RunWebcamCheck(commandLine);
     if (commandLine.exit) {
         try {
             return RequestExitOfRunningCopy(UserInstancePaths(CurrentEnvironment()), std::cout,
@@ -89,7 +109,9 @@ int main(int argc, char** argv) {
         }
     }
     if (commandLine.verbose) {
-        QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*.info=true"));
+        // Every message of the program's own categories (orvenda.program, orvenda.download,
+        // orvenda.wallpaper, orvenda.window, orvenda.controls), debug and info included.
+        QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*=true"));
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));
     }
 

@@ -8,17 +8,22 @@
 #include "app/session_end.h"
 #include "app/single_instance.h"
 #include "app/startup.h"
+#include "app/wake_watch.h"
 #include "controls/orvenda_resources.h"
+#include "platform/data_files.h"
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
 #include "settings/save_load.h"
+#include "ui/notice_box.h"
 #include "ui/options_window.h"
 #include "ui/tray_icon.h"
-#include "ui/wallpaper_error_box.h"
+#include "ui/web_links.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_behaviour.h"
+#include "ui/window_wiring.h"
 #include "wallpaper/desktops/desktop_factory.h"
 #include "wallpaper/wallpaper_composer.h"
+#include "wallpaper/wallpaper_error_notice.h"
 #include "wallpaper/wallpaper_setter.h"
 
 #include <QDesktopServices>
@@ -47,12 +52,14 @@ Program::~Program() = default;
 bool Program::Start() {
     InitOrvendaResources();
     try {
-        wallpaper_ = PrepareDesktopSession(settings_);
+        wallpaper_ = PrepareDesktopSession(settings_, SessionRun::TrayProgram);
     } catch (const std::exception& e) {
         ShowStartupError(e.what());
         return false;
     }
-    ReadMendedAddresses(addresses_, settings_, std::cerr);
+    catalogue_ = ReadMendedCatalogue(settings_, std::cerr);
+    health_ = std::make_unique<WebcamHealth>(settings_.DataFolder + kWebcamHealthFileName);
+    health_->Load();
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
     memoryRelease_.setSingleShot(true);
@@ -67,30 +74,23 @@ bool Program::Start() {
         if (!memoryRelease_.isActive())
             memoryRelease_.start();
     });
-    window_ = std::make_unique<OptionsWindow>(settings_);
+    window_ = std::make_unique<OptionsWindow>(settings_, catalogue_, *health_);
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
-                                              ticks_, addresses_);
-    window_->SetTimerHandler([this] { engine_->RefreshTimerTick(); });
-    WebcamMenuHooks hooks;
-    hooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
-    window_->AddCaptionHooks(hooks);
-    menus_ = std::make_unique<WebcamMenus>(settings_, hooks, window_.get());
-    window_->SetMenus(menus_.get());
-    WindowHooks windowHooks;
-    windowHooks.StartRefreshRound = [this] { engine_->StartRefreshRound(); };
-    windowHooks.DownloadSlot = [this](int slot, int index) { engine_->DownloadSlot(slot, index); };
-    windowHooks.ComposeWallpaper = [this](int layout, bool always) {
-        composerLink_->ComposeWallpaper(layout, always);
-    };
-    windowHooks.StatusOf = [this](int layout, int slot) { return engine_->StatusOf(layout, slot); };
-    window_->SetHooks(std::move(windowHooks));
+                                              ticks_, catalogue_, health_.get());
+    menus_ = WireOptionsWindow(*window_, *engine_, settings_, catalogue_, *health_, [this] {
+        SaveSettings(settings_,
+                     CurrentAutostartEntry(CurrentEnvironment(), PasswordDatabaseHome()));
+    });
+
+    wake_ = std::make_unique<SessionWakeWatch>();
+    ConnectWakeSource(*wake_, *engine_);
 
     ShowSettingsAndRefresh();
     // Other monitors: the next round composes for them; while the window is hidden no round
-    // may come for minutes, so at once.
+    // may come for minutes, so at once. The composer makes nothing while no slot has a picture.
     monitorWatch_ = std::make_unique<MonitorWatch>([this] {
-        if (window_->isVisible() || !AllPicturesPresent(settings_.DataFolder, settings_.Layout))
+        if (window_->isVisible())
             return;
         try {
             composerLink_->ComposeWallpaper(settings_.Layout, false);
@@ -109,21 +109,35 @@ bool Program::Start() {
 void Program::PrepareWindow() {
     window_->SetStartHidden(commandLine_.hide);
     OptionsWindow* window = window_.get();
+    // An exception that escapes an event handler ends nothing: the window logs it, and tells
+    // the user once of one they can act on.
     auto appException = [window](const std::exception& e) { window->HandleException(e); };
     app_.SetExceptionHandler(appException);
     launcher_ = std::make_unique<WorkerLauncher>(appException);
-    errorBox_ = std::make_unique<WallpaperErrorBox>(window);
-    wallpaper_->SetErrorReporter(errorBox_.get());
+    wallpaperBox_ =
+        std::make_unique<NoticeBox>(window, QString::fromLatin1(kWallpaperErrorCaption));
+    const QString homePage = BuiltWebLinks().HomePageAddress;
+    const std::string reportTo =
+        homePage.isEmpty() ? std::string("whoever gave you Orvenda (for a Debian package, its "
+                                         "maintainer, whom \"apt show orvenda\" names)")
+                           : homePage.toStdString();
+    wallpaperNotice_ = std::make_unique<WallpaperErrorNotice>(
+        SessionDesktopFacts(CurrentEnvironment(), reportTo),
+        [this] { return wallpaper_->DesktopInUse(); },
+        [box = wallpaperBox_.get()](const std::string& text) {
+            box->Show(QString::fromStdString(text));
+        });
+    wallpaper_->SetErrorReporter(wallpaperNotice_.get());
 }
 
 void Program::ShowSettingsAndRefresh() {
     menus_->BuildWebcamMenu();
     window_->ApplySettingsToWindow();
-    if (AllPicturesPresent(settings_.DataFolder, settings_.Layout)) {
+    if (AllPicturesPresent(settings_.DataFolder, settings_.Layout, SlotCountOf(settings_.Layout))) {
         try {
             composerLink_->ComposeWallpaper(settings_.Layout, false);
         } catch (const std::exception& e) {
-            window_->HandleException(e);
+            qCWarning(lcProgram, "composing the cached pictures: %s", e.what());
         }
     }
     engine_->StartRefreshRound();
@@ -158,6 +172,10 @@ Program::InstanceClaim Program::ClaimInstance() {
 void Program::InstallTray() {
     tray_ = std::make_unique<TrayIcon>();
     QObject::connect(tray_.get(), &TrayIcon::ShowRequested, [this] { ShowWindow(); });
+    QObject::connect(tray_.get(), &TrayIcon::RefreshRequested, [this] {
+        if (!ended_)
+            engine_->RefreshNow();
+    });
     QObject::connect(tray_.get(), &TrayIcon::AboutRequested, [this] { OpenAbout(); });
     QObject::connect(tray_.get(), &TrayIcon::CloseRequested, [this] { behaviour_->FormClose(); });
     QObject::connect(tray_.get(), &TrayIcon::HostAvailabilityChanged, [](bool available) {
@@ -248,8 +266,8 @@ void Program::Finish() {
     ended_ = true;
     if (launcher_)
         launcher_->Shutdown();
-    if (window_)
-        window_->RefreshTimer().stop();
+    if (engine_)
+        engine_->StopTimer();
     if (tray_)
         tray_->TrayIconDelete();
     if (wallpaper_) {

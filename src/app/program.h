@@ -2,7 +2,8 @@
 
 #include "app/command_line.h"
 #include "app/qt_screen_size.h"
-#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_catalogue.h"
+#include "catalogue/webcam_health.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
 #include "platform/tick_count.h"
@@ -23,7 +24,9 @@ class SingleInstance;
 class OptionsWindow;
 class TrayIcon;
 class WallpaperComposer;
-class WallpaperErrorBox;
+class NoticeBox;
+class WallpaperErrorNotice;
+class WakeSource;
 class WebcamMenus;
 class WindowBehaviour;
 
@@ -69,7 +72,9 @@ private:
     OrvendaApplication& app_;
     CommandLine commandLine_;
     Settings settings_;
-    WebcamAddresses addresses_;
+    // The shipped catalogue until Start reads the user's webcams.ini into it.
+    WebcamCatalogue catalogue_ = WebcamCatalogue::Shipped();
+    std::unique_ptr<WebcamHealth> health_;
     MonotonicTickSource ticks_;
     QtScreenSize screen_;
     std::unique_ptr<WallpaperSetter> wallpaper_;
@@ -77,9 +82,10 @@ private:
     std::unique_ptr<ComposerLink> composerLink_;
     std::unique_ptr<WorkerLauncher> launcher_;
     std::unique_ptr<OptionsWindow> window_;
-    std::unique_ptr<WallpaperErrorBox> errorBox_;
+    std::unique_ptr<NoticeBox> wallpaperBox_;
+    std::unique_ptr<WallpaperErrorNotice> wallpaperNotice_;
     std::unique_ptr<RefreshEngine> engine_;
-    std::unique_ptr<WebcamMenus> menus_;
+    WebcamMenus* menus_ = nullptr; // owned by the window
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<MonitorWatch> monitorWatch_;
@@ -88,6 +94,7 @@ private:
     QTimer memoryRelease_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window
     std::unique_ptr<SessionEnd> sessionEnd_;
+    std::unique_ptr<WakeSource> wake_;
     bool ended_ = false;
 };
 

@@ -3,8 +3,8 @@
 #include "app/composer_link.h"
 #include "app/desktop_session.h"
 #include "app/qt_screen_size.h"
-#include "catalogue/webcam_addresses.h"
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_catalogue.h"
+#include "catalogue/webcam_health.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
 #include "platform/data_files.h"
@@ -39,17 +39,17 @@ public:
 class CountingLauncher final : public DownloadLauncher {
 public:
     CountingLauncher(DownloadLauncher& real, QEventLoop& loop) : real_(real), loop_(loop) {}
-    void Start(const DownloadJob& job, Completion done) override {
+    void Start(const DownloadRequest& request, Completion done) override {
         ++started_;
-        real_.Start(job, [this, done](const DownloadJob& ended) {
-            endings[ended.Slot] = ended;
-            done(ended);
+        real_.Start(request, [this, done](const DownloadRequest& ended, const DownloadResult& how) {
+            endings[ended.Slot] = how;
+            done(ended, how);
             if (++finished_ == started_)
                 loop_.quit();
         });
     }
     bool AllFinished() const { return finished_ == started_; }
-    std::map<int, DownloadJob> endings;
+    std::map<int, DownloadResult> endings; // by slot
 
 private:
     DownloadLauncher& real_;
@@ -73,12 +73,16 @@ private:
     WallpaperSetter& wallpaper_;
 };
 
-std::string SlotLine(int slot, int webcam, const DownloadJob* ended) {
-    std::string line = "slot " + std::to_string(slot) + ": " + WebcamCaption(webcam) + ": ";
+std::string SlotLine(int slot, const std::string& caption, const DownloadResult* ended,
+                     const SlotStatus* status) {
+    std::string line = "slot " + std::to_string(slot) + ": " + caption + ": ";
     if (!ended)
         return line + "no answer";
-    if (ended->Outcome == DownloadOutcome::Complete)
-        return line + "downloaded (HTTP " + std::to_string(ended->Status) + ")";
+    if (status && status->LastFailed && ended->outcome == DownloadOutcome::Complete)
+        return line + status->Failure + " (HTTP " + std::to_string(ended->status) + ")";
+    if (ended->outcome == DownloadOutcome::Complete)
+        return line + (ended->notModified ? "unchanged" : "downloaded") + " (HTTP " +
+               std::to_string(ended->status) + ")";
     return line + DownloadFailureText(*ended);
 }
 
@@ -92,14 +96,16 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
     Settings settings;
     std::unique_ptr<WallpaperSetter> wallpaper;
     try {
-        // The user's wallpaper is noted too, so that a later normal run can put it back.
-        wallpaper = PrepareDesktopSession(settings);
+        // The user's wallpaper is noted too, when the desktop first takes ours, so that a later
+        // normal run can put it back.
+        wallpaper = PrepareDesktopSession(settings, SessionRun::SingleRound);
     } catch (const std::exception& e) {
         err << "orvenda: " << e.what() << '\n';
         return 1;
     }
-    WebcamAddresses addresses;
-    ReadMendedAddresses(addresses, settings, err);
+    const WebcamCatalogue catalogue = ReadMendedCatalogue(settings, err);
+    WebcamHealth health(settings.DataFolder + kWebcamHealthFileName);
+    health.Load();
 
     QtScreenSize screen;
     NotingSetter setter(*wallpaper);
@@ -111,17 +117,28 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
         [&](const std::exception& e) { err << "orvenda: " << e.what() << '\n'; });
     CountingLauncher launcher(threads, loop);
     MonotonicTickSource ticks;
-    RefreshEngine engine(settings, view, link, launcher, ticks, addresses);
+    RefreshEngine engine(settings, view, link, launcher, ticks, catalogue, &health);
+
+    // A desktop still starting (a timer that fires at log-in) is waited for, a bounded time,
+    // before anything is downloaded for it.
+    if (wallpaper->DesktopStarting()) {
+        QEventLoop wait;
+        wallpaper->SetAfterDesktopChange([&] {
+            if (!wallpaper->DesktopStarting())
+                wait.quit();
+        });
+        wait.exec();
+        wallpaper->SetAfterDesktopChange({});
+    }
 
     const int layout = settings.Layout;
     engine.StartRefreshRound();
     if (!launcher.AllFinished())
         loop.exec(); // every download ends within its own time and size bounds
 
-    // A round whose last download failed composes nothing by itself; the pictures that are
-    // cached still make a wallpaper.
+    // A desktop that refused the round's wallpaper is asked once more.
     try {
-        if (!setter.set && AllPicturesPresent(settings.DataFolder, layout))
+        if (!setter.set && engine.MayCompose(layout))
             composer.ComposeWallpaper(layout, Recompose::Always);
     } catch (const std::exception& e) {
         err << "orvenda: " << e.what() << '\n';
@@ -129,8 +146,9 @@ int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std
     for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
         const int element = SlotElement(layout, slot);
         const auto ended = launcher.endings.find(slot);
-        out << SlotLine(slot, element < 0 ? 0 : settings.SlotWebcam[element],
-                        ended == launcher.endings.end() ? nullptr : &ended->second)
+        out << SlotLine(slot, catalogue.Caption(element < 0 ? 0 : settings.SlotWebcam[element]),
+                        ended == launcher.endings.end() ? nullptr : &ended->second,
+                        engine.StatusOf(layout, slot))
             << '\n';
     }
     out << (setter.set ? "wallpaper set: " + ReadyBitmapPath(settings.DataFolder)

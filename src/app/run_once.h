@@ -8,10 +8,12 @@
 namespace orvenda {
 
 // Downloads every slot of the stored layout, waits for all of them (bounded by the download
-// time-outs), composes, sets the wallpaper and prints one line a slot on out. Saves nothing and
-// restores nothing. anotherCopyRuns is asked first: a running copy owns the files, so then it
-// says so on err and does nothing. Returns 0 when a wallpaper was set, else 1. Needs a
-// QGuiApplication (the screen's size) and runs its event loop.
+// time-outs), composes, sets the wallpaper and prints one line a slot on out. Restores nothing,
+// saves no settings but a first run's (with StartUp off) and leaves the autostart entry alone;
+// a desktop that is still starting is waited for first (kDesktopStartWaitMs). anotherCopyRuns is
+// asked first: a running copy owns the files, so then it says so on err and does nothing. Returns 0
+// when a wallpaper was set, else 1. Needs a QGuiApplication (the screen's size) and runs its event
+// loop.
 int RunOnce(const std::function<bool()>& anotherCopyRuns, std::ostream& out, std::ostream& err);
 
 } // namespace orvenda

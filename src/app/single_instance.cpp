@@ -1,5 +1,8 @@
 #include "app/single_instance.h"
 
+#include "app/startup.h"
+#include "platform/runtime_folder.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -19,26 +22,8 @@ namespace {
 
 constexpr qsizetype kLongestCommand = 64;
 
-bool IsDirectory(const std::string& path) {
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// The fallback folder: made private, or checked to be private and ours.
-std::string PrivateTempFolder(const std::string& tempFolder) {
-    const std::string folder = tempFolder + "/orvenda-" + std::to_string(::getuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::runtime_error("Unable to create " + folder + ": " + std::strerror(errno));
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-        (st.st_mode & 0077) != 0)
-        throw std::runtime_error(folder +
-                                 " is not a private folder of this user; remove it and start "
-                                 "Orvenda again");
-    return folder;
-}
-
-// Whether the peer of a connected local socket runs as this process's user.
+// Whether the peer of a connected local socket runs as this process's user: checked by the
+// copy that accepts and by the start that connects alike.
 bool PeerIsThisUser(qintptr descriptor) {
     ucred cred{};
     socklen_t size = sizeof cred;
@@ -76,10 +61,12 @@ bool WaitReadable(int fd, const QDeadlineTimer& deadline) {
 
 } // namespace
 
-InstancePaths UserInstancePaths(const Environment& env, const std::string& tempFolder) {
+InstancePaths UserInstancePaths(const Environment& env, const HomeLookup& home) {
     std::string folder = Lookup(env, "XDG_RUNTIME_DIR");
-    if (!IsDirectory(folder))
-        folder = PrivateTempFolder(tempFolder);
+    if (!IsPrivateFolder(folder)) {
+        folder = UserDataFolder(env, home) + kDataFolderName + "/run";
+        MakePrivateFolder(folder);
+    }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return {folder, folder + "/orvenda.socket", folder + "/orvenda.lock"};
@@ -95,7 +82,8 @@ CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command,
     std::memcpy(address.sun_path, socket.c_str(), socket.size() + 1);
     const Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (fd.get() < 0 ||
-        ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        !PeerIsThisUser(fd.get()))
         return result;
     result.connected = true;
 

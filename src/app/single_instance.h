@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/data_folder.h"
 #include "platform/environment.h"
 
 #include <QLocalServer>
@@ -19,10 +20,13 @@ struct InstancePaths {
     std::string lock;
 };
 
-// In $XDG_RUNTIME_DIR, which only its user can enter; without one, in
-// "<tempFolder>/orvenda-<uid>", made with mode 0700. Throws std::runtime_error when that folder
-// exists but is not a private folder of this user (someone may be trying to take the name over).
-InstancePaths UserInstancePaths(const Environment& env, const std::string& tempFolder = "/tmp");
+// In $XDG_RUNTIME_DIR when it is a private folder of this user (IsPrivateFolder); when it is
+// unset or anything else (another user's folder, one others may enter, a link), in "run" in the
+// user's data folder ("~/.local/share/Orvenda/run"), made with mode 0700, where no one else can
+// create anything. Throws std::runtime_error when that folder cannot be had (no home, or a
+// link or someone else's folder in its place).
+InstancePaths UserInstancePaths(const Environment& env,
+                                const HomeLookup& home = PasswordDatabaseHome());
 
 // The answer of a running copy to one command.
 struct CopyAnswer {
@@ -32,9 +36,10 @@ struct CopyAnswer {
 };
 
 // Sends command and a newline to the copy listening on socket and reads the first line of the
-// answer; with waitForEnd, goes on reading until the copy closes the connection (it does so
-// after every answer). Gives up after
-// timeoutMs in all. Plain sockets, so it works without any Qt application object.
+// answer. A listener that runs as another user is no copy of ours: it gets nothing and the
+// answer is "not connected"; with waitForEnd, goes on reading until the copy closes the connection
+// (it does so after every answer). Gives up after timeoutMs in all. Plain sockets, so it works
+// without any Qt application object.
 CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command, int timeoutMs,
                           bool waitForEnd = false);
 

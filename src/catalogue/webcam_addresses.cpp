@@ -1,22 +1,21 @@
 #include "catalogue/webcam_addresses.h"
 
+#include "catalogue/catalogue_reader.h"
+#include "catalogue/ini_lines.h"
+#include "catalogue/web_address.h"
+#include "platform/file_io.h"
+#include "platform/terminal_text.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 namespace orvenda {
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
+// A user's file longer than this is not a list of corrections.
+constexpr std::size_t kMaxUserFileSize = 1024 * 1024;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
@@ -24,104 +23,155 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// "http://" or "https://" (any letter case) followed by a host, with no blank or control
-// character anywhere: those have no place in an address and would reach the request line.
-bool IsWebAddress(const std::string& url) {
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
-        return false;
-    const std::string lower = Lower(url);
-    for (const char* scheme : {"http://", "https://"}) {
-        const std::size_t n = std::strlen(scheme);
-        if (lower.rfind(scheme, 0) == 0 && lower.size() > n && lower[n] != '/')
-            return true;
+enum class Field { PictureUrl, Referer, Place, Country, Categories, Operator, Page };
+
+struct FieldName {
+    const char* Key; // in lower case
+    Field Which;
+};
+
+constexpr FieldName kFields[] = {
+    {"pictureurl", Field::PictureUrl},
+    {"referer", Field::Referer},
+    {"place", Field::Place},
+    {"country", Field::Country},
+    {"categories", Field::Categories},
+    {"operator", Field::Operator},
+    {"page", Field::Page},
+};
+
+// Sets one field of row from line; the warning's reason when the value is refused.
+std::optional<std::string> SetField(WebcamRecord& row, Field field, const std::string& value) {
+    const bool controls = std::any_of(value.begin(), value.end(),
+                                      [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    switch (field) {
+    case Field::PictureUrl:
+    case Field::Referer:
+    case Field::Page: {
+        const bool mayBeEmpty = field != Field::PictureUrl;
+        if (!(mayBeEmpty && value.empty()) && !IsWebAddress(value))
+            return "\"" + value + "\" is not an http or https address";
+        (field == Field::PictureUrl ? row.PictureUrl
+         : field == Field::Referer  ? row.RefererUrl
+                                    : row.PageUrl) = value;
+        return std::nullopt;
     }
-    return false;
+    case Field::Categories: {
+        std::string unknown;
+        const auto set = ParseCategoryList(value, unknown);
+        if (!set)
+            return "unknown category \"" + unknown + "\"";
+        row.Categories = *set;
+        return std::nullopt;
+    }
+    case Field::Place:
+    case Field::Country:
+    case Field::Operator:
+        if (controls)
+            return std::string("a control character in the value");
+        if (value.empty() && field != Field::Operator)
+            return std::string("an empty place or country");
+        (field == Field::Place     ? row.Name
+         : field == Field::Country ? row.Country
+                                   : row.Operator) = value;
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
-// The row of a section name, or -1.
-int RowOf(const std::string& name) {
-    if (name.empty() || name.size() > 3 ||
-        !std::all_of(name.begin(), name.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return -1;
-    const int index = std::stoi(name);
-    return index < WebcamCount ? index : -1;
-}
+// A camera the user adds, gathered until its section ends.
+struct NewRow {
+    WebcamRecord Row;
+    int HeadLine = 0;
+    bool HasPlace = false, HasCountry = false, HasPicture = false;
+};
 
 } // namespace
 
-const WebcamAddresses& TableWebcamAddresses() {
-    static const WebcamAddresses addresses;
-    return addresses;
-}
-
-WebcamAddresses::WebcamAddresses() {
-    for (int i = 0; i < WebcamCount; ++i)
-        rows_[std::size_t(i)] = {WebcamTable()[i].PictureUrl, WebcamTable()[i].RefererUrl};
-}
-
-const WebcamAddress& WebcamAddresses::Of(int index) const {
-    return rows_[std::size_t(index >= 0 && index < WebcamCount ? index : 0)];
-}
-
-std::vector<std::string> WebcamAddresses::Apply(const std::string& iniText) {
+std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std::string& iniText) {
     std::vector<std::string> warnings;
-    std::istringstream in(iniText);
-    std::string raw;
-    int lineNumber = 0;
-    int row = -1;
-    bool inBadSection = false;
-    auto warn = [&](const std::string& why) {
-        warnings.push_back("line " + std::to_string(lineNumber) + " skipped: " + why);
+    int skipped = 0;
+    auto warn = [&](int line, const std::string& why) {
+        if (++skipped <= kMaxUserFileWarnings)
+            warnings.push_back("line " + std::to_string(line) +
+                               " skipped: " + EscapedForTerminal(why));
     };
-    while (std::getline(in, raw)) {
-        ++lineNumber;
-        const std::string line = Trimmed(raw);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
-            continue;
-        if (line.front() == '[') {
-            const std::string name =
-                line.back() == ']' ? Trimmed(line.substr(1, line.size() - 2)) : std::string();
-            row = RowOf(name);
+    WebcamRecord* mended = nullptr;
+    std::optional<NewRow> added;
+    bool inBadSection = false;
+    auto finishAdded = [&] {
+        if (!added)
+            return;
+        if (added->HasPlace && added->HasCountry && added->HasPicture)
+            catalogue.Add(std::move(added->Row));
+        else
+            warn(added->HeadLine, "the new webcam [" + std::to_string(added->Row.Index) +
+                                      "] needs Place, Country and PictureUrl");
+        added.reset();
+    };
+    for (const IniLine& line : SplitIniLines(iniText)) {
+        if (line.Type == IniLine::Kind::Section ||
+            (line.Type == IniLine::Kind::Other && line.Text.front() == '[')) {
+            finishAdded();
+            mended = nullptr;
+            const int row = line.Type == IniLine::Kind::Section ? RowNumberOf(line.Name) : -1;
             inBadSection = row < 0;
-            if (inBadSection)
-                warn("\"" + line + "\" is not a webcam index from 0 to " +
-                     std::to_string(WebcamCount - 1));
+            if (inBadSection) {
+                warn(line.Number, "\"" + line.Text + "\" is not a webcam row from 0 to " +
+                                      std::to_string(kMaxWebcamRow));
+            } else if (!(mended = catalogue.Find(row))) {
+                added.emplace();
+                added->Row.Index = row;
+                added->HeadLine = line.Number;
+            }
             continue;
         }
         if (inBadSection)
-            continue; // its header was reported already
-        const auto equals = line.find('=');
-        if (row < 0 || equals == std::string::npos) {
-            warn("\"" + line + "\" is not \"PictureUrl=\" or \"Referer=\" in a [<index>] section");
+            continue; // its head was reported already
+        WebcamRecord* target = added ? &added->Row : mended;
+        if (!target || line.Type != IniLine::Kind::Entry) {
+            warn(line.Number, "\"" + line.Text + "\" is not \"key=value\" in a [<row>] section");
             continue;
         }
-        const std::string key = Lower(Trimmed(line.substr(0, equals)));
-        const std::string value = Trimmed(line.substr(equals + 1));
-        if (key != "pictureurl" && key != "referer") {
-            warn("unknown key \"" + Trimmed(line.substr(0, equals)) + "\"");
+        const std::string key = Lower(line.Key);
+        const auto field = std::find_if(std::begin(kFields), std::end(kFields),
+                                        [&](const FieldName& f) { return key == f.Key; });
+        if (field == std::end(kFields)) {
+            warn(line.Number, "unknown key \"" + line.Key + "\"");
             continue;
         }
-        const bool noReferer = key == "referer" && value.empty();
-        if (!noReferer && !IsWebAddress(value)) {
-            warn("\"" + value + "\" is not an http or https address");
+        if (const auto refused = SetField(*target, field->Which, line.Value)) {
+            warn(line.Number, *refused);
             continue;
         }
-        WebcamAddress& address = rows_[std::size_t(row)];
-        (key == "pictureurl" ? address.PictureUrl : address.RefererUrl) = value;
+        if (added) {
+            added->HasPlace |= field->Which == Field::Place;
+            added->HasCountry |= field->Which == Field::Country;
+            added->HasPicture |= field->Which == Field::PictureUrl;
+        }
     }
+    finishAdded();
+    if (skipped > kMaxUserFileWarnings)
+        warnings.push_back("and " + std::to_string(skipped - kMaxUserFileWarnings) +
+                           " more lines skipped");
     return warnings;
 }
 
-std::vector<std::string> WebcamAddresses::ApplyFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+std::vector<std::string> ApplyUserWebcamsFile(WebcamCatalogue& catalogue, const std::string& file) {
+    const FileText read = ReadRegularFile(file, kMaxUserFileSize);
+    switch (read.refusal) {
+    case FileRefusal::None:
+        return ApplyUserWebcams(catalogue, *read.text);
+    case FileRefusal::Missing:
         return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {"the file cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Apply(text.str());
+    case FileRefusal::TooLarge:
+        return {"the file is larger than " + std::to_string(kMaxUserFileSize / 1024 / 1024) +
+                " MB, which no list of webcams is; it is not read"};
+    case FileRefusal::NotAFile:
+    case FileRefusal::Unreadable:
+        break;
+    }
+    return {"the file " + read.problem + "; it is not read"};
 }
 
 } // namespace orvenda

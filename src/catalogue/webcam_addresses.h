@@ -1,43 +1,31 @@
-// Where each webcam's picture is fetched from: the table's addresses, with the corrections a
-// user may keep in "webcams.ini" in the data folder, so that a camera whose operator moved its
-// picture can be mended without a new release.
+// The user's own corrections of the catalogue, kept in "webcams.ini" in the data folder, so
+// that a camera whose operator moved its picture can be mended, and a camera added, without a
+// new release.
 #pragma once
 
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_catalogue.h"
 
-#include <array>
 #include <string>
 #include <vector>
 
 namespace orvenda {
 
-struct WebcamAddress {
-    std::string PictureUrl;
-    std::string RefererUrl; // empty: no Referer
-};
+// Takes the corrections of an INI text into catalogue: a section "[<row>]" per row with any of
+// "PictureUrl=", "Referer=", "Place=", "Country=", "Categories=", "Operator=" and "Page="
+// (names in any letter case; an empty Referer or Page means none). A row number that the
+// catalogue lacks (up to kMaxWebcamRow) adds a camera, which needs Place, Country and
+// PictureUrl; Categories lists its categories as the catalogue does. Only http and https
+// addresses are taken. Blank lines and lines starting with ';' or '#' are comments.
+std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std::string& iniText);
+// Anything else is skipped; the result has one warning per skipped line ("line N skipped:
+// ...") for the first kMaxUserFileWarnings of them, then one that counts the rest. Text from
+// the file in a warning has its control bytes escaped (EscapedForTerminal).
+//
+// ApplyUserWebcamsFile does the same on the content of file; a missing file changes nothing and
+// warns of nothing. A file larger than 1 MB, or one that is not a regular file (a
+// FIFO is never waited on), is not read: one warning says so.
+std::vector<std::string> ApplyUserWebcamsFile(WebcamCatalogue& catalogue, const std::string& file);
 
-class WebcamAddresses {
-public:
-    // The table's own addresses.
-    WebcamAddresses();
-
-    // The address of a row; an index outside the table gives row 0's.
-    const WebcamAddress& Of(int index) const;
-
-    // Takes the corrections of an INI text: a section "[<index>]" per row (0 to 102) with
-    // "PictureUrl=" and "Referer=" (names in any letter case; an empty Referer means none).
-    // Only http and https addresses are taken. Blank lines and lines starting with ';' or '#'
-    // are comments. Anything else is skipped; the result has one warning per skipped line.
-    std::vector<std::string> Apply(const std::string& iniText);
-
-    // Apply on the content of file; a missing file changes nothing and warns of nothing.
-    std::vector<std::string> ApplyFile(const std::string& file);
-
-private:
-    std::array<WebcamAddress, WebcamCount> rows_;
-};
-
-// The table's own addresses, built once.
-const WebcamAddresses& TableWebcamAddresses();
+inline constexpr int kMaxUserFileWarnings = 10;
 
 } // namespace orvenda

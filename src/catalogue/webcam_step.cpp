@@ -1,22 +1,32 @@
 #include "catalogue/webcam_step.h"
 
-#include "catalogue/webcam_table.h"
+#include <algorithm>
 
 namespace orvenda {
 
-int SafeWebcamIndex(int index) {
-    return (index >= 0 && index < WebcamCount) ? index : 0;
+int SafeWebcamIndex(const WebcamCatalogue& catalogue, int index) {
+    return catalogue.Has(index) ? index : catalogue.Row(0).Index;
 }
 
-int StepWebcam(int index, int category, StepDirection direction) {
-    const int start = SafeWebcamIndex(index);
-    const int delta = direction == StepDirection::Next ? 1 : WebcamCount - 1;
-    int i = start;
+int StepWebcam(const WebcamCatalogue& catalogue, int index, int category, StepDirection direction,
+               const std::set<int>& marked) {
+    const auto& rows = catalogue.Rows();
+    const int start = SafeWebcamIndex(catalogue, index);
+    const int count = int(rows.size());
+    const int from = int(std::find_if(rows.begin(), rows.end(),
+                                      [start](const WebcamRecord& r) { return r.Index == start; }) -
+                         rows.begin());
+    const bool allMarked = std::none_of(rows.begin(), rows.end(), [&](const WebcamRecord& r) {
+        return RowInCategory(r, category) && !marked.count(r.Index);
+    });
+    const int delta = direction == StepDirection::Next ? 1 : count - 1;
+    int i = from;
     // One full turn visits every row once, the start last.
-    for (int n = 0; n < WebcamCount; ++n) {
-        i = (i + delta) % WebcamCount;
-        if (WebcamInCategory(i, category))
-            return i;
+    for (int n = 0; n < count; ++n) {
+        i = (i + delta) % count;
+        const WebcamRecord& row = rows[std::size_t(i)];
+        if (RowInCategory(row, category) && (allMarked || !marked.count(row.Index)))
+            return row.Index;
     }
     return start;
 }

@@ -1,7 +1,8 @@
+// What one row of the webcam catalogue holds, and the fixed table of categories.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace orvenda {
@@ -28,34 +29,39 @@ enum class Category : std::uint8_t {
 };
 
 inline constexpr int CategoryCount = 16;
-inline constexpr int WebcamCount = 103;
 
 // Category set: bit n is set when the row belongs to category value n. All is never a member.
 using CategorySet = std::uint16_t;
 
-struct WebcamRecord {
-    std::string Name;    // UTF-8
-    std::string Country; // UTF-8; its first letter orders the table
-    std::string PictureUrl;
-    std::string RefererUrl; // may be empty
-    CategorySet Categories = 0;
+// How sure a row's picture address is.
+enum class Evidence {
+    Unsure, // no public source shows it
+    Scheme, // built by the operator's documented scheme from a camera id known to exist
+    Seen,   // the exact address appears in public sources (SeenIn of them)
 };
 
-using WebcamTableRows = std::array<WebcamRecord, WebcamCount>;
+struct WebcamRecord {
+    int Index = 0;       // the row number that settings store
+    int Source = -1;     // position in the catalogue's source listing; -1 for a user's row
+    std::string Name;    // the place, UTF-8
+    std::string Country; // UTF-8
+    CategorySet Categories = 0;
+    std::string PictureUrl;
+    std::string RefererUrl;    // may be empty
+    bool BrowserAgent = false; // the operator answers browsers only
+    std::string Operator;      // who runs the camera, for the credits; may be empty
+    std::string PageUrl;       // the camera's public page; may be empty
+    Evidence Sureness = Evidence::Unsure;
+    int SeenIn = 0; // independent sources that show the address, for Seen
+    std::string Note;
+};
 
-// The fixed catalogue, indexed by the 0-based webcam index. Built once, read-only afterwards.
-const WebcamTableRows& WebcamTable();
-
-// Position of a row in the catalogue's source listing, from which the index order was derived
-// by the first letter of the country (stable). -1 for an index outside the table.
-int WebcamSourcePosition(int index);
-
-// "Country, Name". An index outside 0..102 gives an empty text.
-std::string WebcamCaption(int index);
+// "Country, Name".
+std::string CaptionOf(const WebcamRecord& row);
 
 // True for All, or when category (0..15) is a member of the row's categories.
-// Values above 15 and indices outside the table match nothing.
-bool WebcamInCategory(int index, int category);
+// Values above 15 match nothing.
+bool RowInCategory(const WebcamRecord& row, int category);
 
 // Menu numbering 1..16 <-> internal value 0..15. Out-of-range input maps to All.
 int CategoryToId(int category);
@@ -63,5 +69,9 @@ int CategoryFromId(int id);
 
 // "All category", "Mountains", ...; out-of-range values give the caption of All.
 std::string CategoryCaption(int category);
+
+// The category whose caption is `caption` (exact letters), All excluded; nullopt for any
+// other text.
+std::optional<Category> CategoryNamed(const std::string& caption);
 
 } // namespace orvenda

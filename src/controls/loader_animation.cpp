@@ -1,5 +1,7 @@
 #include "controls/loader_animation.h"
 
+#include "controls/controls_log.h"
+
 #include <QTimer>
 #include <QtDebug>
 
@@ -26,7 +28,7 @@ void LoaderAnimation::NextFrame() {
         ShowPicture(QStringLiteral("LOADER") + QString::number(frame_), png_);
     } catch (const std::exception& error) {
         // Same frame again at the next tick; the last good picture stays.
-        qWarning("%s", error.what());
+        qCWarning(lcControls, "%s", error.what());
         return;
     }
     frame_ = frame_ % FrameCount + 1;

@@ -1,5 +1,7 @@
 #include "controls/picture_toggle.h"
 
+#include "controls/controls_log.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QtDebug>
@@ -56,7 +58,7 @@ void PictureToggle::Toggle() {
         SetChecked(!checked_);
     } catch (const std::exception& error) {
         // Qt cannot carry the error through its event loop: report it, keep the old state.
-        qWarning("%s", error.what());
+        qCWarning(lcControls, "%s", error.what());
         return;
     }
     Q_EMIT Clicked();

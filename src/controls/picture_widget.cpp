@@ -1,5 +1,7 @@
 #include "controls/picture_widget.h"
 
+#include "controls/controls_log.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -51,7 +53,7 @@ bool PictureWidget::TryShowPicture(const QString& name) {
         ShowPicture(name);
         return true;
     } catch (const std::exception& error) {
-        qWarning("%s", error.what());
+        qCWarning(lcControls, "%s", error.what());
         return false;
     }
 }

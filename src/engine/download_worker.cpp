@@ -1,39 +1,51 @@
 #include "engine/download_worker.h"
 
+#include "platform/terminal_text.h"
+
 #include <QMetaObject>
 
 namespace orvenda {
 
 Q_LOGGING_CATEGORY(lcDownload, "orvenda.download", QtWarningMsg)
 
-DownloadWorker::DownloadWorker(QObject* parent) : QThread(parent) {
-    // Free on terminate: the object lives on the creating thread, so it is deleted there
-    // once the thread has finished, after OnTerminate has returned.
+DownloadWorker::DownloadWorker(DownloadRequest request, HttpOptions options, QObject* parent)
+    : QThread(parent), request_(std::move(request)), options_(std::move(options)) {
+    // Freed once finished: the object lives on the creating thread, so it is deleted there
+    // once the thread has finished, after OnFinished has returned.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 
-void DownloadWorker::Execute() {
-    qCInfo(lcDownload, "slot %d: GET %s -> %s", Slot, URL.c_str(), FileName.c_str());
-    result_ = DownloadToFile(URL, Referer, FileName, Options, CachedFile);
-    qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s", Slot,
+void DownloadWorker::Download() {
+    const DownloadRequest& r = request_;
+    // Addresses and what a server answered are printed escaped: nothing from outside reaches
+    // the terminal raw.
+    qCInfo(lcDownload, "slot %d: GET %s -> %s", r.Slot, EscapedForTerminal(r.Url).c_str(),
+           r.TempFile.c_str());
+    result_ = DownloadToFile(r.Url, r.Referer, r.TempFile, options_, r.CachedFile, r.Validators);
+    qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s%s%s", r.Slot,
            OutcomeName(result_.outcome), result_.unchanged ? ", unchanged" : "", result_.status,
            static_cast<long long>(result_.bytes), result_.error.empty() ? "" : ": ",
-           result_.error.c_str());
+           EscapedForTerminal(result_.error).c_str(),
+           result_.redirect.empty() ? "" : ", redirect to ",
+           EscapedForTerminal(result_.redirect).c_str());
 }
 
 void DownloadWorker::run() {
     try {
-        Execute();
+        Download();
     } catch (const std::exception& e) {
         result_.outcome = DownloadOutcome::Failed;
         result_.error = e.what();
     }
-    if (OnTerminate) {
+    if (OnFinished) {
         // This object belongs to the creating thread, so the call is queued there and this
         // thread blocks until it has run.
         QMetaObject::invokeMethod(
-            this, [this] { OnTerminate(*this); }, Qt::BlockingQueuedConnection);
+            this, [this] { OnFinished(*this); }, Qt::BlockingQueuedConnection);
     }
+    // Held until its completion has moved or removed it, whatever else kept the result.
+    if (result_.file)
+        result_.file->Close();
 }
 
 } // namespace orvenda

@@ -1,43 +1,40 @@
 #pragma once
 
 #include "engine/http_download.h"
+#include "engine/refresh_ports.h"
 
 #include <QLoggingCategory>
 #include <QThread>
 #include <functional>
-#include <string>
 
 namespace orvenda {
 
 Q_DECLARE_LOGGING_CATEGORY(lcDownload)
 
-// One picture download on a thread of its own. The creator fills the fields, binds
-// OnTerminate and starts it; when Execute has ended, OnTerminate runs on the thread that
+// One picture download on a thread of its own. The creator gives it its request, binds
+// OnFinished and starts it; when the download has ended, OnFinished runs on the thread that
 // created the worker (the user-interface thread) while the worker thread waits, exactly once,
-// and afterwards the worker deletes itself.
+// and afterwards the worker lets its file go (Result().file) and deletes itself.
 class DownloadWorker final : public QThread {
     Q_OBJECT
 public:
-    explicit DownloadWorker(QObject* parent = nullptr);
+    // options: time-outs (tests shorten them) and the stop flag of the program's end.
+    DownloadWorker(DownloadRequest request, HttpOptions options, QObject* parent = nullptr);
 
-    std::string FileName;
-    std::string URL;
-    bool SingleSlot = false;
-    std::string Referer;
-    std::string CachedFile; // the slot's cached picture: an equal body is not written
-    int Slot = 0;           // for the log only
-    HttpOptions Options;    // time-outs; tests shorten them
-
-    std::function<void(DownloadWorker&)> OnTerminate;
-
-    // Outcome of Execute, readable from OnTerminate.
+    const DownloadRequest& Request() const { return request_; }
+    // How the download ended, readable from OnFinished.
     const DownloadResult& Result() const { return result_; }
+
+    std::function<void(const DownloadWorker&)> OnFinished;
 
 protected:
     void run() override;
 
 private:
-    void Execute();
+    void Download();
+
+    const DownloadRequest request_;
+    const HttpOptions options_;
     DownloadResult result_;
 };
 

@@ -1,10 +1,12 @@
 #include "engine/http_download.h"
 
+#include "engine/freshness.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
@@ -25,10 +27,10 @@ public:
     explicit CachedPicture(const std::string& file) {
         if (file.empty())
             return;
-        fd_ = FileDescriptor::Open(file, O_RDONLY);
-        struct stat st {};
-        if (fd_ && ::fstat(fd_.Get(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-            size_ = st.st_size;
+        RegularFile cached = OpenRegularFile(file);
+        fd_ = std::move(cached.fd);
+        if (fd_ && cached.size > 0)
+            size_ = cached.size;
         comparing_ = size_ > 0;
     }
 
@@ -88,6 +90,7 @@ struct Transfer {
     std::int64_t maxBytes = 0;
     std::int64_t received = 0; // body bytes, also of answers that are thrown away
     std::int64_t written = 0;
+    ResponseHeaders headers;
 };
 
 bool IsSuccess(long status) {
@@ -132,8 +135,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-size_t OnHeader(char*, size_t size, size_t count, void* user) {
-    static_cast<Transfer*>(user)->lastActivity = Clock::now();
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    t->lastActivity = Clock::now();
+    t->headers.AddLine(std::string_view(data, size * count));
     return size * count;
 }
 
@@ -193,7 +198,7 @@ const char* OutcomeName(DownloadOutcome outcome) {
 
 DownloadResult DownloadToFile(const std::string& url, const std::string& referer,
                               const std::string& file, const HttpOptions& options,
-                              const std::string& cachedFile) {
+                              const std::string& cachedFile, const PictureValidators& validators) {
     DownloadResult result;
     EnsureCurlInitialised();
 
@@ -219,6 +224,11 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     t.stop = options.stop.get();
 
     std::unique_ptr<curl_slist, SlistDeleter> headers(curl_slist_append(nullptr, kAcceptHeader));
+    // Appended to the list in place; one that cannot be added is not sent, and then neither
+    // is a 304 taken for an answer to it.
+    bool conditional = false;
+    for (const std::string& line : ConditionalRequestHeaders(validators))
+        conditional = (headers && curl_slist_append(headers.get(), line.c_str())) || conditional;
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -252,6 +262,8 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     const CURLcode code = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     result.bytes = t.written;
+    result.validators = ValidatorsOf(t.headers);
+    result.freshForSeconds = FreshnessLifetimeSeconds(t.headers, std::time(nullptr));
 
     if (t.timedOut) {
         result.outcome = DownloadOutcome::TimedOut;
@@ -270,6 +282,10 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     } else if (code != CURLE_OK || t.writeFailed) {
         result.outcome = DownloadOutcome::Failed;
         result.error = t.writeFailed ? "cannot write " + file : curl_easy_strerror(code);
+    } else if (result.status == 304 && conditional) {
+        // The picture the validators describe, the cached one, is still current.
+        result.outcome = DownloadOutcome::Complete;
+        result.notModified = true;
     } else if (!IsSuccess(result.status)) {
         result.outcome = DownloadOutcome::HttpStatus;
         result.error = "HTTP status " + std::to_string(result.status);
@@ -279,14 +295,15 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     } else {
         result.outcome = DownloadOutcome::Complete;
     }
-    if (result.outcome == DownloadOutcome::Complete && cached.WholeMatched()) {
+    if (result.outcome == DownloadOutcome::Complete &&
+        (cached.WholeMatched() || result.notModified)) {
         result.unchanged = true;
     } else if (cached.Comparing() && !cached.WriteMatchedTo(*out)) {
         result.outcome = DownloadOutcome::Failed;
         result.error = "cannot write " + file;
     }
-    curl.reset(); // the client goes first, then the file is closed
-    out.reset();
+    curl.reset(); // the client goes first; the file stays held for the completion
+    result.file = std::move(out);
     return result;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/picture_validators.h"
+#include "platform/file_lock.h"
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -50,18 +53,32 @@ struct DownloadResult {
     // Complete, and the body was byte for byte the picture already cached: nothing was
     // written, and the file is left empty.
     bool unchanged = false;
+    // The server answered "304 Not Modified" to validators sent with the request: complete and
+    // unchanged. A 304 to a request without validators is an HTTP error status like others.
+    bool notModified = false;
+    // What the answer said identifies its picture, and how long it stays as it is (seconds).
+    PictureValidators validators;
+    std::int64_t freshForSeconds = 0;
+    // The file this download made, closed for writing but still held (its lock kept), so that
+    // no other download can take it, truncate it or remove it before this one's completion has
+    // moved or removed it; null when the download made no file. Let go when the result goes.
+    std::shared_ptr<ExclusiveFile> file;
 };
 
 const char* OutcomeName(DownloadOutcome outcome);
 
 // Sends one GET for url and writes the body of a 2xx answer into file as it arrives. The file
-// is held exclusively (see ExclusiveFile) from before it is truncated until it is closed.
+// is held exclusively (see ExclusiveFile) from before it is truncated until the result lets it
+// go (DownloadResult::file).
 // With a cachedFile, the body is compared with it as it arrives and written only from the
 // first byte that differs, so that an unchanged picture costs no disk writes (see
 // DownloadResult::unchanged); any other outcome leaves in file what arrived, as without.
+// With validators (those of the cached picture), the request asks for the picture only if it
+// changed (see ConditionalRequestHeaders).
 // Blocking: call it on a worker thread.
 DownloadResult DownloadToFile(const std::string& url, const std::string& referer,
                               const std::string& file, const HttpOptions& options = {},
-                              const std::string& cachedFile = {});
+                              const std::string& cachedFile = {},
+                              const PictureValidators& validators = {});
 
 } // namespace orvenda

@@ -1,5 +1,6 @@
 #include "engine/refresh_engine.h"
 
+#include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_table.h"
 #include "platform/picture_cache.h"
 
@@ -7,15 +8,36 @@
 
 namespace orvenda {
 
+namespace {
+
+// A cached picture that exists and is not empty (one that cannot be opened counts).
+bool HasCachedPicture(const std::string& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec) && PictureFileSize(file) != 0;
+}
+
+} // namespace
+
 RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
                              DownloadLauncher& launcher, TickSource& ticks,
-                             const WebcamAddresses& addresses)
+                             const WebcamCatalogue& catalogue, WebcamHealth* health)
     : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks),
-      addresses_(addresses) {}
+      catalogue_(catalogue), health_(health) {
+    timer_.setInterval(kTimerPeriodMs);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { RefreshTimerTick(); });
+}
 
 void RefreshEngine::RefreshTimerTick() {
-    if (view_.IsWindowVisible())
+    if (view_.IsWindowOnScreen())
         return;
+    // Ticks wrap: a difference read as signed tells which of two near ticks comes first.
+    if (soonAt_ && std::int32_t(ticks_.Now() - *soonAt_) >= 0) {
+        soonAt_.reset();
+        StartRefreshRound();
+        lastRefreshTick_ = ticks_.Now();
+        lastSoonRound_ = lastRefreshTick_;
+        return;
+    }
     const std::uint32_t interval = RefreshIntervalMs(settings_.RefreshTime);
     if (interval == 0)
         return;
@@ -26,101 +48,159 @@ void RefreshEngine::RefreshTimerTick() {
     }
 }
 
+void RefreshEngine::RefreshSoon() {
+    if (soonAt_)
+        return; // already coming
+    std::uint32_t at = ticks_.Now() + kSoonDelayMs;
+    if (lastSoonRound_) {
+        const std::uint32_t spaced = *lastSoonRound_ + kSoonSpacingMs;
+        if (std::int32_t(spaced - at) > 0)
+            at = spaced;
+    }
+    soonAt_ = at;
+}
+
+void RefreshEngine::RefreshNow() {
+    soonAt_.reset(); // this is the round it would have been
+    StartRefreshRound();
+    lastRefreshTick_ = ticks_.Now();
+}
+
 void RefreshEngine::StartRefreshRound() {
     const int layout = settings_.Layout;
     const int count = SlotCountOf(layout);
     if (count == 0)
         return;
+    // A slot whose picture cannot have changed yet is not asked again; it counts as finished.
+    std::array<bool, kMaxSlotCount + 1> fresh{};
+    int freshCount = 0;
+    for (int slot = 1; slot <= count; ++slot)
+        freshCount += (fresh[slot] = StillFresh(layout, slot)) ? 1 : 0;
     if (view_.IsWindowVisible())
         for (int slot = 1; slot <= count; ++slot)
-            view_.ShowSlotLoader(slot);
-    if (layout == 4)
-        finishedCount4_ = 0;
-    else if (layout == 9)
-        finishedCount9_ = 0;
+            if (!fresh[slot])
+                view_.ShowSlotLoader(slot);
+    finished_[layout] = freshCount;
     for (int slot = 1; slot <= count; ++slot) {
+        if (fresh[slot])
+            continue;
         view_.SetSlotArrowsEnabled(slot, false);
         const int webcam = settings_.SlotWebcam[SlotElement(layout, slot)];
-        StartSlotDownload(slot, webcam, SlotTempFile(settings_.DataFolder, layout, slot), false);
+        StartSlotDownload(slot, webcam, false);
     }
+}
+
+bool RefreshEngine::StillFresh(int layout, int slot) {
+    const int element = SlotElement(layout, slot);
+    const std::string& url = catalogue_.Row(settings_.SlotWebcam[element]).PictureUrl;
+    return freshness_.Fresh(element, url, ticks_.Now(), RefreshIntervalMs(settings_.RefreshTime)) &&
+           PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
 }
 
 void RefreshEngine::DownloadSlot(int slot, int webcam) {
     view_.ShowSlotLoader(slot);
-    StartSlotDownload(slot, webcam, SlotTempFile(settings_.DataFolder, settings_.Layout, slot),
-                      true);
+    StartSlotDownload(slot, webcam, true);
 }
 
-void RefreshEngine::StartSlotDownload(int slot, int webcam, const std::string& file,
-                                      bool singleSlot) {
-    // Indices from the settings file are checked when read; Of guards the table anyway.
-    const WebcamAddress& row = addresses_.Of(webcam);
-    DownloadJob job;
-    job.Slot = slot;
-    job.FileName = file;
-    job.URL = row.PictureUrl;
-    job.Referer = row.RefererUrl;
-    job.SingleSlot = singleSlot;
-    pendingElement_[file] = SlotElement(settings_.Layout, slot);
-    job.CachedFile = std::filesystem::path(file).replace_extension(kPictureExtension).string();
-    launcher_.Start(job, [this](const DownloadJob& done) { DownloadDone(done); });
+void RefreshEngine::StartSlotDownload(int slot, int webcam, bool singleSlot) {
+    // Indices from the settings file are checked when read; Row guards the catalogue anyway.
+    const WebcamRecord& row = catalogue_.Row(webcam);
+    const int layout = settings_.Layout;
+    DownloadRequest request;
+    request.Slot = slot;
+    request.Webcam = row.Index;
+    request.TempFile = SlotTempFile(settings_.DataFolder, layout, slot);
+    request.CachedFile = SlotPictureFile(settings_.DataFolder, layout, slot);
+    request.Url = row.PictureUrl;
+    request.Referer = row.RefererUrl;
+    request.SingleSlot = singleSlot;
+    pendingElement_[request.TempFile] = SlotElement(layout, slot);
+    // A round asks only for a picture that changed; the user's pick wants one whatever it is.
+    if (!singleSlot)
+        request.Validators = KeptValidators(request.CachedFile, request.Url);
+    launcher_.Start(request, [this](const DownloadRequest& done, const DownloadResult& result) {
+        DownloadDone(done, result);
+    });
 }
 
-void RefreshEngine::DownloadDone(const DownloadJob& job) {
-    const int k = job.Slot;
+void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadResult& result) {
+    const int k = request.Slot;
     const int layout = settings_.Layout; // as it is now, not when the download started
+    const int count = SlotCountOf(layout);
+    // A slot of another layout (the user switched meanwhile) counts for nothing here.
+    const bool inLayout = k <= count;
 
-    if (!job.SingleSlot) {
-        if (k <= 4 && layout == 4)
-            ++finishedCount4_;
-        if (layout == 9)
-            ++finishedCount9_;
-    }
+    if (!request.SingleSlot && inLayout)
+        ++finished_[layout];
     view_.SetSlotArrowsEnabled(k, true);
 
-    const std::string target =
-        std::filesystem::path(job.FileName).replace_extension(kPictureExtension).string();
+    const std::string& target = request.CachedFile;
     // A download that failed part-way leaves a partial body behind; it must not replace the
-    // last good picture, so it goes as a failed check. One equal to the cached picture was not
+    // last good picture, so it goes as a failed check, and so does a whole answer that is no
+    // picture (a web page sent with status 200). One equal to the cached picture was not
     // written at all: the cached picture stays as it is.
-    const bool complete = job.Outcome == DownloadOutcome::Complete;
-    const bool unchanged = complete && job.Unchanged && PictureFileSize(target) > 0;
-    const CacheMove move = unchanged  ? CacheMove::Unchanged
-                           : complete ? MoveIntoCache(job.FileName, target)
-                                      : CacheMove::NotReady;
+    // Only the file this download made is its to move or remove: one that could not make its
+    // file (a download of the slot still held it) must not touch what the other one wrote.
+    const bool complete = result.outcome == DownloadOutcome::Complete;
+    const bool unchanged = complete && result.unchanged && PictureFileSize(target) > 0;
+    const CacheMove move =
+        unchanged ? CacheMove::Unchanged
+        : complete && result.file
+            ? MoveIntoCache(*result.file, request.TempFile, target, {},
+                            [this](const std::string& file) { return composer_.IsPicture(file); })
+            : CacheMove::NotReady;
     const bool stored = move == CacheMove::Moved || move == CacheMove::Unchanged;
-    if (unchanged)
-        DiscardDownload(job.FileName); // the empty file the worker held
+    if (result.file && (move == CacheMove::Unchanged || move == CacheMove::NotReady ||
+                        move == CacheMove::NotPicture))
+        DiscardDownload(*result.file, request.TempFile); // nothing of it is kept
     if (stored) {
+        // What the server said now describes the cached picture; a 304 only confirms the
+        // validators it was asked with, if they still belong to the cached picture.
+        if (!result.notModified)
+            KeepValidators(target, request.Url, result.validators);
+        else if (KeptValidators(target, request.Url) == request.Validators)
+            KeepValidators(target, request.Url, RenewedBy(request.Validators, result.validators));
         if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
             view_.ShowWebPlaceholder(k);
-        // A picture that did not change leaves the file as it was, so the composer finds the
-        // same inputs and has nothing to do; a webcam the user just picked is always shown.
-        if (k == 1 && layout == 1)
-            composer_.ComposeWallpaper(1, job.SingleSlot);
-        if (k <= 4 && layout == 4 && finishedCount4_ >= 4)
-            composer_.ComposeWallpaper(4, false);
-        if (layout == 9 && finishedCount9_ >= 9)
-            composer_.ComposeWallpaper(9, false);
-    } else if (move == CacheMove::NotReady) {
-        // Nothing of a failed download is kept: the cached picture stays as it was.
-        DiscardDownload(job.FileName);
-        if (k == 1)
-            view_.ShowWebPlaceholder(1);
+    } else if (!HasCachedPicture(target)) {
+        // The slot's last good picture stays in the preview, as on the wallpaper; only a slot
+        // that never had one shows the placeholder.
+        view_.ShowWebPlaceholder(k);
     }
 
-    NoteOutcome(job, stored);
+    const std::string failure = stored                            ? std::string()
+                                : move == CacheMove::NotPicture   ? std::string("not a picture")
+                                : move == CacheMove::RenameFailed ? std::string("not stored")
+                                                                  : DownloadFailureText(result);
+    // A temporary file held by another download, or a rename that failed, says nothing of the
+    // camera.
+    NoteOutcome(request, result, failure,
+                result.outcome != DownloadOutcome::FileNotCreated &&
+                    move != CacheMove::RenameFailed);
     view_.FreeSlotLoader(k);
 
-    // The user picked this webcam: its picture is shown even when the bytes are the same.
-    if (job.SingleSlot && (k != 1 || layout != 1))
-        composer_.ComposeWallpaper(layout, true);
+    // The end of a round composes whatever it brought: a slot whose download failed keeps its
+    // older picture, or shows the placeholder when it has none. A one-picture layout ends its
+    // round with each download. The user's own pick of a webcam is composed even when its bytes
+    // are those already shown.
+    const bool roundEnded = inLayout && (count == 1 || finished_[layout] >= count);
+    if (request.SingleSlot)
+        ComposeIfReady(layout, stored);
+    else if (roundEnded)
+        ComposeIfReady(layout, false);
+    if (health_ && (request.SingleSlot || roundEnded || pendingElement_.empty()))
+        health_->Save();
 }
 
-std::string DownloadFailureText(const DownloadJob& job) {
-    switch (job.Outcome) {
+std::int32_t RefreshEngine::FinishedCount(int layout) const {
+    const auto found = finished_.find(layout);
+    return found == finished_.end() ? 0 : found->second;
+}
+
+std::string DownloadFailureText(const DownloadResult& result) {
+    switch (result.outcome) {
     case DownloadOutcome::HttpStatus:
-        return job.Status > 0 ? "HTTP " + std::to_string(job.Status) : "HTTP error";
+        return result.status > 0 ? "HTTP " + std::to_string(result.status) : "HTTP error";
     case DownloadOutcome::TimedOut:
         return "time-out";
     case DownloadOutcome::TooLarge:
@@ -137,8 +217,15 @@ std::string DownloadFailureText(const DownloadJob& job) {
     return "transfer failed";
 }
 
-void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
-    const auto pending = pendingElement_.find(job.FileName);
+void RefreshEngine::NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
+                                const std::string& failure, bool ofTheCamera) {
+    if (health_ && ofTheCamera) {
+        if (failure.empty())
+            health_->NotePicture(request.Webcam, request.Url);
+        else
+            health_->NoteFailure(request.Webcam, request.Url, failure);
+    }
+    const auto pending = pendingElement_.find(request.TempFile);
     if (pending == pendingElement_.end())
         return;
     const int element = pending->second;
@@ -146,17 +233,31 @@ void RefreshEngine::NoteOutcome(const DownloadJob& job, bool stored) {
     if (element < 0)
         return;
     SlotStatus& status = status_[element];
-    status.LastFailed = !stored;
-    if (stored) {
-        status.Failure.clear();
-    } else {
-        status.Failure = DownloadFailureText(job);
-    }
+    status.LastFailed = !failure.empty();
+    status.Failure = failure;
+    if (failure.empty())
+        freshness_.Note(element, request.Url, ticks_.Now(), result.freshForSeconds);
 }
 
 const SlotStatus* RefreshEngine::StatusOf(int layout, int slot) const {
     const int element = SlotElement(layout, slot);
     return element < 0 ? nullptr : &status_[element];
+}
+
+bool RefreshEngine::MayCompose(int layout) const {
+    int pictures = 0;
+    for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
+        if (HasCachedPicture(SlotPictureFile(settings_.DataFolder, layout, slot)))
+            ++pictures;
+        else if (!status_[SlotElement(layout, slot)].LastFailed)
+            return false; // its first picture may still come
+    }
+    return pictures > 0 || SlotCountOf(layout) == 0;
+}
+
+void RefreshEngine::ComposeIfReady(int layout, bool always) {
+    if (MayCompose(layout))
+        composer_.ComposeWallpaper(layout, always);
 }
 
 } // namespace orvenda

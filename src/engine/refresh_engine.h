@@ -1,13 +1,18 @@
 #pragma once
 
-#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_catalogue.h"
+#include "catalogue/webcam_health.h"
+#include "engine/freshness.h"
 #include "engine/refresh_ports.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 
+#include <QTimer>
+
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace orvenda {
@@ -20,48 +25,84 @@ struct SlotStatus {
 };
 
 // Why a download brought no picture, in a few words for people ("HTTP 404", "time-out", ...).
-std::string DownloadFailureText(const DownloadJob& job);
+std::string DownloadFailureText(const DownloadResult& result);
 
-// The refresh cycle: the timer decision, the start of a round of downloads, the one-slot
-// download, and what happens when each download ends. Runs on the user-interface thread only.
+// The refresh cycle: the refresh timer and its decision, the start of a round of downloads,
+// the one-slot download, and what happens when each download ends. Runs on the
+// user-interface thread only.
 class RefreshEngine {
 public:
-    // addresses: where each webcam's picture is fetched from; must outlive the engine.
+    // catalogue: where each webcam's picture is fetched from; health (may be null) notes how
+    // each download went and is saved once a round has ended. Both must outlive the engine.
     RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
-                  DownloadLauncher& launcher, TickSource& ticks,
-                  const WebcamAddresses& addresses = TableWebcamAddresses());
+                  DownloadLauncher& launcher, TickSource& ticks, const WebcamCatalogue& catalogue,
+                  WebcamHealth* health = nullptr);
 
-    // Every second: while the window is hidden, start a round once the interval has passed.
+    // The timer looks at the refresh choice once a second.
+    static constexpr int kTimerPeriodMs = 1000;
+    // The timer ticks from StartTimer until StopTimer (the program's end); it needs a running
+    // event loop.
+    void StartTimer() { timer_.start(); }
+    void StopTimer() { timer_.stop(); }
+    bool TimerActive() const { return timer_.isActive(); }
+
+    // Each tick: while the window is not on screen, start a round once the interval of the
+    // refresh choice (kRefreshChoices) has passed, or when one was asked for soon.
     void RefreshTimerTick();
+    // The pictures have likely gone stale all at once (the computer woke up, the network came
+    // back): one round kSoonDelayMs from now, however much such news comes together, and none
+    // sooner than kSoonSpacingMs after the last such round. It waits, as the timer's rounds
+    // do, while the window is on screen; the interval then counts from it.
+    void RefreshSoon();
+    static constexpr std::uint32_t kSoonDelayMs = 3000;
+    static constexpr std::uint32_t kSoonSpacingMs = 30000;
+    // The user asked for a round ("Refresh now"): one at once, whatever the interval and the
+    // window; the interval then counts from it.
+    void RefreshNow();
     // One download per slot of the current layout.
     void StartRefreshRound();
     // Download one slot at once after the user picked webcam `webcam` for it.
     void DownloadSlot(int slot, int webcam);
-    // Completion of a download of slot job.Slot, for every layout.
-    void DownloadDone(const DownloadJob& job);
+    // Completion of a download of slot request.Slot, for every layout.
+    void DownloadDone(const DownloadRequest& request, const DownloadResult& result);
 
-    std::int32_t FinishedCount4() const { return finishedCount4_; }
-    std::int32_t FinishedCount9() const { return finishedCount9_; }
+    // Downloads of the layout's current round that have ended, failed ones included.
+    std::int32_t FinishedCount(int layout) const;
     std::uint32_t LastRefreshTick() const { return lastRefreshTick_; }
-    // Status of slot 1..n of layout 1, 4 or 9; null for any other slot.
+    // Status of slot 1..n of a layout; null for any other slot.
     const SlotStatus* StatusOf(int layout, int slot) const;
 
+    // Whether the wallpaper of layout may be composed now: some slot has a cached picture,
+    // and every slot without one has had its download end without a picture (its cell then
+    // shows the placeholder). A slot still waiting for its first picture holds it back.
+    bool MayCompose(int layout) const;
+    // Composes layout through the composer port when MayCompose.
+    void ComposeIfReady(int layout, bool always);
+
 private:
-    void StartSlotDownload(int slot, int webcam, const std::string& file, bool singleSlot);
-    void NoteOutcome(const DownloadJob& job, bool stored);
+    void StartSlotDownload(int slot, int webcam, bool singleSlot);
+    // failure: empty for a picture. ofTheCamera: the outcome goes into the camera's record.
+    void NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
+                     const std::string& failure, bool ofTheCamera);
+    // Whether a round leaves the slot alone: its server said its picture cannot have changed.
+    bool StillFresh(int layout, int slot);
 
     Settings& settings_;
     RefreshView& view_;
     ComposerPort& composer_;
     DownloadLauncher& launcher_;
     TickSource& ticks_;
-    const WebcamAddresses& addresses_;
-    std::int32_t finishedCount4_ = 0;
-    std::int32_t finishedCount9_ = 0;
+    const WebcamCatalogue& catalogue_;
+    WebcamHealth* health_;
+    std::map<int, std::int32_t> finished_; // by layout id
     std::uint32_t lastRefreshTick_ = 0;
+    std::optional<std::uint32_t> soonAt_;        // tick of the round asked for soon
+    std::optional<std::uint32_t> lastSoonRound_; // tick of the last such round
+    QTimer timer_;
     std::array<SlotStatus, SlotElementCount> status_;
     // Slot element of each download under way, by its file: the layout may change meanwhile.
     std::map<std::string, int> pendingElement_;
+    SlotFreshness freshness_;
 };
 
 } // namespace orvenda

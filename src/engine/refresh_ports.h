@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace orvenda {
@@ -14,6 +15,9 @@ class RefreshView {
 public:
     virtual ~RefreshView() = default;
     virtual bool IsWindowVisible() const = 0;
+    // Whether the user can see the window now: shown, not minimised, not away on another
+    // desktop. Rounds of the timer wait while it is.
+    virtual bool IsWindowOnScreen() const { return IsWindowVisible(); }
     virtual void ShowSlotLoader(int slot) = 0;
     virtual void FreeSlotLoader(int slot) = 0;
     virtual void SetSlotArrowsEnabled(int slot, bool enabled) = 0;
@@ -30,32 +34,36 @@ class ComposerPort {
 public:
     virtual ~ComposerPort() = default;
     virtual void ComposeWallpaper(int layout, bool always) = 0;
+    // Whether a downloaded file holds a picture the composer can show (a JPEG whose header
+    // reads); a web page or an error text sent as the picture does not.
+    virtual bool IsPicture(const std::string& file) = 0;
 };
 
-// One download as the engine asks for it, and as its completion receives it.
-struct DownloadJob {
+// One download as the engine asks for it. Its completion receives it back as it was given,
+// with the DownloadResult of the transfer. Only a complete download may replace the cached
+// picture.
+struct DownloadRequest {
     int Slot = 0;
-    std::string FileName;
-    std::string URL;
+    int Webcam = 0; // the catalogue row whose picture is fetched
+    std::string TempFile; // the body is written here first
+    std::string Url;
     std::string Referer;
-    bool SingleSlot = false;
-    // How the download ended, filled in by the launcher before the completion runs. Only a
-    // complete download may replace the cached picture.
-    DownloadOutcome Outcome = DownloadOutcome::Failed;
-    long Status = 0; // the HTTP status, 0 when none arrived
-    // The slot's cached picture, which a download equal to it leaves alone.
+    bool SingleSlot = false; // the user picked this slot's webcam
+    // The slot's cached picture, which a download equal to it leaves alone (the result is then
+    // unchanged and TempFile left empty).
     std::string CachedFile;
-    // Set for the completion: the picture equalled CachedFile, and FileName was left empty.
-    bool Unchanged = false;
+    // Those of CachedFile, sent so that an unchanged picture is answered "304 Not Modified";
+    // empty for a full download.
+    PictureValidators Validators;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's
-// thread, with the job it was started with and its outcome.
+// thread, with the request it was started with and how the download ended.
 class DownloadLauncher {
 public:
-    using Completion = std::function<void(const DownloadJob&)>;
+    using Completion = std::function<void(const DownloadRequest&, const DownloadResult&)>;
     virtual ~DownloadLauncher() = default;
-    virtual void Start(const DownloadJob& job, Completion done) = 0;
+    virtual void Start(const DownloadRequest& request, Completion done) = 0;
 };
 
 } // namespace orvenda

@@ -2,29 +2,19 @@
 
 namespace orvenda {
 
-void WorkerLauncher::Start(const DownloadJob& job, Completion done) {
+void WorkerLauncher::Start(const DownloadRequest& request, Completion done) {
     if (shutDown_->load())
         return;
-    auto* worker = new DownloadWorker();
-    worker->FileName = job.FileName;
-    worker->URL = job.URL;
-    worker->Referer = job.Referer;
-    worker->CachedFile = job.CachedFile;
-    worker->SingleSlot = job.SingleSlot;
-    worker->Slot = job.Slot;
-    worker->Options = options_;
-    worker->Options.stop = shutDown_;
-    worker->OnTerminate = [job, done = std::move(done), onException = onException_,
-                           shutDown = shutDown_](DownloadWorker& finished) {
+    HttpOptions options = options_;
+    options.stop = shutDown_;
+    auto* worker = new DownloadWorker(request, std::move(options));
+    worker->OnFinished = [done = std::move(done), onException = onException_,
+                          shutDown = shutDown_](const DownloadWorker& finished) {
         // After the program's end began, nothing of a download may touch a file or the desktop.
         if (shutDown->load())
             return;
-        DownloadJob ended = job;
-        ended.Outcome = finished.Result().outcome;
-        ended.Status = finished.Result().status;
-        ended.Unchanged = finished.Result().unchanged;
         try {
-            done(ended);
+            done(finished.Request(), finished.Result());
         } catch (const std::exception& e) {
             if (onException)
                 onException(e);

@@ -18,7 +18,7 @@ public:
     explicit WorkerLauncher(ExceptionHandler onException, HttpOptions options = {})
         : onException_(std::move(onException)), options_(options) {}
 
-    void Start(const DownloadJob& job, Completion done) override;
+    void Start(const DownloadRequest& request, Completion done) override;
 
     // The program is ending: downloads still running are not waited for; they stop writing
     // their files and their completions are dropped, so none of them touches the picture

@@ -8,10 +8,6 @@ std::string SlotFile(const std::string& dataFolder, int layout, int slot, const 
 }
 } // namespace
 
-int SlotCountOf(int layout) {
-    return (layout == 1 || layout == 4 || layout == 9) ? layout : 0;
-}
-
 std::string SettingsFilePath(const std::string& dataFolder) {
     return dataFolder + kSettingsFileName;
 }

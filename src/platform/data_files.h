@@ -5,6 +5,9 @@
 
 namespace orvenda {
 
+// The data folder's own name, under the user's data folder ($XDG_DATA_HOME).
+inline constexpr const char* kDataFolderName = "Orvenda";
+
 // The settings file and its one section.
 inline constexpr const char* kSettingsFileName = "settings.ini";
 inline constexpr const char* kSettingsSection = "main";
@@ -16,13 +19,20 @@ inline constexpr const char* kReadyAlternateNames[] = {"ready-a.bmp", "ready-b.b
 // The user's corrections of webcam addresses, read at start-up.
 inline constexpr const char* kWebcamsFileName = "webcams.ini";
 
-// The picture cache: slot k of layout L is "L/k.jpg"; its download writes "L/k.tmp" first.
+// How each camera's downloads went, kept between runs.
+inline constexpr const char* kWebcamHealthFileName = "webcam-health.ini";
+
+// On a plain X11 window manager: the root window's picture from before the program set one.
+inline constexpr const char* kRootWallpaperName = "root-wallpaper.bmp";
+// On sway without a runtime folder: where the plain-named links to odd file names live.
+inline constexpr const char* kLinksFolderName = "links";
+
+// The picture cache: slot k of layout L is "L/k.jpg" (one folder per layout, named by its id);
+// its download writes "L/k.tmp" first. "L/k.validators" keeps what the picture's server said
+// identifies it.
 inline constexpr const char* kPictureExtension = ".jpg";
 inline constexpr const char* kDownloadExtension = ".tmp";
-
-// Number of slots of a layout, which is also the name of its cache folder: 1, 4 or 9; 0 for
-// any other value.
-int SlotCountOf(int layout);
+inline constexpr const char* kValidatorsExtension = ".validators";
 
 // dataFolder ends in '/'.
 std::string SettingsFilePath(const std::string& dataFolder);

@@ -66,7 +66,7 @@ std::string UserDataFolder(const Environment& env, const HomeLookup& home) {
     return base;
 }
 
-void PrepareDataFolder(const std::string& dataFolder) {
+void PrepareDataFolder(const std::string& dataFolder, const std::vector<int>& cacheFolders) {
     const std::filesystem::path root(dataFolder);
     // A new account may not have ~/.local/share yet; the base-directory rules say to create
     // it (owner only) rather than fail.
@@ -78,8 +78,8 @@ void PrepareDataFolder(const std::string& dataFolder) {
             std::filesystem::permissions(base, std::filesystem::perms::owner_all, ec);
     }
     MakeFolderIfMissing(root);
-    for (const char* sub : {"1", "4", "9"})
-        MakeFolderIfMissing(root / sub);
+    for (const int layout : cacheFolders)
+        MakeFolderIfMissing(root / std::to_string(layout));
 }
 
 } // namespace orvenda

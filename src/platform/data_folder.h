@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvenda {
 
@@ -22,9 +23,10 @@ HomeLookup PasswordDatabaseHome();
 // blank. The result ends in '/'.
 std::string UserDataFolder(const Environment& env, const HomeLookup& home);
 
-// Creates dataFolder and its sub-folders "1", "4" and "9", one level at a time, each only
-// when missing. A missing base folder above dataFolder (the XDG data folder) is created first.
-// Throws std::filesystem::filesystem_error when a folder cannot be made.
-void PrepareDataFolder(const std::string& dataFolder);
+// Creates dataFolder and the picture cache's folder of each layout id in cacheFolders (named by
+// the id), one level at a time, each only when missing. A missing base folder above dataFolder (the
+// XDG data folder) is created first. Throws std::filesystem::filesystem_error when a folder cannot
+// be made.
+void PrepareDataFolder(const std::string& dataFolder, const std::vector<int>& cacheFolders);
 
 } // namespace orvenda

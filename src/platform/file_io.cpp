@@ -1,7 +1,9 @@
 #include "platform/file_io.h"
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <random>
 #include <system_error>
 
@@ -19,14 +21,27 @@ namespace fs = std::filesystem;
     throw std::system_error(error, std::generic_category(), what);
 }
 
-// The file to replace: the target of a symbolic link, so that a file linked from elsewhere
-// (a dotfiles folder) stays a link.
-fs::path ResolvedTarget(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec)))
-        return path;
-    const fs::path target = fs::weakly_canonical(path, ec);
-    return ec ? path : target;
+// Words for what a non-regular entry is; empty for a regular file.
+std::string KindOf(mode_t mode) {
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// Says on standard error that the entry at path, of the given kind, goes.
+void TellReplaced(const std::string& path, const std::string& kind) {
+    std::cerr << "orvenda: " << path << " was " << kind
+              << ", not a file; it is replaced by a file (nothing is written through it)\n";
 }
 
 // A new, uniquely named file beside target; the mode 0666 lets the umask decide.
@@ -58,7 +73,7 @@ void FillAndRename(FileDescriptor fd, const std::string& temporary, const fs::pa
     if (!write(fd.Get()))
         ThrowErrno(errno, "Cannot write " + temporary);
     struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+    if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
         ::fchmod(fd.Get(), old.st_mode & 07777) != 0)
         ThrowErrno(errno, "Cannot set the permissions of " + temporary);
     if (::fsync(fd.Get()) != 0 || !fd.Close())
@@ -148,7 +163,11 @@ void ReplaceFile(const std::string& path, const FileWriter& write) {
     if (path.empty())
         throw std::system_error(std::make_error_code(std::errc::invalid_argument),
                                 "No file name to replace");
-    const fs::path target = ResolvedTarget(path);
+    const fs::path target = path;
+    // rename(2) replaces a link or FIFO itself, never what it leads to; a folder stays an error.
+    struct stat found {};
+    if (::lstat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode))
+        TellReplaced(path, KindOf(found.st_mode));
     std::string temporary;
     FileDescriptor fd = CreateTemporaryBeside(target, temporary);
     if (!fd)
@@ -160,6 +179,79 @@ void ReplaceFile(const std::string& path, const FileWriter& write) {
         throw;
     }
     SyncFolder(target.parent_path());
+}
+
+RegularFile OpenRegularFile(const std::string& path, std::int64_t maxSize) {
+    RegularFile file;
+    struct stat st {};
+    // Checked before opening: opening a FIFO waits for a writer, and opening a device may do
+    // something. O_NONBLOCK and the second check cover a swap in between.
+    if (::stat(path.c_str(), &st) != 0) {
+        file.missing = errno == ENOENT;
+        file.refusal = file.missing ? FileRefusal::Missing : FileRefusal::Unreadable;
+        file.problem = std::strerror(errno);
+        return file;
+    }
+    auto refuse = [&file](FileRefusal why, std::string problem) {
+        file.refusal = why;
+        file.problem = std::move(problem);
+        return std::move(file);
+    };
+    if (!S_ISREG(st.st_mode))
+        return refuse(FileRefusal::NotAFile, "is " + KindOf(st.st_mode) + ", not a file");
+    FileDescriptor fd = FileDescriptor::Open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (!fd || ::fstat(fd.Get(), &st) != 0)
+        return refuse(FileRefusal::Unreadable, std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return refuse(FileRefusal::NotAFile, "is " + KindOf(st.st_mode) + ", not a file");
+    if (maxSize >= 0 && st.st_size > maxSize)
+        return refuse(FileRefusal::TooLarge,
+                      "is larger than " + std::to_string(maxSize) + " bytes");
+    // Regular files never block; reads go on as usual.
+    ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+    file.fd = std::move(fd);
+    file.size = st.st_size;
+    return file;
+}
+
+FileText ReadRegularFile(const std::string& path, std::int64_t maxSize) {
+    RegularFile file = OpenRegularFile(path, maxSize);
+    FileText result;
+    result.refusal = file.refusal;
+    result.problem = file.problem;
+    if (file.refusal != FileRefusal::None)
+        return result;
+    // One byte past the size seen, so a file that grew meanwhile still stays bounded.
+    std::string text(std::size_t(file.size) + 1, '\0');
+    const std::int64_t got = ReadAll(file.fd.Get(), text.data(), text.size());
+    if (got < 0) {
+        result.refusal = FileRefusal::Unreadable;
+        result.problem = std::strerror(errno);
+    } else if (maxSize >= 0 && got > maxSize) {
+        result.refusal = FileRefusal::TooLarge;
+        result.problem = "is larger than " + std::to_string(maxSize) + " bytes";
+    } else {
+        text.resize(std::size_t(got));
+        result.text = std::move(text);
+    }
+    return result;
+}
+
+std::string NotARegularFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? KindOf(st.st_mode) : std::string();
+}
+
+void RemoveIfNotRegular(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode))
+        return;
+    if (S_ISDIR(st.st_mode))
+        throw std::system_error(std::make_error_code(std::errc::is_a_directory),
+                                "Cannot write " + path + ": a folder is in its place");
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        ThrowErrno(errno, "Cannot remove " + path);
+    TellReplaced(path, KindOf(st.st_mode));
 }
 
 void ReplaceFile(const std::string& path, std::string_view content) {

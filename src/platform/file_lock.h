@@ -24,15 +24,15 @@ public:
     static std::unique_ptr<ExclusiveFile>
     CreateForWriting(const std::string& path, const std::function<void()>& afterOpen = {});
 
-    // Opens an existing file for reading and takes the same lock without waiting, leaving
-    // the content alone; Write fails on it. Returns nullptr when the file is missing, cannot
-    // be opened or another owner holds it.
-    static std::unique_ptr<ExclusiveFile> HoldExisting(const std::string& path);
-
     // Writes all of data; false on an I/O error.
     bool Write(const void* data, std::size_t size);
-    // Size in bytes, or -1 when it cannot be read.
+    // Size in bytes, or -1 when it cannot be read (or once closed).
     std::int64_t Size() const;
+    // Whether path names this very file (it was not removed nor renamed away, nor another file
+    // put in its place); false once closed.
+    bool Names(const std::string& path) const;
+    // Lets the file and its lock go now rather than when the object goes.
+    void Close() { fd_ = FileDescriptor(); }
 
 private:
     explicit ExclusiveFile(FileDescriptor fd) : fd_(std::move(fd)) {}

@@ -24,8 +24,8 @@ std::int32_t LowSize(std::int64_t size) {
 
 // Whether two files hold the same bytes; false when either cannot be read.
 bool SameBytes(const std::string& a, const std::string& b) {
-    const FileDescriptor fa = FileDescriptor::Open(a, O_RDONLY);
-    const FileDescriptor fb = FileDescriptor::Open(b, O_RDONLY);
+    const FileDescriptor fa = OpenRegularFile(a).fd;
+    const FileDescriptor fb = OpenRegularFile(b).fd;
     struct stat sa {};
     struct stat sb {};
     if (!fa || !fb || ::fstat(fa.Get(), &sa) != 0 || ::fstat(fb.Get(), &sb) != 0 ||
@@ -49,9 +49,9 @@ std::int32_t PictureFileSize(const std::string& path) {
     return LowSize(SizeIfNotHeld(path));
 }
 
-bool AllPicturesPresent(const std::string& dataFolder, int layout) {
+bool AllPicturesPresent(const std::string& dataFolder, int layout, int slotCount) {
     bool present = true;
-    for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
+    for (int slot = 1; slot <= slotCount; ++slot) {
         const std::string file = SlotPictureFile(dataFolder, layout, slot);
         std::error_code ec;
         if (!std::filesystem::exists(file, ec) || PictureFileSize(file) == 0)
@@ -60,31 +60,53 @@ bool AllPicturesPresent(const std::string& dataFolder, int layout) {
     return present;
 }
 
-CacheMove MoveIntoCache(const std::string& tempFile, const std::string& picture,
-                        const std::function<void()>& beforeRename) {
+int PicturesPresent(const std::string& dataFolder, int layout, int slotCount) {
+    int present = 0;
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        const std::string file = SlotPictureFile(dataFolder, layout, slot);
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) && PictureFileSize(file) != 0)
+            ++present;
+    }
+    return present;
+}
+
+CacheMove MoveIntoCache(ExclusiveFile& held, const std::string& tempFile,
+                        const std::string& picture, const std::function<void()>& beforeRename,
+                        const std::function<bool(const std::string& file)>& isPicture) {
     // Held from the check through the rename: a lock does not stop a rename, so a worker that
     // took the file in between would be writing into the cached picture. The lock goes with
     // the file after the rename, and a worker that opened it meanwhile finds it renamed away
     // and starts a new temporary file.
-    const auto held = ExclusiveFile::HoldExisting(tempFile);
-    if (!held || LowSize(held->Size()) <= 0)
-        return CacheMove::NotReady;
-    if (beforeRename)
-        beforeRename();
-    // A picture that did not change stays as it is (its inode and times too), so the composer
-    // sees the very same file and has nothing to do.
-    if (SameBytes(tempFile, picture))
-        return ::unlink(tempFile.c_str()) == 0 ? CacheMove::Unchanged : CacheMove::RenameFailed;
-    // rename(2) replaces the old picture in one step, so the cache never lacks it.
-    return std::rename(tempFile.c_str(), picture.c_str()) == 0 ? CacheMove::Moved
-                                                               : CacheMove::RenameFailed;
+    CacheMove move = CacheMove::NotReady;
+    struct stat st {};
+    // A second name of a file elsewhere (a hard link) is no download of ours.
+    if (held.Names(tempFile) && LowSize(held.Size()) > 0 && ::lstat(tempFile.c_str(), &st) == 0 &&
+        st.st_nlink == 1) {
+        if (isPicture && !isPicture(tempFile))
+            return CacheMove::NotPicture;
+        if (beforeRename)
+            beforeRename();
+        // A picture that did not change stays as it is (its inode and times too), so the
+        // composer sees the very same file and has nothing to do.
+        if (SameBytes(tempFile, picture))
+            move = ::unlink(tempFile.c_str()) == 0 ? CacheMove::Unchanged : CacheMove::RenameFailed;
+        // rename(2) replaces the old picture in one step, so the cache never lacks it.
+        else
+            move = std::rename(tempFile.c_str(), picture.c_str()) == 0 ? CacheMove::Moved
+                                                                       : CacheMove::RenameFailed;
+    }
+    if (move != CacheMove::NotReady)
+        held.Close(); // readers of the picture see it as soon as it is there
+    return move;
 }
 
-void DiscardDownload(const std::string& tempFile) {
+void DiscardDownload(ExclusiveFile& held, const std::string& tempFile) {
     // Removed while held, so no worker can be writing it; one that opened it just before finds
     // it gone once it has the lock, and starts a new file.
-    if (const auto held = ExclusiveFile::HoldExisting(tempFile))
+    if (held.Names(tempFile))
         ::unlink(tempFile.c_str());
+    held.Close();
 }
 
 } // namespace orvenda

@@ -1,6 +1,7 @@
 #include "settings/autostart_entry.h"
 
 #include "platform/file_io.h"
+#include "platform/write_failure.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -150,8 +151,8 @@ void UpdateAutostartEntry(const AutostartEntry& entry, bool startUp) {
         return;
     try {
         ReplaceFile(entry.Path, text);
-    } catch (const std::system_error&) {
-        throw std::runtime_error(kAutostartWriteError);
+    } catch (const std::system_error& e) {
+        throw FileWriteError(kAutostartWriteError, e.code());
     }
 }
 

@@ -1,12 +1,10 @@
 #include "settings/ini_file.h"
 
 #include "platform/file_io.h"
+#include "platform/write_failure.h"
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <system_error>
 
 namespace orvenda {
@@ -17,7 +15,8 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string Trimmed(const std::string& text) {
+// Lookups go through every line: views, so that no line is copied on the way.
+std::string_view Trimmed(std::string_view text) {
     std::size_t begin = 0, end = text.size();
     while (begin < end && IsBlank(text[begin]))
         ++begin;
@@ -30,7 +29,7 @@ char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -40,24 +39,24 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // The name of a "[name]" line, or nullopt for any other line.
-std::optional<std::string> SectionName(const std::string& line) {
-    const std::string t = Trimmed(line);
+std::optional<std::string_view> SectionName(std::string_view line) {
+    const std::string_view t = Trimmed(line);
     if (t.empty() || t.front() != '[')
         return std::nullopt;
     const auto close = t.find(']');
-    if (close == std::string::npos)
+    if (close == std::string_view::npos)
         return std::nullopt;
     return Trimmed(t.substr(1, close - 1));
 }
 
 struct KeyLine {
-    std::string name;
-    std::string value;
+    std::string_view name;
+    std::string_view value;
 };
 
-std::optional<KeyLine> ParseKeyLine(const std::string& line) {
+std::optional<KeyLine> ParseKeyLine(std::string_view line) {
     const auto eq = line.find('=');
-    if (eq == std::string::npos)
+    if (eq == std::string_view::npos)
         return std::nullopt;
     return KeyLine{Trimmed(line.substr(0, eq)), Trimmed(line.substr(eq + 1))};
 }
@@ -76,22 +75,15 @@ std::string UnableToWrite(const std::string& file) {
     return "Unable to write to " + file;
 }
 
-// Reads the whole file; nullopt when it cannot be opened or read. missing tells whether the
-// reason was that no file exists at that path.
-std::optional<std::string> ReadWholeFile(const std::string& file, bool& missing) {
-    struct stat st {};
-    const bool found = ::stat(file.c_str(), &st) == 0;
-    missing = !found && errno == ENOENT;
-    if (!found || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
+// The whole file, unless it is larger than kMaxIniFileSize or not a regular file.
+FileText ReadWholeFile(const std::string& file) {
+    FileText read = ReadRegularFile(file, kMaxIniFileSize);
+    if (read.refusal == FileRefusal::TooLarge)
+        read.problem = "is larger than " + std::to_string(kMaxIniFileSize / 1024 / 1024) +
+                       " MB, which no settings file is";
+    else if (read.refusal == FileRefusal::Unreadable)
+        read.problem = "cannot be read (" + read.problem + ")";
+    return read;
 }
 
 } // namespace
@@ -116,18 +108,20 @@ IniDocument IniDocument::FromText(const std::string& text) {
     return doc;
 }
 
-IniDocument IniDocument::Read(const std::string& file) {
-    bool missing = false;
-    const auto text = ReadWholeFile(file, missing);
-    return text ? FromText(*text) : IniDocument();
+IniDocument IniDocument::Read(const std::string& file, std::string* problem) {
+    const FileText read = ReadWholeFile(file);
+    if (problem)
+        *problem = read.refusal == FileRefusal::Missing ? std::string() : read.problem;
+    return read.text ? FromText(*read.text) : IniDocument();
 }
 
-IniDocument IniDocument::ReadForUpdate(const std::string& file) {
-    bool missing = false;
-    const auto text = ReadWholeFile(file, missing);
-    if (text)
-        return FromText(*text);
-    if (missing)
+IniDocument IniDocument::ReadForUpdate(const std::string& file, bool replaceUnusable) {
+    const FileText read = ReadWholeFile(file);
+    if (read.text)
+        return FromText(*read.text);
+    const bool unusable =
+        read.refusal == FileRefusal::TooLarge || read.refusal == FileRefusal::NotAFile;
+    if (read.refusal == FileRefusal::Missing || (replaceUnusable && unusable))
         return IniDocument();
     throw std::runtime_error(UnableToWrite(file));
 }
@@ -147,7 +141,7 @@ IniDocument::FindSection(const std::string& section) const {
 }
 
 std::optional<std::size_t> IniDocument::FindKey(const SectionRange& range,
-                                                const std::string& key) const {
+                                                std::string_view key) const {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const auto line = ParseKeyLine(lines_[i]);
         if (line && SameName(line->name, key))
@@ -164,7 +158,7 @@ std::optional<std::string> IniDocument::Get(const std::string& section,
     const auto index = FindKey(*range, key);
     if (!index)
         return std::nullopt;
-    return ParseKeyLine(lines_[*index])->value;
+    return std::string(ParseKeyLine(lines_[*index])->value);
 }
 
 std::string IniDocument::GetString(const std::string& section, const std::string& key,
@@ -213,8 +207,8 @@ std::string IniDocument::Text() const {
 void IniDocument::Save(const std::string& file) const {
     try {
         ReplaceFile(file, Text());
-    } catch (const std::system_error&) {
-        throw std::runtime_error(UnableToWrite(file));
+    } catch (const std::system_error& e) {
+        throw FileWriteError(UnableToWrite(file), e.code());
     }
 }
 

@@ -3,11 +3,16 @@
 // keeps every other line of the file and replaces the file atomically.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvenda {
+
+// No settings file comes near this size; a larger one is not read at all.
+inline constexpr std::int64_t kMaxIniFileSize = 1024 * 1024;
 
 // Reads key from section of the INI file; returns def when the file, section or key is
 // missing. Case-insensitive names.
@@ -37,12 +42,17 @@ class IniDocument {
 public:
     IniDocument() = default;
 
-    // Reads file; a missing or unreadable file gives an empty document.
-    static IniDocument Read(const std::string& file);
+    // Reads file; a missing or unreadable file gives an empty document, as does one that is not
+    // a regular file (a FIFO is never waited on) or is larger than kMaxIniFileSize. problem,
+    // when given, then says why in words that follow the file's name ("is larger than ...");
+    // it stays empty for a missing file.
+    static IniDocument Read(const std::string& file, std::string* problem = nullptr);
     // Reads file for a later Save: a missing file gives an empty document, but a file that
     // exists and cannot be read throws std::runtime_error("Unable to write to " + file), so
-    // that a save never replaces what it could not read.
-    static IniDocument ReadForUpdate(const std::string& file);
+    // that a save never replaces what it could not read. With replaceUnusable, a file too
+    // large to read or something other than a file (a FIFO, a link to a device) gives an empty
+    // document instead, so the save replaces it.
+    static IniDocument ReadForUpdate(const std::string& file, bool replaceUnusable = false);
     static IniDocument FromText(const std::string& text);
 
     std::optional<std::string> Get(const std::string& section, const std::string& key) const;
@@ -68,7 +78,7 @@ private:
         std::size_t end;    // one past the section's last line
     };
     std::optional<SectionRange> FindSection(const std::string& section) const;
-    std::optional<std::size_t> FindKey(const SectionRange& range, const std::string& key) const;
+    std::optional<std::size_t> FindKey(const SectionRange& range, std::string_view key) const;
 
     std::vector<std::string> lines_; // without line ends
 };

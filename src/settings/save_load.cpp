@@ -1,32 +1,25 @@
 #include "settings/save_load.h"
 
-#include "catalogue/webcam_table.h"
+#include "catalogue/wallpaper_layouts.h"
+#include "catalogue/webcam_catalogue.h"
 #include "settings/ini_file.h"
 #include "settings/ini_integer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace orvenda {
 
 namespace {
 
-// "1" for layout 1's slot, "4_1".."4_4", "9_1".."9_9" for the other elements.
-std::string SlotSuffix(int element) {
-    if (element == 0)
-        return "1";
-    if (element <= 4)
-        return "4_" + std::to_string(element);
-    return "9_" + std::to_string(element - 4);
-}
-
 std::array<std::string, kSettingsKeyCount> MakeKeyNames() {
     std::array<std::string, kSettingsKeyCount> names;
     std::size_t n = 0;
     names[n++] = "CurrentFrames";
     for (int e = 0; e < SlotElementCount; ++e)
-        names[n++] = "WebIndex" + SlotSuffix(e);
+        names[n++] = "WebIndex" + SlotKeySuffix(e);
     for (int e = 0; e < SlotElementCount; ++e)
-        names[n++] = "WebCat" + SlotSuffix(e);
+        names[n++] = "WebCat" + SlotKeySuffix(e);
     names[n++] = "RefreshTime";
     names[n++] = "StartUp";
     return names;
@@ -35,7 +28,6 @@ std::array<std::string, kSettingsKeyCount> MakeKeyNames() {
 constexpr std::int32_t kDefaultFrames = 4;
 constexpr std::int32_t kDefaultWebcam = 0;
 constexpr std::int32_t kDefaultCategoryId = 1;
-constexpr std::int32_t kDefaultRefreshTime = 10;
 constexpr bool kDefaultStartUp = true;
 
 } // namespace
@@ -49,57 +41,105 @@ std::string SettingsFilePath(const Settings& settings) {
     return SettingsFilePath(settings.DataFolder);
 }
 
-void LoadSettings(Settings& settings) {
-    const IniDocument ini = IniDocument::Read(SettingsFilePath(settings));
-    auto readInt = [&](const std::string& key, std::int32_t def) {
+std::vector<std::string> LoadSettings(Settings& settings) {
+    const std::string file = SettingsFilePath(settings);
+    std::vector<std::string> warnings;
+    std::string problem;
+    const IniDocument ini = IniDocument::Read(file, &problem);
+    if (!problem.empty())
+        warnings.push_back(file + " " + problem +
+                           ": the settings start from their defaults, and the file is left as "
+                           "it is until they are saved");
+    // A number that means nothing here gives the default, and the user is told.
+    auto readInt = [&](const std::string& key, std::int32_t def, auto&& valid) {
         const auto text = ini.Get(kSettingsSection, key);
-        return text ? ParseIniInteger(*text, def) : def;
+        const std::int32_t value = text ? ParseIniInteger(*text, def) : def;
+        if (valid(value))
+            return value;
+        warnings.push_back(file + ": " + key + "=" + std::to_string(value) + " is out of range; " +
+                           std::to_string(def) + " is used instead");
+        return def;
     };
 
-    settings.Layout = readInt("CurrentFrames", kDefaultFrames);
-    for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t index = readInt("WebIndex" + SlotSuffix(e), kDefaultWebcam);
+    settings.Layout = readInt("CurrentFrames", kDefaultFrames,
+                              [](std::int32_t v) { return FindLayout(v) != nullptr; });
+    for (int e = 0; e < SlotElementCount; ++e)
         settings.SlotWebcam[static_cast<std::size_t>(e)] =
-            (index >= 0 && index < WebcamCount) ? index : 0;
-    }
+            readInt("WebIndex" + SlotKeySuffix(e), kDefaultWebcam,
+                    [](std::int32_t v) { return v >= 0 && v <= kMaxWebcamRow; });
     for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t id = readInt("WebCat" + SlotSuffix(e), kDefaultCategoryId);
+        const std::int32_t id = readInt("WebCat" + SlotKeySuffix(e), kDefaultCategoryId,
+                                        [](std::int32_t v) { return v >= 1 && v <= 16; });
         settings.SlotCategory[static_cast<std::size_t>(e)] =
             static_cast<std::uint8_t>(CategoryFromId(id));
     }
-    settings.RefreshTime = readInt("RefreshTime", kDefaultRefreshTime);
+    settings.RefreshTime = readInt("RefreshTime", kUnreadRefreshChoice,
+                                   [](std::int32_t v) { return RefreshIntervalMs(v) != 0; });
     const auto startUp = ini.Get(kSettingsSection, "StartUp");
     settings.StartUp = startUp ? ParseIniBool(*startUp, kDefaultStartUp) : kDefaultStartUp;
+    return warnings;
 }
 
-void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
+void WriteSettingsFile(const Settings& settings) {
     const std::string file = SettingsFilePath(settings);
-    IniDocument ini = IniDocument::ReadForUpdate(file);
+    // A file refused when the settings were read (too large, not a file) is replaced now.
+    IniDocument ini = IniDocument::ReadForUpdate(file, true);
     ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Layout));
     for (int e = 0; e < SlotElementCount; ++e)
-        ini.Set(kSettingsSection, "WebIndex" + SlotSuffix(e),
+        ini.Set(kSettingsSection, "WebIndex" + SlotKeySuffix(e),
                 std::to_string(settings.SlotWebcam[static_cast<std::size_t>(e)]));
     for (int e = 0; e < SlotElementCount; ++e)
-        ini.Set(kSettingsSection, "WebCat" + SlotSuffix(e),
+        ini.Set(kSettingsSection, "WebCat" + SlotKeySuffix(e),
                 std::to_string(CategoryToId(settings.SlotCategory[static_cast<std::size_t>(e)])));
     ini.Set(kSettingsSection, "RefreshTime", std::to_string(settings.RefreshTime));
     ini.Set(kSettingsSection, "StartUp", settings.StartUp ? "1" : "0");
     ini.Save(file);
+}
 
+void SaveSettings(const Settings& settings, const AutostartEntry& autostart) {
+    WriteSettingsFile(settings);
     UpdateAutostartEntry(autostart, settings.StartUp);
 }
 
-void LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
+namespace {
+
+// LoadSettings when the file exists, its warnings added to warnings; otherwise the first-run
+// defaults (keeping DataFolder), and false.
+bool LoadExisting(Settings& settings, std::vector<std::string>& warnings) {
     std::error_code ec;
     const auto status = std::filesystem::status(SettingsFilePath(settings), ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-        LoadSettings(settings);
-        return;
+        warnings = LoadSettings(settings);
+        return true;
     }
     const std::string dataFolder = settings.DataFolder;
     settings = FirstRunDefaults();
     settings.DataFolder = dataFolder;
-    SaveSettings(settings, autostart);
+    return false;
+}
+
+} // namespace
+
+std::vector<std::string> LoadOrCreateSettings(Settings& settings, const AutostartEntry& autostart) {
+    std::vector<std::string> warnings;
+    if (!LoadExisting(settings, warnings))
+        SaveSettings(settings, autostart);
+    return warnings;
+}
+
+std::vector<std::string> LoadOrCreateSettingsWithoutAutostart(Settings& settings) {
+    std::vector<std::string> warnings;
+    if (LoadExisting(settings, warnings))
+        return warnings;
+    settings.StartUp = false;
+    WriteSettingsFile(settings);
+    return warnings;
+}
+
+void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue) {
+    for (std::int32_t& index : settings.SlotWebcam)
+        if (!catalogue.Has(index))
+            index = 0;
 }
 
 } // namespace orvenda

@@ -1,5 +1,6 @@
 #include "ui/options_window.h"
 
+#include "catalogue/webcam_health.h"
 #include "catalogue/webcam_step.h"
 #include "catalogue/webcam_table.h"
 #include "controls/loader_animation.h"
@@ -8,29 +9,33 @@
 #include "controls/picture_switch.h"
 #include "engine/refresh_engine.h"
 #include "platform/data_files.h"
+#include "platform/file_io.h"
 #include "settings/settings.h"
 #include "ui/preview_layout.h"
 #include "ui/webcam_menus.h"
+#include "wallpaper/jpeg_limits.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionFocusRect>
 #include <QToolButton>
 #include <QToolTip>
-
-#include <cstring>
+#include <QWindow>
 
 namespace orvenda {
 
 namespace {
 
-constexpr const char* kJpegError61 = "JPEG error #61";
+Q_LOGGING_CATEGORY(lcWindow, "orvenda.window", QtWarningMsg)
 
 // DejaVu Sans stands in for Verdana (the same design family, close metrics) and for the
 // dialog font; sizes are character heights in pixels.
@@ -46,9 +51,6 @@ const QColor kCaptionColour(0x73, 0x7A, 0x87);
 const QColor kShadowColour(0x49, 0x49, 0x49);
 const QColor kLineColour(0x62, 0x62, 0x62);
 
-constexpr int kLayouts[3] = {1, 4, 9};
-constexpr int kRefreshTimes[4] = {1, 3, 10, 30};
-
 // An embedded picture at the density of the screen (its "@2x" variant above a ratio of 1); a
 // missing one would be a build fault, so it is reported.
 QPixmap Resource(const char* name, qreal devicePixelRatio) {
@@ -56,7 +58,7 @@ QPixmap Resource(const char* name, qreal devicePixelRatio) {
     const QString chosen = PictureWidget::DensityVariant(path, devicePixelRatio);
     QPixmap pixmap(chosen);
     if (pixmap.isNull())
-        qWarning("embedded picture %s is missing", name);
+        qCWarning(lcWindow, "embedded picture %s is missing", name);
     else if (chosen != path)
         pixmap.setDevicePixelRatio(2);
     return pixmap;
@@ -76,10 +78,10 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 }
 
 // A transparent label that takes the size of its text.
-QLabel* AddLabel(QWidget* parent, const char* name, QPoint at, const QString& text, QFont font,
+QLabel* AddLabel(QWidget* parent, const QString& name, QPoint at, const QString& text, QFont font,
                  const QColor* colour = nullptr) {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
+    label->setObjectName(name);
     label->setFont(font);
     if (colour)
         SetTextColour(label, *colour);
@@ -105,11 +107,11 @@ QLabel* AddPicture(QWidget* parent, const char* name, QPoint at, const QPixmap& 
     return image;
 }
 
-template <class T> T* At(const std::array<T*, 10>& entries, int slot) {
-    return slot >= 1 && slot <= 9 ? entries[slot] : nullptr;
+template <class T> T* At(const OptionsWindow::SlotArray<T>& entries, int slot) {
+    return slot >= 1 && slot <= kMaxSlotCount ? entries[std::size_t(slot)] : nullptr;
 }
 
-template <class T> void DestroyAll(std::array<T*, 10>& entries) {
+template <class T> void DestroyAll(OptionsWindow::SlotArray<T>& entries) {
     for (T*& entry : entries) {
         delete entry;
         entry = nullptr;
@@ -123,12 +125,29 @@ void SlotPicture::SetPicture(const QPixmap& picture) {
     update();
 }
 
-void SlotPicture::paintEvent(QPaintEvent*) {
-    if (picture_.isNull())
+// The style's focus frame around a control that opens a menu from the keyboard.
+static void PaintFocusFrame(QWidget* control, QPainter& painter) {
+    if (!control->hasFocus())
         return;
+    QStyleOptionFocusRect option;
+    option.initFrom(control);
+    option.rect = control->rect();
+    control->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, control);
+}
+
+void SlotPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), picture_); // stretched, aspect ratio not kept
+    if (!picture_.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture_); // stretched, aspect ratio not kept
+    }
+    PaintFocusFrame(this, painter);
+}
+
+void CategoryLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    PaintFocusFrame(this, painter);
 }
 
 void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {
@@ -136,11 +155,13 @@ void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {
         Q_EMIT Clicked();
 }
 
-OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links)
+OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogue,
+                             const WebcamHealth& health, QWidget* parent, WebLinks links)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      settings_(settings), links_(std::move(links)) {
+      settings_(settings), catalogue_(catalogue), health_(health), links_(std::move(links)),
+      errors_(this, settings.DataFolder) {
     setObjectName(QStringLiteral("optionsWindow"));
     setWindowTitle(QStringLiteral("Orvenda " ORVENDA_VERSION));
     setFixedSize(784, 512);
@@ -151,9 +172,8 @@ OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         move(396, 256);
 
-    framePicture1_ = Resource("FRAME1", devicePixelRatioF());
-    framePicture4_ = Resource("FRAME4", devicePixelRatioF());
-    framePicture9_ = Resource("FRAME9", devicePixelRatioF());
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        framePictures_[i] = Resource(kWallpaperLayouts[i].framePicture, devicePixelRatioF());
     placeholder_ = Resource("WEB", devicePixelRatioF());
     leftArrow_ = Resource("ARROWLEFT", devicePixelRatioF());
     rightArrow_ = Resource("ARROWRIGHT", devicePixelRatioF());
@@ -167,10 +187,6 @@ OptionsWindow::OptionsWindow(Settings& settings, QWidget* parent, WebLinks links
     // Background 630 wide on a 623-wide panel: its right edge is cut, never stretched.
     previewBackground_ = AddPicture(previewPanel_, "previewBackground", {0, 0},
                                     Resource("BACKGROUND", devicePixelRatioF()));
-
-    refreshTimer_.setInterval(1000);
-    connect(&refreshTimer_, &QTimer::timeout, this, &OptionsWindow::RefreshTimerTick);
-    refreshTimer_.start();
 }
 
 OptionsWindow::~OptionsWindow() = default;
@@ -189,47 +205,46 @@ void OptionsWindow::BuildLeftPanel() {
 
     AddLabel(optionsPanel_, "layoutCaption", {8, 40}, QStringLiteral("Number of pictures"),
              UiFont(13, true), &kCaptionColour);
-    const char* layoutNames[3] = {"layout1Radio", "layout4Radio", "layout9Radio"};
-    const char* layoutLabels[3] = {"layout1Label", "layout4Label", "layout9Label"};
-    for (int i = 0; i < 3; ++i) {
-        const int layout = kLayouts[i];
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i) {
+        const int layout = kWallpaperLayouts[i].id;
+        const int left = 56 * int(i);
         auto* radio = new PictureRadio(optionsPanel_);
-        radio->setObjectName(QLatin1String(layoutNames[i]));
-        radio->move(56 * i, 56);
+        radio->setObjectName(QStringLiteral("layout%1Radio").arg(layout));
+        radio->move(left, 56);
         radio->setAccessibleName(layout == 1 ? QStringLiteral("1 picture")
                                              : QStringLiteral("%1 pictures").arg(layout));
         connect(radio, &PictureRadio::Clicked, this, [this, layout] { LayoutClick(layout); });
         layoutRadios_[i] = radio;
-        AddLabel(optionsPanel_, layoutLabels[i], {20 + 56 * i, 97}, QString::number(layout),
-                 UiFont(13));
+        AddLabel(optionsPanel_, QStringLiteral("layout%1Label").arg(layout), {20 + left, 97},
+                 QString::number(layout), UiFont(13));
     }
 
     AddLabel(optionsPanel_, "refreshCaption", {8, 144}, QStringLiteral("Refresh time"),
              UiFont(13, true), &kCaptionColour);
+    // Where each refresh choice of kRefreshChoices sits, in its order.
     const struct {
         const char* radio;
         int left;
         const char* label;
         int labelLeft;
-        const char* text;
-        const char* spoken;
-    } refresh[4] = {
-        {"refresh10sRadio", 0, "refresh10sLabel", 2, "10sec", "Refresh every 10 seconds"},
-        {"refresh1minRadio", 37, "refresh1minLabel", 46, "1min", "Refresh every minute"},
-        {"refresh3minRadio", 74, "refresh3minLabel", 84, "3min", "Refresh every 3 minutes"},
-        {"refresh10minRadio", 111, "refresh10minLabel", 121, "10min", "Refresh every 10 minutes"},
+    } refresh[] = {
+        {"refresh10sRadio", 0, "refresh10sLabel", 2},
+        {"refresh1minRadio", 37, "refresh1minLabel", 46},
+        {"refresh3minRadio", 74, "refresh3minLabel", 84},
+        {"refresh10minRadio", 111, "refresh10minLabel", 121},
     };
-    for (int i = 0; i < 4; ++i) {
-        const int refreshTime = kRefreshTimes[i];
+    static_assert(std::size(refresh) == kRefreshChoices.size());
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i) {
+        const int refreshTime = kRefreshChoices[i].value;
         auto* radio = new PictureRadio(optionsPanel_);
         radio->setObjectName(QLatin1String(refresh[i].radio));
         radio->move(refresh[i].left, 160);
-        radio->setAccessibleName(QLatin1String(refresh[i].spoken));
+        radio->setAccessibleName(QLatin1String(kRefreshChoices[i].spokenName));
         connect(radio, &PictureRadio::Clicked, this,
                 [this, refreshTime] { RefreshClick(refreshTime); });
         refreshRadios_[i] = radio;
-        AddLabel(optionsPanel_, refresh[i].label, {refresh[i].labelLeft, 201},
-                 QLatin1String(refresh[i].text), UiFont(11));
+        AddLabel(optionsPanel_, QLatin1String(refresh[i].label), {refresh[i].labelLeft, 201},
+                 QLatin1String(kRefreshChoices[i].label), UiFont(11));
     }
 
     AddLabel(optionsPanel_, "startupCaption", {8, 248}, QStringLiteral("Run on startup"),
@@ -276,15 +291,15 @@ void OptionsWindow::BuildBottomBar() {
 }
 
 PictureRadio* OptionsWindow::LayoutRadio(int layout) const {
-    for (int i = 0; i < 3; ++i)
-        if (kLayouts[i] == layout)
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        if (kWallpaperLayouts[i].id == layout)
             return layoutRadios_[i];
     return nullptr;
 }
 
 PictureRadio* OptionsWindow::RefreshRadio(int refreshTime) const {
-    for (int i = 0; i < 4; ++i)
-        if (kRefreshTimes[i] == refreshTime)
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        if (kRefreshChoices[i].value == refreshTime)
             return refreshRadios_[i];
     return nullptr;
 }
@@ -294,20 +309,22 @@ void OptionsWindow::SetStartHidden(bool hide) {
 }
 
 void OptionsWindow::HandleException(const std::exception& e) {
-    if (std::strcmp(e.what(), kJpegError61) == 0)
-        previewPanel_->update();
+    errors_.Report(e);
 }
 
-void OptionsWindow::RefreshTimerTick() {
-    if (onTick_)
-        onTick_();
+void OptionsWindow::Reporting(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        HandleException(e);
+    }
 }
 
 void OptionsWindow::ApplySettingsToWindow() {
-    for (int i = 0; i < 3; ++i)
-        layoutRadios_[i]->SetChecked(kLayouts[i] == settings_.Layout);
-    for (int i = 0; i < 4; ++i)
-        refreshRadios_[i]->SetChecked(kRefreshTimes[i] == settings_.RefreshTime);
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == settings_.Layout);
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == settings_.RefreshTime);
     startupSwitch_->SetChecked(settings_.StartUp);
     if (SlotCountOf(settings_.Layout) > 0)
         ShowLayoutPreview(settings_.Layout);
@@ -326,10 +343,11 @@ void OptionsWindow::ClearPreview() {
 }
 
 void OptionsWindow::BuildPreview(int layout) {
-    const int count = SlotCountOf(layout);
-    const QPixmap& frame = layout == 1   ? framePicture1_
-                           : layout == 4 ? framePicture4_
-                                         : framePicture9_;
+    const WallpaperLayout* row = FindLayout(layout);
+    if (!row)
+        return;
+    const int count = row->SlotCount();
+    const QPixmap& frame = framePictures_[std::size_t(row - kWallpaperLayouts.data())];
     // Created bottom to top: frames, pictures, category labels, captions, arrows.
     for (int k = 1; k <= count; ++k) {
         auto* label = new QLabel(previewPanel_);
@@ -343,7 +361,7 @@ void OptionsWindow::BuildPreview(int layout) {
         picture->setProperty(TagProperty, k);
         picture->setGeometry(PreviewGeometry(layout, k).picture);
         picture->SetPicture(placeholder_);
-        if (layout == 1)
+        if (PreviewShowsHandCursor(layout))
             picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(this); // tooltip
         if (menus_)
@@ -352,9 +370,12 @@ void OptionsWindow::BuildPreview(int layout) {
         slotPictures_[k] = picture;
     }
     for (int k = 1; k <= count; ++k) {
-        auto* label =
-            AddLabel(previewPanel_, "SlotCategoryLabel", PreviewGeometry(layout, k).category,
-                     QStringLiteral("All category"), UiFont(11, true), &kCaptionColour);
+        auto* label = new CategoryLabel(QStringLiteral("All category"), previewPanel_);
+        label->setObjectName(QStringLiteral("SlotCategoryLabel"));
+        label->setFont(UiFont(11, true));
+        SetTextColour(label, kCaptionColour);
+        label->move(PreviewGeometry(layout, k).category);
+        label->adjustSize();
         label->setProperty(TagProperty, k);
         label->setCursor(Qt::PointingHandCursor);
         if (menus_)
@@ -391,6 +412,17 @@ void OptionsWindow::BuildPreview(int layout) {
             (next ? slotNextButtons_ : slotPrevButtons_)[k] = arrow;
         }
     }
+    // The keyboard goes through the slots one by one: picture, category, arrows.
+    QWidget* before = nullptr;
+    for (int k = 1; k <= count; ++k)
+        for (QWidget* control : {static_cast<QWidget*>(slotPictures_[k]),
+                                 static_cast<QWidget*>(slotCategoryLabels_[k]),
+                                 static_cast<QWidget*>(slotPrevButtons_[k]),
+                                 static_cast<QWidget*>(slotNextButtons_[k])}) {
+            if (before)
+                setTabOrder(before, control);
+            before = control;
+        }
 }
 
 void OptionsWindow::ShowLayoutPreview(int layout) {
@@ -401,11 +433,15 @@ void OptionsWindow::ShowLayoutPreview(int layout) {
         const int element = SlotElement(layout, k);
         SetCategoryCaption(
             k, QString::fromStdString(CategoryCaption(settings_.SlotCategory[element])));
-        SetWebcamCaption(k, QString::fromStdString(WebcamCaption(settings_.SlotWebcam[element])));
+        SetWebcamCaption(k,
+                         QString::fromStdString(catalogue_.Caption(settings_.SlotWebcam[element])));
     }
 }
 
 void OptionsWindow::SetWebcamCaption(int slot, const QString& caption) {
+    // Every layout names the slot's webcam on its picture; layout 9 has no caption label.
+    if (SlotPicture* picture = At(slotPictures_, slot))
+        picture->setAccessibleName(caption);
     QLabel* label = At(slotCaptionLabels_, slot);
     if (!label)
         return;
@@ -464,8 +500,8 @@ void OptionsWindow::FormHide() {
 // ---- Handlers ----
 
 void OptionsWindow::LayoutClick(int layout) {
-    for (int i = 0; i < 3; ++i)
-        layoutRadios_[i]->SetChecked(kLayouts[i] == layout);
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == layout);
     settings_.Layout = layout;
     ShowLayoutPreview(layout);
     LoadPreviewPictures();
@@ -476,8 +512,8 @@ void OptionsWindow::LayoutClick(int layout) {
 }
 
 void OptionsWindow::RefreshClick(int refreshTime) {
-    for (int i = 0; i < 4; ++i)
-        refreshRadios_[i]->SetChecked(kRefreshTimes[i] == refreshTime);
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == refreshTime);
     settings_.RefreshTime = refreshTime;
 }
 
@@ -487,10 +523,13 @@ void OptionsWindow::StartupClick() {
 
 void OptionsWindow::OkClick() {
     hide();
+    // The choices are kept at once: a crash, a kill or a power cut later loses none of them.
+    if (hooks_.SaveSettings)
+        Reporting(hooks_.SaveSettings);
     // The user asked for it: the wallpaper is set again even if nothing changed, which also
     // brings it back after another program replaced it.
     if (hooks_.ComposeWallpaper)
-        hooks_.ComposeWallpaper(settings_.Layout, true);
+        Reporting([this] { hooks_.ComposeWallpaper(settings_.Layout, true); });
 }
 
 void OptionsWindow::SlotPrevClick(int slot) {
@@ -507,11 +546,12 @@ void OptionsWindow::StepSlot(int slot, bool next) {
         return;
     // Enabled again by the completion of the slot's download.
     SetSlotArrowsEnabled(slot, false);
-    const int index = StepWebcam(settings_.SlotWebcam[element], settings_.SlotCategory[element],
-                                 next ? StepDirection::Next : StepDirection::Previous);
+    // Cameras that have given no picture for long are passed over.
+    const int index = StepWebcam(
+        catalogue_, settings_.SlotWebcam[element], settings_.SlotCategory[element],
+        next ? StepDirection::Next : StepDirection::Previous, health_.MarkedRows(catalogue_));
     settings_.SlotWebcam[element] = index;
-    if (settings_.Layout == 1)
-        SetWebcamCaption(1, QString::fromStdString(WebcamCaption(index)));
+    SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(index)));
     // Also when the category holds no row and the index stayed: the download ends the step
     // and enables the arrows again.
     if (hooks_.DownloadSlot)
@@ -537,7 +577,11 @@ QString OptionsWindow::SlotToolTip(int slot) const {
     if (element < 0)
         return {};
     QStringList lines;
-    lines << QString::fromStdString(WebcamCaption(SafeWebcamIndex(settings_.SlotWebcam[element])));
+    const WebcamRecord& row =
+        catalogue_.Row(SafeWebcamIndex(catalogue_, settings_.SlotWebcam[element]));
+    lines << QString::fromStdString(CaptionOf(row));
+    if (!row.Operator.empty())
+        lines << QStringLiteral("Picture by %1").arg(QString::fromStdString(row.Operator));
     // A downloaded picture keeps the time it was written: when it was last downloaded.
     const QFileInfo cached(
         QString::fromStdString(SlotPictureFile(settings_.DataFolder, layout, slot)));
@@ -550,6 +594,11 @@ QString OptionsWindow::SlotToolTip(int slot) const {
     if (status && status->LastFailed)
         lines << QStringLiteral("Latest download failed: %1")
                      .arg(QString::fromStdString(status->Failure));
+    if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
+        QString mark = QString::fromStdString(NoPictureSinceText(*since));
+        mark[0] = mark[0].toUpper();
+        lines << mark;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -567,6 +616,15 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- RefreshView ----
 
+bool OptionsWindow::IsWindowOnScreen() const {
+    // Minimised (the only way out of sight without a tray host), or not exposed: unmapped by
+    // the window manager, as on another desktop.
+    if (!isVisible() || isMinimized())
+        return false;
+    const QWindow* handle = windowHandle();
+    return !handle || handle->isExposed();
+}
+
 void OptionsWindow::ShowSlotLoader(int slot) {
     SlotPicture* picture = At(slotPictures_, slot);
     if (!picture)
@@ -580,7 +638,7 @@ void OptionsWindow::ShowSlotLoader(int slot) {
 }
 
 void OptionsWindow::FreeSlotLoader(int slot) {
-    if (slot >= 1 && slot <= 9) {
+    if (slot >= 1 && slot <= kMaxSlotCount) {
         delete slotLoaders_[slot];
         slotLoaders_[slot] = nullptr;
     }
@@ -604,7 +662,17 @@ bool OptionsWindow::LoadSlotPicture(int slot, const std::string& file) {
     // Decoded straight to the box's device pixels: libjpeg's scaled decoding does most of
     // the reduction, so a 4K picture never exists in memory at full size.
     const qreal ratio = picture->devicePixelRatioF();
-    QImageReader reader(QString::fromStdString(file), "jpeg");
+    // Only a regular file is opened (a FIFO would hang the window), and a picture larger than
+    // the composer decodes is refused from its header, as it is there.
+    const RegularFile cached = OpenRegularFile(file);
+    QFile device;
+    if (!cached.fd ||
+        !device.open(cached.fd.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return false;
+    QImageReader reader(&device, "jpeg");
+    const QSize size = reader.size();
+    if (!size.isValid() || JpegLimits::TooLarge(size.width(), size.height()))
+        return false;
     reader.setScaledSize(picture->size() * ratio);
     QImage image = reader.read();
     if (image.isNull())

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "catalogue/wallpaper_layouts.h"
 #include "engine/refresh_ports.h"
+#include "settings/refresh_choices.h"
 #include "ui/web_links.h"
+#include "ui/window_errors.h"
 
 #include <QLabel>
 #include <QPixmap>
-#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -16,6 +18,8 @@ class QToolButton;
 
 namespace orvenda {
 
+class WebcamCatalogue;
+class WebcamHealth;
 struct Settings;
 struct SlotStatus;
 class PictureButton;
@@ -25,7 +29,8 @@ class PictureSwitch;
 class WebcamMenus;
 struct WebcamMenuHooks;
 
-// A slot's picture in the preview: whatever it holds, stretched to its box.
+// A slot's picture in the preview: whatever it holds, stretched to its box, with the focus
+// frame while it has the focus (it opens the webcam menu, also from the keyboard).
 class SlotPicture : public QWidget {
     Q_OBJECT
 public:
@@ -38,6 +43,17 @@ protected:
 
 private:
     QPixmap picture_;
+};
+
+// A slot's category caption; it opens the category menu, also from the keyboard, and shows
+// the focus.
+class CategoryLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A picture that acts on a left click (the home page and Like links).
@@ -60,6 +76,8 @@ struct WindowHooks {
     std::function<void(int layout, bool always)> ComposeWallpaper;
     // What the latest download of a slot did, or null when unknown.
     std::function<const SlotStatus*(int layout, int slot)> StatusOf;
+    // Writes the settings file and the autostart entry; throws when it cannot.
+    std::function<void()> SaveSettings;
 };
 
 // The options window: the option controls at the left, the preview of the current layout at
@@ -67,11 +85,12 @@ struct WindowHooks {
 class OptionsWindow final : public QWidget, public RefreshView {
     Q_OBJECT
 public:
-    // Preview arrays are indexed by slot number 1..9; entry 0 stays empty.
-    template <class T> using SlotArray = std::array<T*, 10>;
+    // Preview arrays are indexed by slot number 1..kMaxSlotCount; entry 0 stays empty.
+    template <class T> using SlotArray = std::array<T*, kMaxSlotCount + 1>;
 
-    explicit OptionsWindow(Settings& settings, QWidget* parent = nullptr,
-                           WebLinks links = BuiltWebLinks());
+    // catalogue and health must outlive the window.
+    OptionsWindow(Settings& settings, const WebcamCatalogue& catalogue, const WebcamHealth& health,
+                  QWidget* parent = nullptr, WebLinks links = BuiltWebLinks());
     ~OptionsWindow() override;
 
     void SetHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
@@ -82,13 +101,10 @@ public:
     void SetStartHidden(bool hide);
     bool ShowsAtStart() const { return showsAtStart_; }
 
-    // The top-level handler for exceptions that escape event handlers: dropped, except that
-    // the picture decoder's error 61 repaints the preview.
+    // The top-level handler for exceptions that escape event handlers: each is logged, and
+    // one the user can act on is shown once (WindowErrors).
     void HandleException(const std::exception& e);
-
-    // Called every second by RefreshTimer.
-    void SetTimerHandler(std::function<void()> onTick) { onTick_ = std::move(onTick); }
-    QTimer& RefreshTimer() { return refreshTimer_; }
+    const WindowErrors& Errors() const { return errors_; }
 
     // Shows Settings in the option controls and builds the preview of its layout; once at
     // start-up. Loads no pictures, starts no download.
@@ -98,7 +114,8 @@ public:
     // The layout the preview was last built for; 0 before the first build.
     int PreviewLayout() const { return previewLayout_; }
 
-    // Captions written by the menus.
+    // Captions written by the menus and the arrows. The webcam caption also names the slot's
+    // picture (its accessible name), in every layout.
     void SetWebcamCaption(int slot, const QString& caption);
     void SetCategoryCaption(int slot, const QString& caption);
     // Points the menus' caption hooks at this window's caption labels.
@@ -114,11 +131,13 @@ public:
     void HomePageClick();
     void LikeClick();
 
-    // The slot picture's tooltip: webcam, time of the cached picture, latest failure.
+    // The slot picture's tooltip: webcam, its operator, time of the cached picture, latest
+    // failure, and since when it has given no picture while it is marked.
     QString SlotToolTip(int slot) const;
 
     // RefreshView
     bool IsWindowVisible() const override { return isVisible(); }
+    bool IsWindowOnScreen() const override;
     void ShowSlotLoader(int slot) override;
     void FreeSlotLoader(int slot) override;
     void SetSlotArrowsEnabled(int slot, bool enabled) override;
@@ -160,9 +179,12 @@ private:
     void FormShow();
     void FormHide();
     void StepSlot(int slot, bool next);
-    void RefreshTimerTick();
+    // Runs step; an exception it throws goes to HandleException.
+    void Reporting(const std::function<void()>& step);
 
     Settings& settings_;
+    const WebcamCatalogue& catalogue_;
+    const WebcamHealth& health_;
     WebLinks links_;
     WindowHooks hooks_;
     WebcamMenus* menus_ = nullptr;
@@ -171,15 +193,16 @@ private:
     QWidget* bottomBar_ = nullptr;
     QFrame* previewPanel_ = nullptr;
     QLabel* previewBackground_ = nullptr;
-    std::array<PictureRadio*, 3> layoutRadios_{};  // 1, 4, 9
-    std::array<PictureRadio*, 4> refreshRadios_{}; // 1, 3, 10, 30
+    std::array<PictureRadio*, kWallpaperLayouts.size()> layoutRadios_{}; // in table order
+    std::array<PictureRadio*, kRefreshChoices.size()> refreshRadios_{};  // in table order
     PictureSwitch* startupSwitch_ = nullptr;
     PictureButton* okButton_ = nullptr;
     LinkPicture* homePageLink_ = nullptr;
     LinkPicture* likeLink_ = nullptr;
 
     // Pictures only the code uses (frames, placeholder, arrow glyphs).
-    QPixmap framePicture1_, framePicture4_, framePicture9_, placeholder_, leftArrow_, rightArrow_;
+    std::array<QPixmap, kWallpaperLayouts.size()> framePictures_; // in table order
+    QPixmap placeholder_, leftArrow_, rightArrow_;
 
     SlotArray<QLabel> slotFrames_{};
     SlotArray<SlotPicture> slotPictures_{};
@@ -190,8 +213,7 @@ private:
     SlotArray<LoaderAnimation> slotLoaders_{};
     int previewLayout_ = 0;
 
-    QTimer refreshTimer_;
-    std::function<void()> onTick_;
+    WindowErrors errors_;
     bool showsAtStart_ = true;
 };
 

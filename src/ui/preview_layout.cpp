@@ -1,6 +1,6 @@
 #include "ui/preview_layout.h"
 
-#include "platform/data_files.h"
+#include "catalogue/wallpaper_layouts.h"
 
 #include <array>
 
@@ -15,10 +15,13 @@ struct Placement {
     QSize size; // 0 where the control sizes itself
 };
 
+// The preview of one layout; its columns are the layout's cells per side.
 struct LayoutTable {
-    int columns;
+    int id;
     Placement frame, picture, category, caption, previous, next;
-    QPoint loaderOffset; // from the picture's top left
+    QPoint loaderOffset;  // from the picture's top left
+    int captionPixelSize; // 0 without captions
+    bool handCursor;      // the picture shows a pointing hand
 };
 
 // Layout 9's cells repeat at a fixed pitch.
@@ -29,43 +32,60 @@ constexpr std::array<int, 3> Pitch(int first, int step) {
 constexpr QSize kArrow(23, 18);
 constexpr QSize kAuto(0, 0);
 
-const LayoutTable kLayout1{1,
-                           {{10}, {11}, {605, 435}},
-                           {{21}, {22}, {582, 390}},
-                           {{25}, {420}, kAuto},
-                           {{130}, {420}, {400, 0}},
-                           {{557}, {418}, kArrow},
-                           {{581}, {418}, kArrow},
-                           {265, 170}};
+const LayoutTable kPreviews[] = {
+    {1,
+     {{10}, {11}, {605, 435}},
+     {{21}, {22}, {582, 390}},
+     {{25}, {420}, kAuto},
+     {{130}, {420}, {400, 0}},
+     {{557}, {418}, kArrow},
+     {{581}, {418}, kArrow},
+     {265, 170},
+     11,
+     true},
 
-// Column 1 lies 304 pixels right of column 0 for some controls and 305 for others, so the
-// table keeps both columns rather than a pitch.
-const LayoutTable kLayout4{2,
-                           {{13, 317}, {12, 232}, {295, 211}},
-                           {{22, 326}, {21, 241}, {277, 170}},
-                           {{23, 327}, {200, 420}, kAuto},
-                           {{110, 415}, {201, 421}, {135, 0}},
-                           {{250, 555}, {196, 416}, kArrow},
-                           {{274, 579}, {196, 416}, kArrow},
-                           {110, 60}};
+    // Column 1 lies 304 pixels right of column 0 for some controls and 305 for others, so the
+    // table keeps both columns rather than a pitch.
+    {4,
+     {{13, 317}, {12, 232}, {295, 211}},
+     {{22, 326}, {21, 241}, {277, 170}},
+     {{23, 327}, {200, 420}, kAuto},
+     {{110, 415}, {201, 421}, {135, 0}},
+     {{250, 555}, {196, 416}, kArrow},
+     {{274, 579}, {196, 416}, kArrow},
+     {110, 60},
+     9, // 7 points is 9 pixels at 96 dots per inch
+     false},
 
-const LayoutTable kLayout9{3,
-                           {Pitch(8, 204), Pitch(0, 150), {204, 151}},
-                           {Pitch(17, 204), Pitch(9, 150), {186, 114}},
-                           {Pitch(20, 204), Pitch(128, 150), kAuto},
-                           {{}, {}, kAuto}, // no captions
-                           {Pitch(156, 204), Pitch(124, 150), kArrow},
-                           {Pitch(180, 204), Pitch(124, 150), kArrow},
-                           {65, 30}};
+    {9,
+     {Pitch(8, 204), Pitch(0, 150), {204, 151}},
+     {Pitch(17, 204), Pitch(9, 150), {186, 114}},
+     {Pitch(20, 204), Pitch(128, 150), kAuto},
+     {{}, {}, kAuto}, // no captions
+     {Pitch(156, 204), Pitch(124, 150), kArrow},
+     {Pitch(180, 204), Pitch(124, 150), kArrow},
+     {65, 30},
+     0,
+     false},
+};
+
+const LayoutTable* PreviewOf(int layout) {
+    for (const LayoutTable& table : kPreviews)
+        if (table.id == layout)
+            return &table;
+    return nullptr;
+}
 
 } // namespace
 
 PreviewSlotGeometry PreviewGeometry(int layout, int slot) {
-    if (slot < 1 || slot > SlotCountOf(layout))
+    const WallpaperLayout* cells = FindLayout(layout);
+    const LayoutTable* table = PreviewOf(layout);
+    if (!cells || !table || slot < 1 || slot > cells->SlotCount())
         return {};
-    const LayoutTable& t = layout == 1 ? kLayout1 : layout == 4 ? kLayout4 : kLayout9;
-    const int column = (slot - 1) % t.columns;
-    const int row = (slot - 1) / t.columns;
+    const LayoutTable& t = *table;
+    const int column = (slot - 1) % cells->cellsPerSide;
+    const int row = (slot - 1) / cells->cellsPerSide;
     auto at = [&](const Placement& p) { return QRect(QPoint(p.left[column], p.top[row]), p.size); };
     PreviewSlotGeometry g;
     g.frame = at(t.frame);
@@ -80,8 +100,13 @@ PreviewSlotGeometry PreviewGeometry(int layout, int slot) {
 }
 
 int CaptionPixelSize(int layout) {
-    // 7 points in layout 4 is 9 pixels at 96 dots per inch.
-    return layout == 1 ? 11 : 9;
+    const LayoutTable* table = PreviewOf(layout);
+    return table ? table->captionPixelSize : 0;
+}
+
+bool PreviewShowsHandCursor(int layout) {
+    const LayoutTable* table = PreviewOf(layout);
+    return table && table->handCursor;
 }
 
 } // namespace orvenda

@@ -17,10 +17,15 @@ struct PreviewSlotGeometry {
     QPoint loader; // top left of the slot's loader
 };
 
-// The geometry of slot 1..n of layout 1, 4 or 9; an empty geometry for anything else.
+// The preview positions of each layout of kWallpaperLayouts. The geometry of slot 1..n of a
+// layout; an empty geometry for anything else.
 PreviewSlotGeometry PreviewGeometry(int layout, int slot);
 
-// Pixel height of the webcam caption's font in a layout with captions.
+// Pixel height of the webcam caption's font in a layout with captions; 0 without.
 int CaptionPixelSize(int layout);
+
+// Whether the slot pictures of a layout show a pointing hand (they open the webcam menu on a
+// left click as well).
+bool PreviewShowsHandCursor(int layout);
 
 } // namespace orvenda

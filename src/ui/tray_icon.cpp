@@ -20,6 +20,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(this) {
     trayMenu_.setObjectName(QStringLiteral("trayMenu"));
     showItem_ = trayMenu_.addAction(QStringLiteral("Show"));
     showItem_->setObjectName(QStringLiteral("showItem"));
+    refreshItem_ = trayMenu_.addAction(QStringLiteral("Refresh now"));
+    refreshItem_->setObjectName(QStringLiteral("refreshItem"));
     trayMenu_.addSeparator()->setObjectName(QStringLiteral("N1"));
     aboutItem_ = trayMenu_.addAction(QStringLiteral("About"));
     aboutItem_->setObjectName(QStringLiteral("aboutItem"));
@@ -30,6 +32,8 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(this) {
     // Queued: each of these ends in a modal box or a window, which must not start inside the
     // menu's or the tray's own event handling.
     connect(showItem_, &QAction::triggered, this, &TrayIcon::ShowRequested, Qt::QueuedConnection);
+    connect(refreshItem_, &QAction::triggered, this, &TrayIcon::RefreshRequested,
+            Qt::QueuedConnection);
     connect(aboutItem_, &QAction::triggered, this, &TrayIcon::AboutRequested, Qt::QueuedConnection);
     connect(closeItem_, &QAction::triggered, this, &TrayIcon::CloseRequested, Qt::QueuedConnection);
     connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::HandleTrayMessage);

@@ -10,10 +10,10 @@ class QAction;
 
 namespace orvenda {
 
-// The program's icon in the notification area, with its menu TrayMenu: "Show", a separator,
-// "About", "Close". Qt picks the kind of tray (StatusNotifierItem over D-Bus, or XEmbed), and
-// an XEmbed host that appears after the icon was added still receives it. The icon only
-// reports what the user asked for; the program decides what happens.
+// The program's icon in the notification area, with its menu TrayMenu: "Show", "Refresh now",
+// a separator, "About", "Close". Qt picks the kind of tray (StatusNotifierItem over D-Bus, or
+// XEmbed), and an XEmbed host that appears after the icon was added still receives it. The icon
+// only reports what the user asked for; the program decides what happens.
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +34,7 @@ public:
 
     QMenu* TrayMenu() { return &trayMenu_; }
     QAction* ShowItem() const { return showItem_; }
+    QAction* RefreshItem() const { return refreshItem_; }
     QAction* AboutItem() const { return aboutItem_; }
     QAction* CloseItem() const { return closeItem_; }
 
@@ -41,9 +42,10 @@ public:
     bool LastSeenHostAvailable() const { return hostAvailable_; }
 
 Q_SIGNALS:
-    void ShowRequested();  // a left click on the icon, or "Show"
-    void AboutRequested(); // "About"
-    void CloseRequested(); // "Close"
+    void ShowRequested();    // a left click on the icon, or "Show"
+    void RefreshRequested(); // "Refresh now"
+    void AboutRequested();   // "About"
+    void CloseRequested();   // "Close"
     // A tray host appeared or went away.
     void HostAvailabilityChanged(bool available);
 
@@ -54,6 +56,7 @@ private:
     QSystemTrayIcon icon_;
     QMenu trayMenu_;
     QAction* showItem_ = nullptr;
+    QAction* refreshItem_ = nullptr;
     QAction* aboutItem_ = nullptr;
     QAction* closeItem_ = nullptr;
     QElapsedTimer lastShowClick_;

@@ -1,11 +1,14 @@
 #include "ui/webcam_menus.h"
 
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_health.h"
+#include "ui/web_links.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QWidget>
 
@@ -13,24 +16,62 @@ namespace orvenda {
 
 namespace {
 
-// Opens a menu when a mouse button is released over a watched control.
+// The keys that open a focused control's menu: Space, Enter (either) and the menu key.
+bool IsMenuKey(const QKeyEvent& key) {
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Menu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Opens a menu when a mouse button is released over a watched control (at the cursor), or
+// when the control has the focus and one of the menu keys is pressed (under the control).
 class MenuOpener : public QObject {
 public:
-    MenuOpener(QObject* parent, std::function<void(QObject*)> open, bool swallowContextMenu)
+    using Open = std::function<void(QObject*, std::optional<QPoint>)>;
+    MenuOpener(QObject* parent, Open open, bool swallowContextMenu)
         : QObject(parent), open_(std::move(open)), swallowContextMenu_(swallowContextMenu) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            open_(watched);
-        } else if (event->type() == QEvent::ContextMenu && swallowContextMenu_) {
-            return true; // the release already opens the menu
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            open_(watched, std::nullopt);
+            return false;
+        case QEvent::KeyPress:
+            if (!IsMenuKey(*static_cast<QKeyEvent*>(event)))
+                return false;
+            open_(watched, UnderControl(watched));
+            return true;
+        case QEvent::ContextMenu:
+            // From the keyboard (where the window system turns a key into one): opened here.
+            // From the mouse: the release opens the menu.
+            if (static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+                open_(watched, UnderControl(watched));
+                return true;
+            }
+            return swallowContextMenu_;
+        default:
+            return false;
         }
-        return false;
     }
 
 private:
-    std::function<void(QObject*)> open_;
+    static std::optional<QPoint> UnderControl(QObject* watched) {
+        auto* control = qobject_cast<QWidget*>(watched);
+        if (!control)
+            return std::nullopt;
+        return control->mapToGlobal(QPoint(0, control->height()));
+    }
+
+    Open open_;
     bool swallowContextMenu_;
 };
 
@@ -54,9 +95,10 @@ constexpr Category kMenuOrder[CategoryCount] = {
 
 } // namespace
 
-WebcamMenus::WebcamMenus(Settings& settings, WebcamMenuHooks hooks, QWidget* window)
-    : QObject(window), settings_(settings), hooks_(std::move(hooks)),
-      webcamMenu_(new QMenu(window)), categoryMenu_(new QMenu(window)) {
+WebcamMenus::WebcamMenus(Settings& settings, const WebcamCatalogue& catalogue,
+                         const WebcamHealth& health, WebcamMenuHooks hooks, QWidget* window)
+    : QObject(window), settings_(settings), catalogue_(catalogue), health_(health),
+      hooks_(std::move(hooks)), webcamMenu_(new QMenu(window)), categoryMenu_(new QMenu(window)) {
     webcamMenu_->setObjectName(QStringLiteral("webcamMenu"));
     categoryMenu_->setObjectName(QStringLiteral("categoryMenu"));
     categoryGroup_ = new QActionGroup(categoryMenu_);
@@ -90,8 +132,9 @@ QAction* WebcamMenus::CategoryItem(int id) const {
 }
 
 int WebcamMenus::ElementFor(int slot) const {
-    if (settings_.Layout == 1) {
-        return SlotElement(1, 1);
+    // A one-picture layout has only its slot 1, whichever slot the menu was opened for.
+    if (SlotCountOf(settings_.Layout) == 1) {
+        return SlotElement(settings_.Layout, 1);
     }
     return SlotElement(settings_.Layout, slot);
 }
@@ -100,33 +143,37 @@ int WebcamMenus::TargetSlot(int slot) const {
     if (ElementFor(slot) < 0) {
         return 0;
     }
-    return settings_.Layout == 1 ? 1 : slot;
+    return SlotCountOf(settings_.Layout) == 1 ? 1 : slot;
 }
 
 void WebcamMenus::AttachWebcamMenu(QWidget* slotPicture) {
+    slotPicture->setFocusPolicy(Qt::StrongFocus);
     slotPicture->installEventFilter(new MenuOpener(
-        slotPicture, [this](QObject* s) { ShowWebcamMenu(s); }, false));
+        slotPicture, [this](QObject* s, std::optional<QPoint> at) { ShowWebcamMenu(s, at); },
+        false));
 }
 
 void WebcamMenus::AttachCategoryMenu(QWidget* categoryCaption) {
+    categoryCaption->setFocusPolicy(Qt::StrongFocus);
     categoryCaption->installEventFilter(new MenuOpener(
-        categoryCaption, [this](QObject* s) { ShowCategoryMenu(s); }, true));
+        categoryCaption, [this](QObject* s, std::optional<QPoint> at) { ShowCategoryMenu(s, at); },
+        true));
 }
 
-void WebcamMenus::Popup(QMenu& menu) {
+void WebcamMenus::Popup(QMenu& menu, std::optional<QPoint> at) {
     if (hooks_.Popup) {
         hooks_.Popup(menu);
     } else {
         // A Qt popup grabs the pointer and closes by itself when the user clicks elsewhere.
-        menu.popup(QCursor::pos());
+        menu.popup(at.value_or(QCursor::pos()));
     }
 }
 
-void WebcamMenus::ShowWebcamMenu(QObject* sender) {
-    ShowWebcamMenuFor(sender->property(TagProperty).toInt());
+void WebcamMenus::ShowWebcamMenu(QObject* sender, std::optional<QPoint> at) {
+    ShowWebcamMenuFor(sender->property(TagProperty).toInt(), at);
 }
 
-void WebcamMenus::ShowWebcamMenuFor(int slot) {
+void WebcamMenus::ShowWebcamMenuFor(int slot, std::optional<QPoint> at) {
     webcamMenuSlot_ = slot;
     BuildWebcamMenu();
     const int element = ElementFor(slot);
@@ -139,7 +186,7 @@ void WebcamMenus::ShowWebcamMenuFor(int slot) {
             }
         }
     }
-    Popup(*webcamMenu_);
+    Popup(*webcamMenu_, at);
 }
 
 void WebcamMenus::BuildWebcamMenu() {
@@ -149,17 +196,40 @@ void WebcamMenus::BuildWebcamMenu() {
     webcamGroup_->setExclusive(true);
     const int element = ElementFor(webcamMenuSlot_);
     const int category = element >= 0 ? settings_.SlotCategory[element] : 0;
-    for (int index = 0; index < WebcamCount; ++index) {
-        if (!WebcamInCategory(index, category)) {
+    for (const WebcamRecord& row : catalogue_.Rows()) {
+        if (!RowInCategory(row, category)) {
             continue;
         }
-        auto* item = new QAction(ItemText(WebcamCaption(index)), webcamMenu_);
-        item->setData(index);
+        std::string text = CaptionOf(row);
+        if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
+            text += " (" + NoPictureSinceText(*since) + ")";
+        }
+        auto* item = new QAction(ItemText(text), webcamMenu_);
+        item->setData(row.Index);
         item->setCheckable(true);
         webcamGroup_->addAction(item);
         webcamMenu_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { WebcamItemClick(item); });
     }
+
+    webcamMenu_->addSeparator();
+    const QString page =
+        element >= 0 ? QString::fromStdString(catalogue_.Row(settings_.SlotWebcam[element]).PageUrl)
+                     : QString();
+    openPage_ = new QAction(QStringLiteral("Open camera page"), webcamMenu_);
+    openPage_->setData(-1); // no row
+    openPage_->setEnabled(IsWebPageAddress(page));
+    webcamMenu_->addAction(openPage_);
+    connect(openPage_, &QAction::triggered, this, [this, page] {
+        if (!IsWebPageAddress(page)) {
+            return;
+        }
+        if (hooks_.OpenPage) {
+            hooks_.OpenPage(page);
+        } else {
+            OpenWebPage(page);
+        }
+    });
 }
 
 void WebcamMenus::WebcamItemClick(QAction* sender) {
@@ -169,19 +239,19 @@ void WebcamMenus::WebcamItemClick(QAction* sender) {
         return; // the menu's slot is not part of the current layout
     }
     settings_.SlotWebcam[ElementFor(slot)] = index;
-    if (settings_.Layout == 1 && hooks_.SetWebcamCaption) {
-        hooks_.SetWebcamCaption(slot, QString::fromStdString(WebcamCaption(index)));
+    if (hooks_.SetWebcamCaption) {
+        hooks_.SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(index)));
     }
     if (hooks_.DownloadSlot) {
         hooks_.DownloadSlot(slot, index);
     }
 }
 
-void WebcamMenus::ShowCategoryMenu(QObject* sender) {
-    ShowCategoryMenuFor(sender->property(TagProperty).toInt());
+void WebcamMenus::ShowCategoryMenu(QObject* sender, std::optional<QPoint> at) {
+    ShowCategoryMenuFor(sender->property(TagProperty).toInt(), at);
 }
 
-void WebcamMenus::ShowCategoryMenuFor(int slot) {
+void WebcamMenus::ShowCategoryMenuFor(int slot, std::optional<QPoint> at) {
     categoryMenuSlot_ = slot;
     const int element = ElementFor(slot);
     if (element >= 0) {
@@ -191,7 +261,7 @@ void WebcamMenus::ShowCategoryMenuFor(int slot) {
             CategoryItem(CategoryToId(category))->setChecked(true);
         }
     }
-    Popup(*categoryMenu_);
+    Popup(*categoryMenu_, at);
 }
 
 void WebcamMenus::mncatAllClick(QAction* sender) {

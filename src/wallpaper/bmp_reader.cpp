@@ -29,9 +29,10 @@ BmpFile::BmpFile(const std::string& path) : path_(path) {
     auto fail = [&](const std::string& why) -> std::runtime_error {
         return std::runtime_error("Cannot read the picture " + path + ": " + why);
     };
-    fd_ = FileDescriptor::Open(path, O_RDONLY);
-    if (!fd_)
-        throw fail(std::strerror(errno));
+    RegularFile file = OpenRegularFile(path);
+    if (!file.fd)
+        throw fail(file.problem);
+    fd_ = std::move(file.fd);
     // File header and the info header with the colour masks after it (or in it, from
     // BITMAPV2 on).
     std::uint8_t h[kFileHeaderSize + 52] = {};

@@ -64,6 +64,9 @@ struct JpegDecoder::Impl final : RowSource {
     jpeg_progress_mgr progress{};
     int width = 0;
     int height = 0;
+    bool tooLarge = false; // the last picture's header claimed more than the limits allow
+    int headerWidth = 0;
+    int headerHeight = 0;
     bool cmyk = false;
     bool invertedCmyk = false;
     std::vector<Pixel> rows[2];
@@ -89,14 +92,18 @@ struct JpegDecoder::Impl final : RowSource {
 
     // Reads the header, refuses what we do not take, and starts decoding. Runs under Guarded.
     bool Start(const std::uint8_t* data, std::size_t size) {
+        tooLarge = false;
+        headerWidth = headerHeight = 0;
         if (size == 0 || size > static_cast<std::size_t>(~0UL))
             return false;
         jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
         if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK)
             return false;
         const std::int64_t w = cinfo.image_width, h = cinfo.image_height;
-        if (w < 1 || h < 1 || w > JpegLimits::kMaxSide || h > JpegLimits::kMaxSide ||
-            w * h > JpegLimits::kMaxPixels)
+        headerWidth = static_cast<int>(w);
+        headerHeight = static_cast<int>(h);
+        tooLarge = JpegLimits::TooLarge(w, h);
+        if (w < 1 || h < 1 || tooLarge)
             return false;
         switch (cinfo.jpeg_color_space) {
         case JCS_GRAYSCALE:
@@ -212,6 +219,13 @@ bool JpegDecoder::DecodeScaled(const std::uint8_t* data, std::size_t size, Scale
     });
 }
 
+bool JpegDecoder::ReadsHeader(const std::uint8_t* data, std::size_t size) {
+    // The start-of-image marker and the first marker after it, before libjpeg sees anything.
+    if (size < 4 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
+        return false;
+    return impl_->Guarded(data, size, [] {});
+}
+
 bool JpegDecoder::DecodeWhole(const std::uint8_t* data, std::size_t size,
                               std::vector<Pixel>& pixels, int& width, int& height) {
     Impl& d = *impl_;
@@ -228,6 +242,18 @@ bool JpegDecoder::DecodeWhole(const std::uint8_t* data, std::size_t size,
         height = d.height;
     }
     return ok;
+}
+
+bool JpegDecoder::RefusedAsTooLarge() const {
+    return impl_->tooLarge;
+}
+
+int JpegDecoder::HeaderWidth() const {
+    return impl_->headerWidth;
+}
+
+int JpegDecoder::HeaderHeight() const {
+    return impl_->headerHeight;
 }
 
 } // namespace orvenda

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallpaper/jpeg_limits.h"
 #include "wallpaper/pixel_image.h"
 
 #include <cstddef>
@@ -12,15 +13,6 @@ namespace orvenda {
 class Resampler;
 
 enum class ScaleKernel { Nearest, Bilinear };
-
-// Limits for pictures from outside. A header can claim any size up to 65500 x 65500 in a file
-// of a few hundred bytes; anything beyond these is refused before a single row is decoded.
-struct JpegLimits {
-    static constexpr int kMaxSide = 20000;
-    static constexpr std::int64_t kMaxPixels = 50'000'000; // 8K UHD is 33.2 million
-    static constexpr int kMaxScans = 64;                   // encoders write about 10
-    static constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
-};
 
 // Decodes JPEG pictures held in memory with libjpeg at full size and default parameters into
 // 32-bit pixels (greyscale as grey, CMYK converted). Every input is treated as hostile: errors
@@ -41,9 +33,19 @@ public:
     bool DecodeScaled(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
                       Resampler& resampler, const ImageView& destination);
 
+    // Whether the data starts as a JPEG picture and its header reads and is taken (size,
+    // colour space), without decoding its rows.
+    bool ReadsHeader(const std::uint8_t* data, std::size_t size);
+
     // Decodes the whole picture into pixels, rows from the bottom. False as above.
     bool DecodeWhole(const std::uint8_t* data, std::size_t size, std::vector<Pixel>& pixels,
                      int& width, int& height);
+
+    // After a call that gave false: whether the picture was refused for its size alone
+    // (JpegLimits::TooLarge), from its header, before anything was decoded; and that size.
+    bool RefusedAsTooLarge() const;
+    int HeaderWidth() const;
+    int HeaderHeight() const;
 
 private:
     struct Impl;

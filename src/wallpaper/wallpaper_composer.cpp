@@ -1,5 +1,6 @@
 #include "wallpaper/wallpaper_composer.h"
 
+#include "catalogue/wallpaper_layouts.h"
 #include "platform/file_io.h"
 #include "platform/picture_cache.h"
 #include "settings/settings.h"
@@ -25,16 +26,8 @@ namespace {
 constexpr std::int64_t kMaxPictureFileSize = 100LL * 1024 * 1024;
 
 int CellsPerSide(int layout) {
-    switch (layout) {
-    case 1:
-        return 1;
-    case 4:
-        return 2;
-    case 9:
-        return 3;
-    default:
-        return 0;
-    }
+    const WallpaperLayout* row = FindLayout(layout);
+    return row ? row->cellsPerSide : 0;
 }
 
 bool UsableSide(int side) {
@@ -128,7 +121,7 @@ WallpaperComposer::WallpaperComposer(const Settings& settings, const ScreenSizeP
 
 void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
     const std::string& dataFolder = settings_.DataFolder;
-    if (!AllPicturesPresent(dataFolder, layout))
+    if (CellsPerSide(layout) != 0 && PicturesPresent(dataFolder, layout, SlotCountOf(layout)) == 0)
         return;
     const std::string target = ReadyBitmapPath(dataFolder);
     if (CellsPerSide(layout) == 0) {
@@ -210,7 +203,8 @@ void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen,
     if (monitors.size() > 1)
         std::fill(bits, bits + static_cast<std::ptrdiff_t>(w) * h, kBlackPixel);
 
-    const ScaleKernel kernel = layout == 1 ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
+    const ScaleKernel kernel =
+        FindLayout(layout)->smoothScaling ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
     for (const MonitorArea& m : monitors) {
         // White where no cell reaches: the bottom height mod n rows and the right width mod n
         // columns of the monitor. Cells cover every other pixel.
@@ -242,14 +236,17 @@ void WallpaperComposer::DrawSlot(const std::string& file, ScaleKernel kernel,
         throw std::logic_error("the built-in no-image picture cannot be decoded");
 }
 
+bool WallpaperComposer::IsPicture(const std::string& file) {
+    return ReadWhole(file) && decoder_.ReadsHeader(fileData_.get(), fileSize_);
+}
+
 bool WallpaperComposer::ReadWhole(const std::string& file) {
     fileSize_ = 0;
-    const FileDescriptor fd = FileDescriptor::Open(file, O_RDONLY);
-    struct stat info {};
-    if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0 ||
-        info.st_size > kMaxPictureFileSize)
+    const RegularFile picture = OpenRegularFile(file, kMaxPictureFileSize);
+    const FileDescriptor& fd = picture.fd;
+    if (!fd || picture.size <= 0)
         return false;
-    const auto size = static_cast<std::size_t>(info.st_size);
+    const auto size = static_cast<std::size_t>(picture.size);
     if (size > fileCapacity_) {
         fileData_.reset(); // never hold two buffers at once
         fileCapacity_ = 0;

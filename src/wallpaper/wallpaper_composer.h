@@ -19,7 +19,7 @@ struct Settings;
 class SetWallpaperPort;
 
 // Where slot k of a layout sits on a screen: cells of (W div n) x (H div n) for an n x n
-// layout, row by row from the top left. Zero size for a layout other than 1, 4 or 9.
+// layout, row by row from the top left. Zero size for an id that is not a layout.
 struct Cell {
     int left = 0;
     int top = 0; // from the top of the screen
@@ -81,8 +81,9 @@ public:
     WallpaperComposer(const Settings& settings, const ScreenSizePort& screen,
                       SetWallpaperPort& setter);
 
-    // Does nothing while a slot picture of the layout is missing or empty. A slot picture that
-    // cannot be read or decoded gets the built-in "no image" picture in its cell. For a
+    // Does nothing while no slot picture of the layout exists: the user's own wallpaper is
+    // better than a screen of placeholders. A slot picture that is missing, empty or cannot be
+    // read or decoded gets the built-in "no image" picture in its cell. For a
     // layout other than 1, 4 or 9 the existing "ready.bmp" is applied again. Throws when the
     // bitmap cannot be made or written; the old "ready.bmp" then stays and the setter is not
     // called. With IfInputsChanged, nothing at all is done when the inputs are those of the
@@ -94,6 +95,9 @@ public:
     // Gives back the working memory kept for the next composition (the bitmap, the picture
     // file buffer); the next composition takes it anew. For a program that composes rarely.
     void ReleaseMemory();
+
+    // Whether file holds a JPEG picture whose header reads, so that the composer can draw it.
+    bool IsPicture(const std::string& file);
 
 private:
     CompositionInputs InputsOf(int layout, ScreenSize screen,

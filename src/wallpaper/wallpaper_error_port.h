@@ -5,16 +5,16 @@
 namespace orvenda {
 
 inline constexpr const char* kWallpaperErrorCaption = "Error";
-inline constexpr const char* kWallpaperErrorText =
-    "Sorry, can't change wallpaper, may be you have Windows 7 Starter or you do not have "
-    "privileges.";
 
-// Tells the user that the wallpaper could not be changed. The program's implementation shows
-// a modal box owned by the options window; detail is for logs, not for the box.
+// Hears how each handing of a wallpaper to the desktop went. The program's implementation
+// (WallpaperErrorNotice) logs every failure and tells the user when that is worth it.
 class WallpaperErrorReporter {
 public:
     virtual ~WallpaperErrorReporter() = default;
+    // The desktop did not take a wallpaper; detail is the cause.
     virtual void ReportWallpaperError(const std::string& detail) = 0;
+    // The desktop took one.
+    virtual void WallpaperTaken() {}
 };
 
 } // namespace orvenda

@@ -1,11 +1,12 @@
 #include "wallpaper/wallpaper_setter.h"
 
 #include "platform/file_io.h"
+#include "platform/terminal_text.h"
 #include "settings/ini_file.h"
+#include "wallpaper/wallpaper_log.h"
 
 #include <cerrno>
 #include <filesystem>
-#include <iostream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -20,9 +21,10 @@ namespace {
 
 // Copies source over target in one step (ReplaceFile). Throws std::system_error.
 void CopyReplacing(const std::string& source, const std::string& target) {
-    const FileDescriptor in = FileDescriptor::Open(source, O_RDONLY);
-    if (!in)
-        throw std::system_error(errno, std::generic_category(), "Cannot open " + source);
+    RegularFile file = OpenRegularFile(source);
+    if (!file.fd)
+        throw std::runtime_error("Cannot open " + source + ": " + file.problem);
+    const FileDescriptor in = std::move(file.fd);
     ReplaceFile(target, [&in](int out) {
         std::vector<char> buffer(std::size_t(1) << 20);
         for (;;) {
@@ -38,7 +40,13 @@ void CopyReplacing(const std::string& source, const std::string& target) {
 } // namespace
 
 WallpaperSetter::WallpaperSetter(const Settings& settings, std::unique_ptr<DesktopBackend> desktop)
-    : settings_(settings), desktop_(std::move(desktop)) {}
+    : settings_(settings), desktop_(std::move(desktop)) {
+    desktop_->SetOnChange([this] { DesktopChanged(); });
+}
+
+WallpaperSetter::~WallpaperSetter() {
+    desktop_->SetOnChange({});
+}
 
 bool WallpaperSetter::IsOwnFile(const std::string& file) const {
     const std::string& folder = settings_.DataFolder;
@@ -61,11 +69,20 @@ std::string WallpaperSetter::FreshNameForReady() {
     // The desktop does not show next: it may be replaced in two steps. A second name for the
     // same blocks costs nothing; only a file system without hard links gets a copy.
     ::unlink(next.c_str());
+    // A second name is only ever given to the bitmap itself, never to a link or FIFO standing
+    // in its place (link(2) would name the link itself).
+    const std::string kind = NotARegularFile(ReadyFile());
+    if (!kind.empty())
+        throw std::runtime_error(ReadyFile() + " is " + kind + ", not a file; it is not shown");
     if (::link(ReadyFile().c_str(), next.c_str()) != 0) {
         const int error = errno;
         if (error == ENOENT)
             throw std::system_error(error, std::generic_category(), "Cannot open " + ReadyFile());
         CopyReplacing(ReadyFile(), next);
+    }
+    if (!NotARegularFile(next).empty()) {
+        ::unlink(next.c_str()); // swapped for something else meanwhile
+        throw std::runtime_error(ReadyFile() + " changed while it was handed over");
     }
     return next;
 }
@@ -78,8 +95,8 @@ void WallpaperSetter::RemoveNamesNotShown() {
     }
 }
 
-bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile,
-                            const std::string& style) {
+std::string WallpaperSetter::Hand(const std::string& file, const std::string& darkFile,
+                                  const std::string& style) {
     try {
         const std::string handed = file == ReadyFile() ? FreshNameForReady() : file;
         // Each backend hands the change to the desktop itself, which redraws: there is no
@@ -90,29 +107,92 @@ bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile
             desktop_->SetWithDark(handed, darkFile, style);
         lastHanded_ = handed;
         RemoveNamesNotShown();
-        return true;
-    } catch (const std::exception& e) {
-        std::cerr << "Wallpaper not changed: " << e.what() << '\n';
         if (reporter_)
-            reporter_->ReportWallpaperError(e.what());
-        return false;
+            reporter_->WallpaperTaken();
+        return {};
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        return what.empty() ? "the desktop refused it" : what;
     }
 }
 
+void WallpaperSetter::Report(const std::string& error) {
+    // The reporter logs it itself.
+    if (reporter_)
+        reporter_->ReportWallpaperError(error);
+    else
+        qCWarning(lcWallpaper, "Wallpaper not changed: %s", EscapedForTerminal(error).c_str());
+}
+
+bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile,
+                            const std::string& style) {
+    const std::string error = Hand(file, darkFile, style);
+    if (!error.empty())
+        Report(error);
+    return error.empty();
+}
+
+bool WallpaperSetter::ApplyWanted() {
+    if (desktop_->Starting()) {
+        if (!toldWaiting_)
+            qCInfo(lcWallpaper, "Waiting for the desktop to start before setting the wallpaper");
+        toldWaiting_ = true;
+        return false;
+    }
+    toldWaiting_ = false;
+    const std::string id = desktop_->Id();
+    if (id != notedFrom_)
+        KeepUserWallpaper();
+    std::string error = Hand(wanted_->file, {}, WantedStyle());
+    if (error.empty())
+        return true;
+    // The desktop may have gone, or another may be there now: look again before telling.
+    desktop_->ChooseAgain();
+    if (desktop_->Starting()) {
+        qCWarning(lcWallpaper, "Wallpaper not changed: %s; waiting for the desktop",
+                  EscapedForTerminal(error).c_str());
+        toldWaiting_ = true;
+        return false;
+    }
+    if (desktop_->Id() != id) {
+        KeepUserWallpaper();
+        error = Hand(wanted_->file, {}, WantedStyle());
+        if (error.empty())
+            return true;
+    }
+    Report(error);
+    return false;
+}
+
+std::string WallpaperSetter::WantedStyle() const {
+    return wanted_->spanning ? desktop_->SpanningStyle() : desktop_->StyleFor(wanted_->tile);
+}
+
 bool WallpaperSetter::SetWallpaper(const std::string& file, bool tile) {
-    return Apply(file, {}, desktop_->StyleFor(tile));
+    wanted_ = Wanted{file, tile, false};
+    return ApplyWanted();
+}
+
+void WallpaperSetter::DesktopChanged() {
+    if (wanted_)
+        ApplyWanted();
+    if (afterChange_)
+        afterChange_();
 }
 
 bool WallpaperSetter::SetSpanningWallpaper(const std::string& file) {
-    return Apply(file, {}, desktop_->SpanningStyle());
+    wanted_ = Wanted{file, false, true};
+    return ApplyWanted();
 }
 
 void WallpaperSetter::KeepUserWallpaper() {
+    notedFrom_ = desktop_->Id();
     std::optional<CurrentWallpaper> current;
     try {
         current = desktop_->ReadCurrent();
     } catch (const std::exception& e) {
-        std::cerr << "Current wallpaper not readable: " << e.what() << '\n';
+        qCWarning(lcWallpaper, "Current wallpaper not readable: %s",
+                  EscapedForTerminal(e.what()).c_str());
         return;
     }
     if (!current || current->file.empty())
@@ -133,11 +213,16 @@ void WallpaperSetter::KeepUserWallpaper() {
         doc.Set(kSettingsSection, kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
         doc.Save(SettingsFile());
     } catch (const std::exception& e) {
-        std::cerr << "User wallpaper not noted: " << e.what() << '\n';
+        qCWarning(lcWallpaper, "User wallpaper not noted: %s",
+                  EscapedForTerminal(e.what()).c_str());
     }
 }
 
 void WallpaperSetter::RestoreUserWallpaper() {
+    if (desktop_->Starting()) {
+        qCWarning(lcWallpaper, "Wallpaper not restored: the desktop has not started");
+        return;
+    }
     const std::string file = ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperKey, "");
     if (file.empty())
         return;

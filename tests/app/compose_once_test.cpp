@@ -5,8 +5,8 @@
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 #include "platform/data_folder.h"
-#include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +17,6 @@ namespace orvenda {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SmallScreen final : public ScreenSizePort {
-public:
-    ScreenSize PrimaryScreenSize() const override { return {320, 180}; }
-};
-
-class CountingSetter final : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string&, bool) override {
-        ++sets;
-        return true;
-    }
-    int sets = 0;
-};
 
 std::string Photo(int slot) {
     static const char* const names[] = {"cam_640x480_boats.jpg", "cam_800x600_sunset.jpg",
@@ -45,22 +31,23 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         Settings settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
         settings.Layout = layout;
-        PrepareDataFolder(settings.DataFolder);
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
         for (int k = 1; k <= layout; ++k) {
             ASSERT_FALSE(Photo(k).empty());
             test::WriteFile(SlotPictureFile(dir.str(), layout, k), Photo(k));
         }
-        SmallScreen screen;
-        CountingSetter setter;
+        test::FixedScreen screen(320, 180);
+        test::RecordingSetter setter;
         WallpaperComposer composer(settings, screen, setter);
         ComposerLink link(composer);
         test::FakeRefreshView view;
         test::FakeLauncher launcher;
         test::ManualTicks ticks;
-        RefreshEngine engine(settings, view, link, launcher, ticks);
+        const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+        RefreshEngine engine(settings, view, link, launcher, ticks, catalogue);
 
         composer.ComposeWallpaper(layout); // at start-up
-        ASSERT_EQ(setter.sets, 1);
+        ASSERT_EQ(setter.Sets(), 1);
         const std::string ready = ReadyBitmapPath(dir.str());
         const auto written = fs::last_write_time(ready);
 
@@ -70,26 +57,22 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
             engine.StartRefreshRound();
             ASSERT_EQ(launcher.started.size(), std::size_t(layout));
             for (auto& s : launcher.started) {
-                std::string body = Photo(s.job.Slot);
-                if (change && s.job.Slot == 1)
+                std::string body = Photo(s.request.Slot);
+                if (change && s.request.Slot == 1)
                     body[body.size() / 2] ^= 0x10;
-                test::WriteFile(s.job.FileName, body);
-                s.job.Outcome = DownloadOutcome::Complete;
-                s.done(s.job);
+                test::EndDownload(s, DownloadOutcome::Complete, body);
             }
         }
-        EXPECT_EQ(setter.sets, 2) << "two unchanged rounds set nothing, the changed one once";
+        EXPECT_EQ(setter.Sets(), 2) << "two unchanged rounds set nothing, the changed one once";
         EXPECT_NE(fs::last_write_time(ready), written);
 
         // The user picks a webcam whose picture is the one already shown.
         launcher.started.clear();
         engine.DownloadSlot(1, 5);
         ASSERT_EQ(launcher.started.size(), 1u);
-        test::WriteFile(launcher.started[0].job.FileName,
-                        test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
-        launcher.started[0].job.Outcome = DownloadOutcome::Complete;
-        launcher.started[0].done(launcher.started[0].job);
-        EXPECT_EQ(setter.sets, 3);
+        test::EndDownload(launcher.started[0], DownloadOutcome::Complete,
+                          test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
+        EXPECT_EQ(setter.Sets(), 3);
     }
 }
 

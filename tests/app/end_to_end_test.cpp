@@ -3,12 +3,12 @@
 // and Close and Yes bring back the wallpaper that was there before.
 #include "app/x_desktop.h"
 #include "fakes/http_test_server.h"
+#include "fakes/wallpaper_fakes.h"
 #include "settings/settings.h"
 #include "wallpaper/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
 #include "wallpaper/desktops/x11_root_wallpaper.h"
 #include "wallpaper/real_desktop_support.h"
-#include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
 #include <QImage>
@@ -18,20 +18,6 @@ namespace {
 
 constexpr int kScreenWidth = 800, kScreenHeight = 600; // the fixture's Xvfb screen
 
-class FixedScreen final : public ScreenSizePort {
-public:
-    ScreenSize PrimaryScreenSize() const override { return {kScreenWidth, kScreenHeight}; }
-};
-
-class KeepFile final : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string& file, bool) override {
-        this->file = file;
-        return true;
-    }
-    std::string file;
-};
-
 // What the composer makes of these four cached pictures of layout 4 at the screen's size.
 QImage Composition(const std::vector<std::string>& pictures) {
     TempDir dir;
@@ -40,10 +26,11 @@ QImage Composition(const std::vector<std::string>& pictures) {
     fs::create_directories(dir.path() / "4");
     for (std::size_t k = 0; k < pictures.size(); ++k)
         WriteFile(dir.path() / "4" / (std::to_string(k + 1) + ".jpg"), pictures[k]);
-    FixedScreen screen;
-    KeepFile setter;
+    FixedScreen screen(kScreenWidth, kScreenHeight);
+    RecordingSetter setter;
     WallpaperComposer(settings, screen, setter).ComposeWallpaper(4, Recompose::Always);
-    return QImage(QString::fromStdString(setter.file)).convertToFormat(QImage::Format_RGB32);
+    return QImage(QString::fromStdString(setter.calls.back()))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Root(const std::string& display) {
@@ -73,7 +60,10 @@ protected:
         page = "<html><body>Camera offline</body></html>";
         server.Route("/boats.jpg", HttpTestServer::Ok(boats));
         server.Route("/page.jpg", HttpTestServer::Ok(page));
-        server.Route("/missing.jpg", HttpTestServer::Status(404, "Not Found", "gone"));
+        // A camera that is down and slow to say so: its answer is the last of every round.
+        HttpTestServer::Answer missing = HttpTestServer::Status(404, "Not Found", "gone");
+        missing.front().delayMs = 300;
+        server.Route("/missing.jpg", missing);
         server.Route("/slow.jpg", {{0, HttpTestServer::Head(200, "OK", boats.size())},
                                    {0, boats.substr(0, 500)},
                                    {8000, boats.substr(500)}});
@@ -91,12 +81,13 @@ protected:
         WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=1\n"
                                   "WebIndex4_1=10\nWebIndex4_2=11\nWebIndex4_3=12\n"
                                   "WebIndex4_4=13\n");
+        cached2 = ReadFile(DataFolder() / "4" / "2.jpg");
         cached3 = ReadFile(DataFolder() / "4" / "3.jpg");
         isolateNetwork_ = false;
     }
 
     HttpTestServer server;
-    std::string boats, sunset, page, cached3;
+    std::string boats, sunset, page, cached2, cached3;
 };
 
 // On a plain X server the program draws the root window itself.
@@ -120,15 +111,16 @@ TEST_F(EndToEnd, TheRootWindowShowsTheCompositionAndGetsTheUsersPictureBack) {
     ASSERT_TRUE(Eventually([&] { return !TrayIcon().empty(); })) << "the icon did not dock\n"
                                                                  << program->Output().toStdString();
     // The first round: slot 4's camera goes quiet and its download fails after the read
-    // time-out, so the round composes nothing. Then that camera sends a new picture, and the
-    // next round (10 s later) ends well.
+    // time-out, so the round composes with slot 4's older picture. Then that camera sends a
+    // new picture, and the next round (10 s later) brings it.
     server.Route("/slow.jpg", HttpTestServer::Ok(sunset));
-    const QImage want = Composition({boats, page, cached3, sunset});
+    const QImage want = Composition({boats, cached2, cached3, sunset});
     ASSERT_FALSE(want.isNull());
     EXPECT_TRUE(Eventually([&] { return SameBelowThePanel(Root(display_), want); }, 40'000))
         << program->Output().toStdString();
     EXPECT_EQ(ReadFile(DataFolder() / "4" / "3.jpg"), cached3) << "a 404 keeps the old picture";
-    EXPECT_EQ(ReadFile(DataFolder() / "4" / "2.jpg"), page) << "a web page is cached as sent";
+    EXPECT_EQ(ReadFile(DataFolder() / "4" / "2.jpg"), cached2)
+        << "a web page sent as the picture keeps the old one";
 
     CloseFromTrayMenu();
     KeysTo(Question(), {"y"});

@@ -1,14 +1,19 @@
 #include "app/orvenda_application.h"
 #include "app/single_instance.h"
+#include "catalogue/webcam_health.h"
 #include "controls/orvenda_resources.h"
+#include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "settings/settings.h"
 #include "ui/options_window.h"
+#include "wallpaper/desktop_test_util.h"
 
 #include <QFrame>
 #include <QTimer>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -47,43 +52,22 @@ OrvendaApplication& App() {
     return *app;
 }
 
-// Counts paint events of one widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-TEST(HandleException, ExceptionsFromEventHandlersAreCaughtAndOnlyJpegError61Repaints) {
+TEST(ExceptionHandler, ExceptionsFromEventHandlersAreCaughtAndHandedToIt) {
     OrvendaApplication& app = App();
     Settings settings;
-    OptionsWindow window(settings);
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    const WebcamHealth health;
+    OptionsWindow window(settings, catalogue, health);
     window.show();
-    PaintCounter counter;
-    window.PreviewPanel()->installEventFilter(&counter);
     std::vector<std::string> seen;
-    app.SetExceptionHandler([&](const std::exception& e) {
-        seen.push_back(e.what());
-        window.HandleException(e);
-    });
+    app.SetExceptionHandler([&](const std::exception& e) { seen.push_back(e.what()); });
     QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    counter.paints = 0;
 
     QTimer::singleShot(0, &window, [] { throw std::runtime_error("no connection"); });
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    EXPECT_EQ(counter.paints, 0);
-
-    QTimer::singleShot(0, &window, [] { throw std::runtime_error("JPEG error #61"); });
-    for (int i = 0; i < 5 && counter.paints == 0; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(seen, (std::vector<std::string>{"no connection", "JPEG error #61"}));
-    EXPECT_GE(counter.paints, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"no connection"}));
+    EXPECT_TRUE(window.isVisible()) << "the program goes on";
     app.SetExceptionHandler({});
 }
 
@@ -109,6 +93,57 @@ TEST(Program, AFirstHiddenStartMakesTheFoldersAndStartsTheFourDownloads) {
             found = found || (line.contains(get) && line.contains(file));
         EXPECT_TRUE(found) << "slot " << slot << " in:\n" << run.output.toStdString();
     }
+}
+
+// logind on a bus of the test's own says the computer woke up: one round soon, not more.
+TEST(Program, WakingUpToldByLogindStartsOneRoundSoon) {
+    App();
+    if (!test::CanIsolateNetwork())
+        GTEST_SKIP() << "unshare --net is not permitted here";
+    if (!test::HaveProgram("dbus-daemon"))
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    test::TempDir dir;
+    const std::string busPath = dir.str() + "system_bus";
+    test::ServerProcess bus("dbus-daemon", {"--session", "--nofork", "--print-address=1",
+                                            "--address=unix:path=" + busPath});
+    ASSERT_FALSE(bus.line().empty()) << "dbus-daemon did not start";
+    fs::create_directories(dir.str() + "data/Orvenda");
+    test::WriteFile(dir.str() + "data/Orvenda/settings.ini",
+                    "[main]\nCurrentFrames=1\nRefreshTime=30\nStartUp=0\n");
+    test::ProgramOptions options =
+        Isolated(dir, {QStringLiteral("/hide"), QStringLiteral("--verbose")}, 0);
+    options.extra.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                         QString::fromStdString("unix:path=" + busPath));
+    test::RunningProgram program(kBinary, options);
+    const std::string socket = dir.str() + "runtime/orvenda.socket";
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return AskRunningCopy(socket, kPingCommand, 2000).answer == "ok"; }, 15000))
+        << program.Output().toStdString();
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return program.Output().contains(QStringLiteral("news of waking up: logind")); },
+        5000))
+        << program.Output().toStdString();
+    const int before = test::SteadyRounds(program);
+    ASSERT_GE(before, 1);
+
+    {
+        QDBusConnection logind = QDBusConnection::connectToBus(QString::fromStdString(bus.line()),
+                                                               QStringLiteral("test-logind"));
+        ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+        for (const bool sleeping : {true, false}) {
+            QDBusMessage signal =
+                QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                           QStringLiteral("org.freedesktop.login1.Manager"),
+                                           QStringLiteral("PrepareForSleep"));
+            signal << sleeping;
+            ASSERT_TRUE(logind.send(signal));
+        }
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("test-logind"));
+    EXPECT_TRUE(
+        test::ProcessEventsUntil([&] { return test::RoundsStarted(program) > before; }, 15000))
+        << program.Output().toStdString();
+    EXPECT_EQ(test::SteadyRounds(program), before + 1) << program.Output().toStdString();
 }
 
 TEST(Program, WithoutAHomeFolderItReportsTheErrorAndExitsWithFailure) {
@@ -183,6 +218,65 @@ TEST(Program, ALockLeftByAKilledCopyDoesNotBlockTheNextStart) {
     EXPECT_EQ(exit.exitCode, 0) << exit.output.toStdString();
     EXPECT_TRUE(next.WaitForExit(10000));
     EXPECT_EQ(next.ExitCode(), 0);
+}
+
+// A camera the user adds in webcams.ini is fetched for the slot that chose it and stays the
+// slot's choice in settings.ini; once it is taken out of webcams.ini the slot falls back to
+// row 0.
+TEST(Program, ACameraAddedInWebcamsIniIsDownloadedAndKeptInTheSettings) {
+    test::TempDir dir;
+    const fs::path data = dir.path() / "data" / "Orvenda";
+    fs::create_directories(data);
+    test::HttpTestServer server;
+    server.Route("/added.jpg",
+                 test::HttpTestServer::Ok(test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) /
+                                                         "photos" / "cam_640x480_boats.jpg")));
+    test::WriteFile(data / "settings.ini", "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=30\n"
+                                           "WebIndex4_3=150\nWebIndex4_1=3\n");
+    // Every other row of the layout points at the server too, so nothing leaves the machine.
+    std::string ini = "[150]\nPlace=Harbour\nCountry=Wales\nCategories=Sea, Port\nPictureUrl=" +
+                      server.Url("/added.jpg") + "\n";
+    for (const int row : {0, 3, 21, 99})
+        ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url("/none.jpg") + "\n";
+    test::WriteFile(data / "webcams.ini", ini);
+
+    test::ProgramOptions options = Isolated(dir, {QStringLiteral("/hide")}, 0);
+    options.isolateNetwork = false; // the server is on this machine's loopback
+    const auto run = [&] {
+        test::RunningProgram program(kBinary, options);
+        EXPECT_TRUE(program.Started());
+        EXPECT_TRUE(test::ProcessEventsUntil(
+            [&] { return fs::exists(data / "4" / "3.jpg") || !program.Running(); }, 20'000))
+            << program.Output().toStdString();
+        program.Signal(SIGTERM); // saves the settings
+        EXPECT_TRUE(program.WaitForExit(10'000)) << program.Output().toStdString();
+    };
+    run();
+    const auto requests = server.Requests();
+    EXPECT_NE(std::find_if(requests.begin(), requests.end(),
+                           [](const std::string& r) {
+                               return r.find("GET /added.jpg") != std::string::npos;
+                           }),
+              requests.end());
+    EXPECT_EQ(test::ReadFile(data / "4" / "3.jpg"),
+              test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg"));
+    std::string settings = test::ReadFile(data / "settings.ini");
+    EXPECT_NE(settings.find("WebIndex4_3=150"), std::string::npos) << settings;
+
+    // Without the row in webcams.ini, the stored number is no camera any more.
+    test::WriteFile(data / "webcams.ini", "");
+    fs::remove(data / "4" / "3.jpg");
+    options.isolateNetwork = test::CanIsolateNetwork();
+    {
+        test::RunningProgram program(kBinary, options);
+        ASSERT_TRUE(program.Started());
+        test::ProcessEventsUntil([] { return false; }, 1500);
+        program.Signal(SIGTERM);
+        EXPECT_TRUE(program.WaitForExit(10'000)) << program.Output().toStdString();
+    }
+    settings = test::ReadFile(data / "settings.ini");
+    EXPECT_NE(settings.find("WebIndex4_3=0"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("WebIndex4_1=3"), std::string::npos) << settings;
 }
 
 } // namespace

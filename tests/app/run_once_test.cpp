@@ -1,14 +1,21 @@
 // "orvenda --once": the real program on a real X server, its webcams pointed at a loopback
 // server by webcams.ini.
+#include "app/single_instance.h"
+#include "catalogue/wallpaper_layouts.h"
 #include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "platform/data_files.h"
+#include "platform/data_folder.h"
 #include "settings/settings.h"
+#include "wallpaper/bmp_writer.h"
 #include "wallpaper/composer_test_support.h"
 #include "wallpaper/desktop_test_util.h"
+#include "wallpaper/desktops/x11_root_wallpaper.h"
+#include "wallpaper/no_image_picture.h"
 #include "wallpaper/real_desktop_support.h"
+#include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
 #include <QtGui/QImage>
@@ -16,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <csignal>
 
 namespace orvenda {
 namespace {
@@ -33,12 +42,43 @@ protected:
         ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
         fs::create_directories(data);
         const fs::path photos = fs::path(ORVENDA_TEST_DATA_DIR) / "photos";
-        server.Route("/1.jpg",
-                     HttpTestServer::Ok(test::ReadFile(photos / "cam_640x480_boats.jpg")));
+        HttpTestServer::Picture boats;
+        boats.body = test::ReadFile(photos / "cam_640x480_boats.jpg");
+        boats.etag = "\"boats\"";
+        server.ServePicture("/1.jpg", boats);
         server.Route("/2.jpg",
                      HttpTestServer::Ok(test::ReadFile(photos / "cam_800x600_sunset.jpg")));
         server.Route("/missing.jpg", HttpTestServer::Status(404, "Not Found", ""));
+        server.Route("/page.jpg", HttpTestServer::Ok(kWebPage));
     }
+
+    // The bitmap the composer makes on this screen from the given slot pictures of layout 4:
+    // what the program's wallpaper must be, byte for byte.
+    static std::string Composed(const std::vector<std::string>& pictures) {
+        struct Screen final : ScreenSizePort {
+            ScreenSize PrimaryScreenSize() const override { return {320, 200}; }
+        } screen;
+        struct Setter final : SetWallpaperPort {
+            bool SetWallpaper(const std::string&, bool) override { return true; }
+        } setter;
+        test::TempDir folder;
+        Settings settings;
+        settings.DataFolder = folder.str();
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
+        for (int slot = 1; slot <= 4; ++slot)
+            test::WriteFile(SlotPictureFile(folder.str(), 4, slot), pictures[slot - 1]);
+        WallpaperComposer(settings, screen, setter).ComposeWallpaper(4, Recompose::Always);
+        return test::ReadFile(ReadyBitmapPath(folder.str()));
+    }
+    static std::string Photo(const char* name) {
+        return test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / name);
+    }
+    static std::string Placeholder() {
+        const auto bytes = NoImagePicture();
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+    static constexpr const char* kWebPage =
+        "<!DOCTYPE html><html><body>Please use a browser</body></html>";
 
     // Layout 4 on its first run takes rows 2, 21, 75 and 99; each is pointed at a path.
     void PointSlots(const std::vector<std::string>& paths) {
@@ -98,21 +138,155 @@ TEST_F(RunOnce, ARoundOfGoodDownloadsSetsTheWallpaperAndSavesNothing) {
     EXPECT_TRUE(fs::exists(data / kReadyBitmapName));
     EXPECT_EQ(server.Requests().size(), 4u);
 
-    // A second run changes the settings file in no way.
+    // A second run changes the settings file in no way, and asks only for changed pictures.
     const std::string settings = test::ReadFile(data / kSettingsFileName);
-    EXPECT_EQ(Once().exitCode, 0);
+    const test::ProgramRun again = Once();
+    EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(test::ReadFile(data / kSettingsFileName), settings);
+    EXPECT_TRUE(again.output.contains(QStringLiteral("unchanged (HTTP 304)")))
+        << again.output.toStdString();
+    EXPECT_EQ(server.NotModifiedAnswers("/1.jpg"), 2);
 }
 
-TEST_F(RunOnce, ASlotThatNeverHadAPictureLeavesTheWallpaperAsItWasAndFails) {
-    PointSlots({"/1.jpg", "/missing.jpg", "/1.jpg", "/2.jpg"});
+// What a hostile data folder holds: at each file the round writes, a link to a file of the
+// user's (or a dangling one, which must not be created through); at cached pictures it reads, a
+// FIFO that would wait for a writer for ever. The round ends by itself and sets the wallpaper,
+// no file of the user's changes, and each of the program's own files is a file of its own.
+TEST_F(RunOnce, HostileEntriesInTheDataFolderChangeNoFileOfTheUsersAndHangNothing) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    fs::create_directories(data / "4");
+    const struct {
+        const char* name;
+        bool fifo;
+        bool dangling;
+    } entries[] = {
+        {"4/1.tmp", false, false},     {"4/2.tmp", false, true},
+        {"ready.bmp", false, false},   {"ready-a.bmp", false, false},
+        {"ready-b.bmp", false, false}, {"root-wallpaper.bmp", false, false},
+        {"settings.ini", false, true}, {"4/3.jpg", true, false},
+        {"4/4.jpg", true, false},
+    };
+    std::vector<fs::path> sentinels, fifos;
+    for (const auto& e : entries) {
+        const fs::path sentinel = home.path() / ("sentinel-" + std::to_string(sentinels.size()));
+        sentinels.push_back(sentinel);
+        if (e.fifo) {
+            test::MakeFifo(data / e.name);
+            fifos.push_back(data / e.name);
+        } else {
+            if (!e.dangling)
+                test::WriteFile(sentinel, "the user's own " + sentinel.filename().string());
+            fs::create_symlink(sentinel, data / e.name);
+        }
+    }
+    test::ProgramOptions options = Options({QStringLiteral("--once")});
+    options.runMs = 30'000; // ended by force (exit code -2) if it hangs
+    const test::ProgramRun run = test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << out;
+    EXPECT_NE(out.find("wallpaper set: " + (data / kReadyBitmapName).string()), std::string::npos)
+        << out;
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        SCOPED_TRACE(entries[i].name);
+        if (entries[i].dangling) {
+            EXPECT_FALSE(fs::exists(sentinels[i])) << "created through a link";
+        } else if (!entries[i].fifo) {
+            EXPECT_EQ(test::ReadFile(sentinels[i]),
+                      "the user's own " + sentinels[i].filename().string());
+        }
+        const fs::path own = data / entries[i].name;
+        if (own.filename() == "root-wallpaper.bmp")
+            continue; // written only over another setter's root picture, which Xvfb lacks
+        const auto type = fs::symlink_status(own).type();
+        EXPECT_TRUE(type == fs::file_type::not_found || type == fs::file_type::regular)
+            << "left as " << int(type);
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / kReadyBitmapName)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "4/3.jpg")));
+}
+
+// A fresh data folder, three cameras that answer and one that does not: the first round sets
+// the wallpaper, the dead camera's cell exactly the placeholder.
+TEST_F(RunOnce, ADeadCameraGetsThePlaceholderAndTheWallpaperIsSetAllTheSame) {
+    const struct {
+        const char* name;
+        std::string path; // slot 2's
+        const char* says;
+    } cases[] = {
+        {"a 404", "/missing.jpg", "HTTP 404"},
+        {"a web page with status 200", "/page.jpg", "not a picture (HTTP 200)"},
+        {"nobody listening", "", "could not connect"},
+    };
+    const std::string expected =
+        Composed({Photo("cam_640x480_boats.jpg"), Placeholder(), Photo("cam_640x480_boats.jpg"),
+                  Photo("cam_800x600_sunset.jpg")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        PointSlots({"/1.jpg", c.path, "/1.jpg", "/2.jpg"});
+        if (c.path.empty()) // a port nobody listens on
+            test::WriteFile(data / kWebcamsFileName,
+                            test::ReadFile(data / kWebcamsFileName) +
+                                "[21]\nPictureUrl=http://127.0.0.1:9/dead.jpg\n");
+        const test::ProgramRun run = Once();
+        const std::string out = run.output.toStdString();
+        EXPECT_EQ(run.exitCode, 0) << out;
+        EXPECT_NE(out.find("slot 2: "), std::string::npos) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_NE(out.find("wallpaper set: "), std::string::npos) << out;
+        EXPECT_FALSE(fs::exists(data / "4" / "2.jpg")) << "nothing of it is cached";
+        ASSERT_TRUE(fs::exists(data / kReadyBitmapName));
+        EXPECT_TRUE(test::ReadFile(data / kReadyBitmapName) == expected)
+            << "the wallpaper is not the three pictures and the placeholder";
+        EXPECT_TRUE(fs::exists(data / kWebcamHealthFileName)) << "the round is noted";
+    }
+}
+
+// Offline, or every camera dead: a screen of placeholders would be worse than the user's own
+// wallpaper, which stays.
+TEST_F(RunOnce, WithEveryCameraDeadTheUsersWallpaperStays) {
+    // The user's own wallpaper, set on the root window by another setter.
+    std::vector<Pixel> mine(320 * 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            mine[std::size_t(y) * 320 + x] = MakePixel(x * 255 / 320, 40, y * 255 / 200);
+    const std::string minePath = home.str() + "mine.bmp";
+    WriteBmpReplacing(minePath, 320, 200, mine.data());
+    const std::string display = ":" + xvfb->line();
+    X11RootWallpaper(display, home.str() + "unused.bmp").Set(minePath, "stretch");
+    const QImage before = test::GrabRootWindow(display, QSize(320, 200));
+    ASSERT_FALSE(before.isNull());
+
+    PointSlots({"/missing.jpg", "/page.jpg", "/missing.jpg", "/missing.jpg"});
     const test::ProgramRun run = Once();
     const std::string out = run.output.toStdString();
     EXPECT_EQ(run.exitCode, 1) << out;
-    EXPECT_NE(out.find("slot 2: "), std::string::npos) << out;
-    EXPECT_NE(out.find("HTTP 404"), std::string::npos) << out;
     EXPECT_NE(out.find("no wallpaper set"), std::string::npos) << out;
-    EXPECT_FALSE(fs::exists(data / kReadyBitmapName));
+    EXPECT_FALSE(fs::exists(data / kReadyBitmapName)) << "nothing composed";
+    EXPECT_EQ(out.find("wallpaper set:"), std::string::npos) << out;
+    EXPECT_TRUE(test::SamePixels(test::GrabRootWindow(display, QSize(320, 200)), before,
+                                 QRect(0, 0, 320, 200)))
+        << "the user's wallpaper is on the screen as before";
+}
+
+// A camera that sends a web page after a good picture: the good picture stays cached and on
+// the wallpaper.
+TEST_F(RunOnce, AWebPageAfterAGoodPictureKeepsThePicture) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    ASSERT_EQ(Once().exitCode, 0);
+    const std::string wallpaper = test::ReadFile(data / kReadyBitmapName);
+    const std::string cached = test::ReadFile(data / "4" / "2.jpg");
+    server.Route("/2.jpg", HttpTestServer::Ok(kWebPage));
+    const test::ProgramRun run = Once();
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << out;
+    EXPECT_NE(out.find("slot 2: "), std::string::npos) << out;
+    EXPECT_NE(out.find("not a picture"), std::string::npos) << out;
+    EXPECT_EQ(test::ReadFile(data / "4" / "2.jpg"), cached);
+    EXPECT_TRUE(test::ReadFile(data / kReadyBitmapName) == wallpaper);
+    const std::string record = test::ReadFile(data / kWebcamHealthFileName);
+    EXPECT_NE(record.find("Why=not a picture"), std::string::npos) << record;
 }
 
 // Two monitors of different shapes, one portrait and lower down, as RandR lists them: each
@@ -171,6 +345,66 @@ TEST_F(RunOnce, DoesNothingWhileAnotherCopyRuns) {
     EXPECT_TRUE(run.output.contains(QStringLiteral("another copy is running")))
         << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(QStringLiteral("slot 1:"))) << "--once did no round";
+}
+
+// A timer's first round on a fresh data folder must not make the tray program start at log-in:
+// neither now nor through a later run that saves the settings it wrote.
+TEST_F(RunOnce, AFreshFolderGetsNoAutostartEntryNowNorFromALaterRun) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    const fs::path entry = home.path() / "config" / "autostart" / "orvenda.desktop";
+    ASSERT_FALSE(fs::exists(data / kSettingsFileName));
+
+    const test::ProgramRun run = Once();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_FALSE(fs::exists(entry)) << "--once registered the program at log-in";
+    EXPECT_NE(test::ReadFile(data / kSettingsFileName).find("StartUp=0"), std::string::npos);
+
+    // The tray program, started and ended as a session ends (which saves the settings).
+    test::RunningProgram tray(QStringLiteral(ORVENDA_BINARY), Options({QStringLiteral("/hide")}));
+    ASSERT_TRUE(tray.Started());
+    // It answers once its event loop runs, when it has started all its parts.
+    const std::string socket = (home.path() / "runtime" / "orvenda.socket").string();
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return AskRunningCopy(socket, kPingCommand, 2000).answer == "ok"; }, 20'000))
+        << tray.Output().toStdString();
+    tray.Signal(SIGTERM);
+    ASSERT_TRUE(tray.WaitForExit(20'000));
+    EXPECT_EQ(tray.ExitCode(), 0) << tray.Output().toStdString();
+    EXPECT_FALSE(fs::exists(entry)) << "a later run registered it from --once's settings";
+}
+
+// Plasma's shell comes up after the round has begun, as at log-in: the round waits for it, sets
+// the wallpaper there and notes the user's own picture from it, not from the bare X root window.
+TEST_F(RunOnce, APlasmaShellThatStartsLateIsWaitedForAndItsWallpaperNoted) {
+    for (const char* program : {"dbus-daemon", FAKE_PLASMA_SHELL})
+        if (!test::HaveProgram(program))
+            GTEST_SKIP() << program << " is not there";
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    test::ServerProcess bus("dbus-daemon",
+                            {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    ASSERT_FALSE(bus.line().empty()) << "dbus-daemon did not start";
+    const std::string mine = (home.path() / "my pictures" / "lake.jpg").string();
+    const std::string log = (home.path() / "shell.log").string();
+    test::ServerProcess shell(FAKE_PLASMA_SHELL, {"3000", mine, "6", log},
+                              {{"DBUS_SESSION_BUS_ADDRESS", bus.line()}}, false);
+    ASSERT_TRUE(shell.running());
+
+    test::ProgramOptions options = Options({QStringLiteral("--once")});
+    options.extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("KDE"));
+    options.extra.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                         QString::fromStdString(bus.line()));
+    const test::ProgramRun run = test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const std::string scripts = fs::exists(log) ? test::ReadFile(log) : std::string();
+    const auto read = scripts.find("encodeURIComponent(image)");
+    const auto set = scripts.find("ready-a.bmp\";");
+    ASSERT_NE(set, std::string::npos) << "the shell was not given the wallpaper:\n"
+                                      << run.output.toStdString();
+    EXPECT_LT(read, set) << "the user's wallpaper is read before ours is set";
+    const std::string settings = test::ReadFile(data / kSettingsFileName);
+    EXPECT_NE(settings.find("UserWallpaper=" + mine + "\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("UserWallpaperMode=plasma:6\n"), std::string::npos) << settings;
 }
 
 } // namespace

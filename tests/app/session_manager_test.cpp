@@ -171,7 +171,7 @@ TEST_F(SessionEndTest, AShutdownSaveSavesRestoresAndEndsWithoutAQuestionNorARest
 
     SmsSaveYourself(sm->client, SmSaveBoth, True, SmInteractStyleAny, False);
     ExpectEndedSavedAndRestored(*program);
-    test::ProcessEventsUntil([&] { return sm->saveDone; }, 2000);
+    test::ProcessEventsUntil([&] { return sm->saveDone; }, test::kWaitMs);
     EXPECT_TRUE(sm->saveDone && sm->saveSucceeded) << "the save was answered before the end";
     EXPECT_EQ(sm->properties[SmRestartStyleHint], std::to_string(SmRestartNever));
     EXPECT_TRUE(TrayIcon().empty());

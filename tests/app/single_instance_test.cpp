@@ -13,10 +13,16 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <future>
+#include <grp.h>
+#include <poll.h>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvenda {
@@ -31,51 +37,106 @@ int Mode(const fs::path& path) {
     return ::lstat(path.c_str(), &st) == 0 ? int(st.st_mode & 07777) : -1;
 }
 
-TEST(UserInstancePaths, LiveInTheRuntimeFolderWhenThereIsOne) {
-    test::TempDir dir;
-    const InstancePaths paths =
-        UserInstancePaths({{"XDG_RUNTIME_DIR", dir.str()}}, dir.str() + "unused");
+// A home of its own, so the fallback folder is made in a data folder the test owns.
+Environment HomeIn(const test::TempDir& dir, Environment env = {}) {
+    env["HOME"] = dir.str() + "home";
+    return env;
+}
+
+std::string FallbackIn(const test::TempDir& dir) {
+    return dir.str() + "home/.local/share/Orvenda/run";
+}
+
+TEST(UserInstancePaths, LiveInTheRuntimeFolderWhenItIsPrivate) {
+    test::TempDir dir; // made 0700 by mkdtemp, owned by this user
+    const InstancePaths paths = UserInstancePaths(HomeIn(dir, {{"XDG_RUNTIME_DIR", dir.str()}}));
     EXPECT_EQ(paths.folder + "/", dir.str());
     EXPECT_EQ(paths.socket, dir.str() + "orvenda.socket");
     EXPECT_EQ(paths.lock, dir.str() + "orvenda.lock");
+    EXPECT_FALSE(fs::exists(dir.path() / "home")) << "no fallback folder is made";
 }
 
-TEST(UserInstancePaths, WithoutARuntimeFolderMakeAPrivateFolderNamedByTheUser) {
-    test::TempDir dir;
-    for (const Environment& env :
-         {Environment{}, Environment{{"XDG_RUNTIME_DIR", dir.str() + "missing"}}}) {
-        const InstancePaths paths = UserInstancePaths(env, dir.path().string());
-        const fs::path folder = dir.path() / ("orvenda-" + std::to_string(::getuid()));
-        EXPECT_EQ(paths.folder, folder.string());
-        EXPECT_EQ(Mode(folder), 0700);
-        EXPECT_EQ(paths.socket, (folder / "orvenda.socket").string());
-    }
-}
-
-TEST(UserInstancePaths, RefuseAFallbackFolderOthersCouldEnterOrThatIsALink) {
-    const std::string name = "orvenda-" + std::to_string(::getuid());
+// A runtime folder another user could have put a socket or lock in is not used: the socket
+// and lock go to a private folder in the user's own data folder, which nobody else can create.
+TEST(UserInstancePaths, ARuntimeFolderThatIsNotPrivateIsNotUsed) {
     struct Case {
         const char* what;
-        std::function<void(const fs::path&)> make;
+        std::function<void(const fs::path&)> make; // makes the runtime folder
+        bool needsRoot;
     } cases[] = {
+        {"unset", nullptr, false},
+        {"missing", [](const fs::path&) {}, false},
         {"open to all",
-         [](const fs::path& f) { fs::create_directory(f), ::chmod(f.c_str(), 0777); }},
+         [](const fs::path& f) { fs::create_directory(f), ::chmod(f.c_str(), 01777); }, false},
         {"group may enter",
-         [](const fs::path& f) { fs::create_directory(f), ::chmod(f.c_str(), 0750); }},
+         [](const fs::path& f) { fs::create_directory(f), ::chmod(f.c_str(), 0750); }, false},
         {"a link to a private folder",
          [](const fs::path& f) {
              fs::create_directory(f.string() + "-real");
              ::chmod((f.string() + "-real").c_str(), 0700);
              fs::create_directory_symlink(f.string() + "-real", f);
-         }},
-        {"a file", [](const fs::path& f) { test::WriteFile(f, "x"); }},
+         },
+         false},
+        {"a file", [](const fs::path& f) { test::WriteFile(f, "x"); }, false},
+        {"another user's private folder",
+         [](const fs::path& f) {
+             fs::create_directory(f), ::chmod(f.c_str(), 0700);
+             ASSERT_EQ(::chown(f.c_str(), 65534, 65534), 0);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::getuid() != 0)
+            continue; // only root can give a folder to someone else
         test::TempDir dir;
-        c.make(dir.path() / name);
-        EXPECT_THROW(UserInstancePaths({}, dir.path().string()), std::runtime_error);
+        Environment env = HomeIn(dir);
+        if (c.make) {
+            c.make(dir.path() / "runtime");
+            env["XDG_RUNTIME_DIR"] = dir.str() + "runtime";
+        }
+        const InstancePaths paths = UserInstancePaths(env);
+        EXPECT_EQ(paths.folder, FallbackIn(dir));
+        EXPECT_EQ(Mode(paths.folder), 0700);
+        EXPECT_EQ(paths.socket, FallbackIn(dir) + "/orvenda.socket");
+        EXPECT_EQ(paths.lock, FallbackIn(dir) + "/orvenda.lock");
     }
+}
+
+TEST(UserInstancePaths, TheFallbackFolderIsMadePrivateAndALinkInItsPlaceRefused) {
+    test::TempDir dir;
+    fs::create_directories(FallbackIn(dir));
+    ::chmod(FallbackIn(dir).c_str(), 0755);
+    EXPECT_EQ(UserInstancePaths(HomeIn(dir)).folder, FallbackIn(dir));
+    EXPECT_EQ(Mode(FallbackIn(dir)), 0700) << "closed to others";
+
+    fs::remove(FallbackIn(dir));
+    fs::create_directory(dir.path() / "elsewhere");
+    fs::create_directory_symlink(dir.path() / "elsewhere", FallbackIn(dir));
+    try {
+        UserInstancePaths(HomeIn(dir));
+        ADD_FAILURE() << "a link was taken for the private folder";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(FallbackIn(dir)), std::string::npos) << e.what();
+    }
+}
+
+// Nothing lives in /tmp any more: a name there that another user made first stops nothing.
+TEST(UserInstancePaths, AFolderTakenInTmpDoesNotMatter) {
+    const fs::path taken = "/tmp/orvenda-" + std::to_string(::getuid());
+    std::error_code ec;
+    const bool made = !fs::exists(fs::symlink_status(taken, ec)) && fs::create_directory(taken, ec);
+    if (made) {
+        ::chmod(taken.c_str(), 0777);
+        if (::getuid() == 0) {
+            ASSERT_EQ(::chown(taken.c_str(), 65534, 65534), 0);
+        }
+    }
+    test::TempDir dir;
+    const InstancePaths paths = UserInstancePaths(HomeIn(dir));
+    if (made)
+        fs::remove(taken, ec);
+    EXPECT_EQ(paths.folder, FallbackIn(dir));
 }
 
 class RunningCopy : public ::testing::Test {
@@ -146,27 +207,85 @@ TEST_F(RunningCopy, ASecondClaimHandsItsCommandOver) {
     EXPECT_EQ(shows, 1);
 }
 
+// Runs body in a child process as the user "nobody" (uid 65534) and gives its exit status,
+// while this process's event loop goes on. body makes system calls only.
+int AsAnotherUser(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = -1;
+    test::ProcessEventsUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 15000);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+sockaddr_un SocketAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
 TEST_F(RunningCopy, RefusesAnotherUser) {
-    if (::getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
     // Opened up, as a careless or hostile setup might leave them; the credentials still count.
     ::chmod(dir.path().c_str(), 0777);
     ::chmod(paths.socket.c_str(), 0777);
-    QProcess client;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(dir.str()));
-    client.setProcessEnvironment(env);
-    client.setProcessChannelMode(QProcess::MergedChannels);
-    client.start(QStringLiteral("setpriv"),
-                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                  QStringLiteral("--clear-groups"), kBinary, QStringLiteral("--exit")});
-    ASSERT_TRUE(client.waitForStarted(5000));
-    test::ProcessEventsUntil([&] { return client.state() == QProcess::NotRunning; }, 15000);
-    ASSERT_EQ(client.state(), QProcess::NotRunning);
-    const QString output = QString::fromLocal8Bit(client.readAll());
-    EXPECT_EQ(client.exitCode(), 1) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("did not answer"))) << output.toStdString();
+    const sockaddr_un address = SocketAddress(paths.socket);
+    // 0: connected but no answer came; 1: an answer came; 2: no connection.
+    const int status = AsAnotherUser([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            return 2;
+        // The copy may have hung up already: then no answer came either.
+        if (::send(fd, "exit\n", 5, MSG_NOSIGNAL) != 5)
+            return 0;
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        return ::poll(&p, 1, 3000) > 0 && ::read(fd, &byte, 1) == 1 ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(exits, 0);
+}
+
+// The start that connects checks the peer too: another user listening at the socket's name is
+// no running copy, whatever it answers.
+TEST(SingleInstance, AListenerOfAnotherUserIsNoRunningCopy) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    test::CoreApp();
+    test::TempDir dir;
+    ::chmod(dir.path().c_str(), 0777);
+    const std::string socket = dir.str() + "orvenda.socket";
+    const sockaddr_un address = SocketAddress(socket);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    auto asked = std::async(std::launch::async, [&] {
+        char byte;
+        if (::read(ready[0], &byte, 1) != 1)
+            return CopyAnswer{};
+        return AskRunningCopy(socket, kExitCommand, 3000, true);
+    });
+    const int status = AsAnotherUser([&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 1) != 0 || ::write(ready[1], "r", 1) != 1)
+            return 2;
+        const int peer = ::accept(fd, nullptr, nullptr);
+        if (peer < 0)
+            return 3;
+        ::send(peer, "bye 1\n", 6, MSG_NOSIGNAL); // the asker may have hung up already
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    const CopyAnswer answer = asked.get();
+    EXPECT_FALSE(answer.connected);
+    EXPECT_EQ(answer.answer, "");
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 TEST(SingleInstance, NothingListeningMeansNoCopyRuns) {

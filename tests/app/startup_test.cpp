@@ -26,16 +26,43 @@ TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
         {{"hide", "/hide"}, false, false, false, false, false},
         {{"--exit"}, false, false, false, false, true},
         {{"/hide", "--exit"}, true, false, false, false, true},
-        {{"-exit", "exit", "/exit"}, false, false, false, false, false},
+        {{"exit", "/exit", "/HIDE"}, false, false, false, false, false},
     };
     for (const auto& c : cases) {
         const CommandLine cl = ParseCommandLine(c.args);
         SCOPED_TRACE(c.args.empty() ? "(none)" : c.args.front());
+        EXPECT_EQ(cl.error, "");
         EXPECT_EQ(cl.hide, c.hide);
         EXPECT_EQ(cl.verbose, c.verbose);
         EXPECT_EQ(cl.help, c.help);
         EXPECT_EQ(cl.version, c.version);
         EXPECT_EQ(cl.exit, c.exit);
+    }
+}
+
+TEST(CommandLine, UnknownOptionsAreRefusedAndTheListIsTheNextArgument) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+        std::string list;
+        bool listGiven;
+    } cases[] = {
+        {{"--bogus"}, "unknown option \"--bogus\"", "", false},
+        {{"--check-webcams=5"}, "unknown option \"--check-webcams=5\"", "", false},
+        {{"/hide", "-x", "--y"}, "unknown option \"-x\"", "", false},
+        {{"-"}, "unknown option \"-\"", "", false},
+        {{"--check-webcams", "-1"}, "", "-1", true}, // a list, and a malformed one
+        {{"--check-webcams", ""}, "", "", true},
+        {{"--check-webcams", "--verbose"}, "", "", false},
+        {{"--check-webcams", "3,4", "--verbose"}, "", "3,4", true},
+        {{"--check-webcams"}, "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const CommandLine cl = ParseCommandLine(c.args);
+        EXPECT_EQ(cl.error, c.error);
+        EXPECT_EQ(cl.webcamList, c.list);
+        EXPECT_EQ(cl.webcamListGiven, c.listGiven);
     }
 }
 

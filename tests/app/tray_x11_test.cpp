@@ -62,6 +62,35 @@ TEST_F(TrayDesktop, WithoutATrayHostMinimisingMinimisesAsUsual) {
     EXPECT_TRUE(Eventually([&] { return !MainWindow().empty(); }));
 }
 
+// Minimised without a tray host the window is off the screen as a hidden one is: the pictures
+// go on being renewed.
+TEST_F(TrayDesktop, WithoutATrayHostAMinimisedWindowStillRenewsThePictures) {
+    test::WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=1\n");
+    auto program = Start({QStringLiteral("--verbose")});
+    ASSERT_FALSE(MainWindow().empty());
+    const int before = test::SteadyRounds(*program); // on screen: no timer rounds
+    ASSERT_FALSE(MinimiseMainWindow().empty()) << "no window to minimise";
+    EXPECT_TRUE(Eventually([&] { return test::RoundsStarted(*program) > before; }))
+        << program->Output().toStdString();
+    EXPECT_TRUE(Eventually([&] { return test::RoundsStarted(*program) > before + 1; }, 15000))
+        << "and again after the ten seconds";
+}
+
+TEST_F(TrayDesktop, RefreshNowInTheTrayMenuStartsOneRound) {
+    test::WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=30\n");
+    auto program = StartDocked({QStringLiteral("/hide"), QStringLiteral("--verbose")});
+    const int before = test::SteadyRounds(*program);
+    ASSERT_GE(before, 1) << program->Output().toStdString();
+    OpenTrayMenu();
+    Keys({"Down", "Down", "Return"}); // the second item
+    EXPECT_TRUE(Eventually([&] { return test::RoundsStarted(*program) > before; }))
+        << program->Output().toStdString();
+    EXPECT_EQ(test::SteadyRounds(*program, 2000), before + 1) << "one round";
+    EXPECT_EQ(program->Output().count(QStringLiteral(": GET ")), 4 * (before + 1))
+        << "of the four pictures";
+    EXPECT_TRUE(MainWindow().empty()) << "the window stays hidden";
+}
+
 TEST_F(TrayDesktop, CloseInTheTrayMenuAsksAndNoLeavesEverythingAsItWas) {
     auto program = StartDocked();
     const std::string settingsBefore = test::ReadFile(SettingsFile());

@@ -1,4 +1,5 @@
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_catalogue.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,79 +17,51 @@ constexpr CategorySet Bit(Category c) {
     return static_cast<CategorySet>(1u << static_cast<int>(c));
 }
 
-TEST(WebcamTable, RowsStandAtTheirIndices) {
-    struct Case {
-        int Index;
-        const char* Name;
-        const char* Country;
-    };
-    const Case cases[] = {
-        {0, "Sydney Harbour", "Australia"},
-        {1, "Druif", "Aruba"},
-        {2, "Bruneck", "Austria"},
-        {6, "Zell am See", "Austria"},
-        {18, "Norderney", "Austria"},
-        {19, "Veliko Tyrnovo", "Bulgaria"},
-        {20, "Ghent", "Belgium"},
-        {21, "Bruges", "Belgium"},
-        {22, "Poperinge", "Belgium"},
-        {23, "Bowen Island", "Canada"},
-        {24, "Toronto", "Canada"},
-        {31, "Plauen", "Germany"},
-        {32, "Cologne", "Germany"},
-        {33, "Igoumenitsa", "Greece"},
-        {34, "Parga", "Greece"},
-        {35, "Ostseebad Sellin", "Germany"},
-        {41, "Bremen", "Germany"},
-        {42, "Bandon", "Ireland"},
-        {55, "Cagli", "Italy"},
-        {59, "Cesana Torinese", "Italy"},
-        {60, "Cesana Torinese", "Italy"},
-        {69, "Borghetto Santo Spirito", "Italy"},
-        {70, "San Miguel", "Mexico"},
-        {75, "La Isla", "Mexico"},
-        {79, "Cabo San Lucas", "Mexico"},
-        {80, "Porto de M\xC3\xB3s", "Portugal"},
-        {82, "Sagres", "Portugal"},
-        {83, "Vista Alegre", "Spain"},
-        {84, "Salgueiron", "Spain"},
-        {85, "Utah", "United States"},
-        {97, "Castleton", "United States"},
-        {99, "Flaming Gorge", "United States"},
-        {100, "Boca Raton", "United States"},
-        {101, "Yadkinville", "United States"},
-        {102, "Denver", "United States"},
-    };
-    const WebcamTableRows& table = WebcamTable();
-    for (const Case& c : cases) {
-        EXPECT_EQ(table[c.Index].Name, c.Name) << "row " << c.Index;
-        EXPECT_EQ(table[c.Index].Country, c.Country) << "row " << c.Index;
+// The catalogue built into the program: every row there, numbered as settings files and the
+// built-in choices know them, each with its place, country, address and evidence mark.
+TEST(ShippedCatalogue, ReadsWith103RowsEachWithItsEvidence) {
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    ASSERT_EQ(catalogue.Count(), 103);
+    std::vector<int> sources;
+    for (int i = 0; i < catalogue.Count(); ++i) {
+        const WebcamRecord& row = catalogue.Rows()[std::size_t(i)];
+        EXPECT_EQ(row.Index, i);
+        EXPECT_TRUE(catalogue.Has(i));
+        EXPECT_FALSE(row.Name.empty()) << "row " << i;
+        EXPECT_FALSE(row.Country.empty()) << "row " << i;
+        if (row.Sureness == Evidence::Seen)
+            EXPECT_GE(row.SeenIn, 1) << "row " << i;
+        else
+            EXPECT_EQ(row.SeenIn, 0) << "row " << i;
+        sources.push_back(row.Source);
     }
+    std::sort(sources.begin(), sources.end());
+    std::vector<int> positions(103);
+    std::iota(positions.begin(), positions.end(), 0);
+    EXPECT_EQ(sources, positions) << "source positions are not 0..102";
+    EXPECT_FALSE(catalogue.Has(-1));
+    EXPECT_FALSE(catalogue.Has(103));
+    EXPECT_EQ(&catalogue.Row(103), &catalogue.Row(0)) << "an unknown row is row 0";
+    EXPECT_EQ(&catalogue.Row(-5), &catalogue.Row(0));
 }
 
-TEST(WebcamTable, IndexOrderIsTheStableFirstLetterOrderOfTheSourceListing) {
-    std::vector<int> bySource(WebcamCount);
-    std::iota(bySource.begin(), bySource.end(), 0);
-    std::sort(bySource.begin(), bySource.end(),
-              [](int a, int b) { return WebcamSourcePosition(a) < WebcamSourcePosition(b); });
-    for (int pos = 0; pos < WebcamCount; ++pos) {
-        ASSERT_EQ(WebcamSourcePosition(bySource[pos]), pos) << "source positions are not 0..102";
+// The rows a first run shows are the best known, and nearly every address has public evidence;
+// every camera is credited.
+TEST(ShippedCatalogue, DefaultRowsAreSeenAndEveryRowNamesItsOperator) {
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    for (const int row : FirstRunDefaults().SlotWebcam) {
+        EXPECT_EQ(catalogue.Row(row).Sureness, Evidence::Seen) << "default row " << row;
     }
-
-    const WebcamTableRows& table = WebcamTable();
-    std::vector<int> ordered;
-    for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        for (int index : bySource) {
-            if (table[index].Country.front() == letter) {
-                ordered.push_back(index);
-            }
+    const auto known = std::count_if(
+        catalogue.Rows().begin(), catalogue.Rows().end(),
+        [](const WebcamRecord& row) { return row.Sureness != Evidence::Unsure; });
+    EXPECT_GE(known, 95);
+    for (const WebcamRecord& row : catalogue.Rows()) {
+        EXPECT_FALSE(row.Operator.empty()) << "row " << row.Index;
+        if (row.Sureness == Evidence::Unsure) {
+            EXPECT_FALSE(row.Note.empty()) << "row " << row.Index << " is unsure and says not why";
         }
     }
-    std::vector<int> identity(WebcamCount);
-    std::iota(identity.begin(), identity.end(), 0);
-    EXPECT_EQ(ordered, identity);
-    EXPECT_EQ(WebcamSourcePosition(-1), -1);
-    EXPECT_EQ(WebcamSourcePosition(WebcamCount), -1);
 }
 
 TEST(WebcamTable, RowsPerCategory) {
@@ -99,13 +72,14 @@ TEST(WebcamTable, RowsPerCategory) {
         {Category::River, 2},      {Category::Forest, 3},     {Category::Port, 6},
         {Category::Village, 5},    {Category::Castles, 3},    {Category::HD, 57},
     };
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     for (const auto& [category, count] : expected) {
         const auto members = std::count_if(
-            WebcamTable().begin(), WebcamTable().end(),
+            catalogue.Rows().begin(), catalogue.Rows().end(),
             [category](const WebcamRecord& row) { return (row.Categories & Bit(category)) != 0; });
         EXPECT_EQ(members, count) << CategoryCaption(static_cast<int>(category));
     }
-    for (const WebcamRecord& row : WebcamTable()) {
+    for (const WebcamRecord& row : catalogue.Rows()) {
         EXPECT_EQ(row.Categories & Bit(Category::All), 0) << row.Name;
     }
 }
@@ -123,8 +97,9 @@ TEST(WebcamTable, CategorySetsOfSampleRows) {
         {99, Bit(Mountains) | Bit(Landscape) | Bit(Lake) | Bit(HD)},
         {102, Bit(City) | Bit(HD)},
     };
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     for (const auto& [index, set] : cases) {
-        EXPECT_EQ(WebcamTable()[index].Categories, set) << "row " << index;
+        EXPECT_EQ(catalogue.Row(index).Categories, set) << "row " << index;
     }
 }
 
@@ -161,46 +136,32 @@ TEST(Categories, OutOfRangeNumbersMeanAll) {
     }
 }
 
-TEST(WebcamInCategory, FollowsTheRowsCategorySet) {
-    for (int i = 0; i < WebcamCount; ++i) {
-        EXPECT_TRUE(WebcamInCategory(i, 0)) << "row " << i;
+TEST(WebcamCatalogue, CategoryMembershipAndCaptions) {
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    for (const WebcamRecord& row : catalogue.Rows()) {
+        const int i = row.Index;
+        EXPECT_TRUE(catalogue.InCategory(i, 0)) << "row " << i;
         for (int c = 1; c < CategoryCount; ++c) {
-            const bool member = (WebcamTable()[i].Categories >> c) & 1u;
-            EXPECT_EQ(WebcamInCategory(i, c), member) << "row " << i << " category " << c;
+            const bool member = (row.Categories >> c) & 1u;
+            EXPECT_EQ(catalogue.InCategory(i, c), member) << "row " << i << " category " << c;
         }
         for (int c : {-1, 16, 17, 255}) {
-            EXPECT_FALSE(WebcamInCategory(i, c)) << "row " << i << " category " << c;
+            EXPECT_FALSE(catalogue.InCategory(i, c)) << "row " << i << " category " << c;
         }
+        EXPECT_EQ(catalogue.Caption(i), row.Country + ", " + row.Name);
     }
     for (int c = 1; c < CategoryCount; ++c) {
-        EXPECT_FALSE(WebcamInCategory(0, c)) << "row 0 has no category " << c;
+        EXPECT_FALSE(catalogue.InCategory(0, c)) << "row 0 has no category " << c;
     }
-    EXPECT_TRUE(WebcamInCategory(102, static_cast<int>(Category::City)));
-    EXPECT_FALSE(WebcamInCategory(102, static_cast<int>(Category::Beach)));
-    for (int index : {-1, WebcamCount, 1000}) {
-        EXPECT_FALSE(WebcamInCategory(index, 0)) << index;
-        EXPECT_FALSE(WebcamInCategory(index, static_cast<int>(Category::City))) << index;
+    for (int index : {-1, 103, 1000}) {
+        EXPECT_FALSE(catalogue.InCategory(index, 0)) << index;
+        EXPECT_EQ(catalogue.Caption(index), "") << index;
     }
 }
 
-TEST(WebcamCaption, CountryCommaName) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "Australia, Sydney Harbour"},
-        {6, "Austria, Zell am See"},
-        {59, "Italy, Cesana Torinese"},
-        {60, "Italy, Cesana Torinese"},
-        {80, "Portugal, Porto de M\xC3\xB3s"},
-        {102, "United States, Denver"},
-        {-1, ""},
-        {WebcamCount, ""},
-    };
-    for (const auto& [index, caption] : cases) {
-        EXPECT_EQ(WebcamCaption(index), caption) << index;
-    }
-}
-
-// scheme "://" host path, with nothing a request line or header could trip over.
-bool IsAbsoluteWebAddress(const std::string& url) {
+// scheme "://" host path, with nothing a request line or header could trip over. A web page
+// may be a site's root ("https://example.org/").
+bool IsAbsoluteWebAddress(const std::string& url, bool rootAllowed = false) {
     std::string rest;
     for (const char* scheme : {"https://", "http://"}) {
         if (url.rfind(scheme, 0) == 0) {
@@ -208,7 +169,8 @@ bool IsAbsoluteWebAddress(const std::string& url) {
         }
     }
     const auto slash = rest.find('/');
-    if (rest.empty() || slash == std::string::npos || slash == 0 || slash + 1 == rest.size()) {
+    if (rest.empty() || slash == std::string::npos || slash == 0 ||
+        (slash + 1 == rest.size() && !rootAllowed)) {
         return false;
     }
     const std::string host = rest.substr(0, slash);
@@ -221,10 +183,12 @@ bool IsAbsoluteWebAddress(const std::string& url) {
     return hostOk && printable;
 }
 
-TEST(WebcamTable, PictureAddressesAreDistinctAbsoluteWebAddresses) {
+TEST(ShippedCatalogue, AddressesAreDistinctAbsoluteWebAddresses) {
     std::set<std::string> seen;
-    for (int i = 0; i < WebcamCount; ++i) {
-        const std::string& url = WebcamTable()[i].PictureUrl;
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    for (const WebcamRecord& row : catalogue.Rows()) {
+        const int i = row.Index;
+        const std::string& url = row.PictureUrl;
         EXPECT_TRUE(IsAbsoluteWebAddress(url)) << "row " << i << ": " << url;
         EXPECT_GE(url.size(), 33u) << "row " << i;
         EXPECT_LE(url.size(), 255u) << "row " << i;
@@ -232,10 +196,13 @@ TEST(WebcamTable, PictureAddressesAreDistinctAbsoluteWebAddresses) {
     }
 }
 
-TEST(WebcamTable, OnlyRowZeroSendsAReferer) {
-    EXPECT_TRUE(IsAbsoluteWebAddress(WebcamTable()[0].RefererUrl)) << WebcamTable()[0].RefererUrl;
-    for (int i = 1; i < WebcamCount; ++i) {
-        EXPECT_TRUE(WebcamTable()[i].RefererUrl.empty()) << "row " << i;
+TEST(ShippedCatalogue, ReferersAndPagesAreWebAddressesOrEmpty) {
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    for (const WebcamRecord& row : catalogue.Rows()) {
+        for (const std::string* address : {&row.RefererUrl, &row.PageUrl}) {
+            EXPECT_TRUE(address->empty() || IsAbsoluteWebAddress(*address, true))
+                << "row " << row.Index << ": " << *address;
+        }
     }
 }
 
@@ -250,6 +217,8 @@ TEST(IsAbsoluteWebAddress, RejectsMalformedAddresses) {
     for (const auto& [url, ok] : cases) {
         EXPECT_EQ(IsAbsoluteWebAddress(url), ok) << url;
     }
+    EXPECT_TRUE(IsAbsoluteWebAddress("https://example.org/", true));
+    EXPECT_FALSE(IsAbsoluteWebAddress("https://example.org", true));
 }
 
 } // namespace

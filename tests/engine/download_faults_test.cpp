@@ -1,5 +1,6 @@
 // Real downloads against a loopback server that misbehaves, each completed by the refresh
 // engine: only a whole download replaces the slot's cached picture.
+#include "catalogue/webcam_addresses.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
 #include "fakes/fake_refresh_ports.h"
@@ -9,11 +10,20 @@
 #include "platform/data_folder.h"
 #include "platform/picture_cache.h"
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QThread>
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
 
 namespace orvenda {
 namespace {
 
+namespace fs = std::filesystem;
 using test::HttpTestServer;
 using test::ReadFile;
 
@@ -23,7 +33,7 @@ protected:
         settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
         settings.Layout = 1;
-        PrepareDataFolder(settings.DataFolder);
+        PrepareDataFolder(settings.DataFolder, LayoutIds());
         options.readTimeoutMs = 600;
         options.totalTimeoutMs = 3000;
         options.maxBytes = 10000; // far below the real bound, to keep the test small
@@ -35,15 +45,16 @@ protected:
     DownloadOutcome DownloadSlot1(const HttpTestServer::Answer& answer) {
         server.Route("/cam.jpg", answer);
         WorkerLauncher launcher([](const std::exception& e) { FAIL() << e.what(); }, options);
-        DownloadJob job;
-        job.Slot = 1;
-        job.FileName = SlotTempFile(settings.DataFolder, 1, 1);
-        job.URL = server.Url("/cam.jpg");
+        DownloadRequest request;
+        request.Slot = 1;
+        request.TempFile = SlotTempFile(settings.DataFolder, 1, 1);
+        request.CachedFile = SlotPictureFile(settings.DataFolder, 1, 1);
+        request.Url = server.Url("/cam.jpg");
         bool done = false;
         DownloadOutcome outcome = DownloadOutcome::Failed;
-        launcher.Start(job, [&](const DownloadJob& ended) {
-            outcome = ended.Outcome;
-            engine.DownloadDone(ended);
+        launcher.Start(request, [&](const DownloadRequest& ended, const DownloadResult& result) {
+            outcome = result.outcome;
+            engine.DownloadDone(ended, result);
             done = true;
         });
         EXPECT_TRUE(test::ProcessEventsUntil([&] { return done; }, 20000));
@@ -59,7 +70,8 @@ protected:
     test::FakeComposer composer;
     test::FakeLauncher unused;
     test::ManualTicks ticks;
-    RefreshEngine engine{settings, view, composer, unused, ticks};
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    RefreshEngine engine{settings, view, composer, unused, ticks, catalogue};
 };
 
 TEST_F(DownloadFaultsTest, AFailedDownloadLeavesTheOldPictureByteForByte) {
@@ -93,18 +105,21 @@ TEST_F(DownloadFaultsTest, AFailedDownloadLeavesTheOldPictureByteForByte) {
          HttpTestServer::Status(302, "Found", part,
                                 "Location: " + elsewhere.Url("/cam.jpg") + "\r\n")},
         {"200 with nothing", HttpTestServer::Ok(""), true},
+        {"200 with a web page", HttpTestServer::Ok("<html><body>Forbidden</body></html>"), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::WriteFile(SlotPictureFile(settings.DataFolder, 1, 1), old);
         composer.composed.clear();
+        composer.always.clear();
         view.shown.clear();
 
         EXPECT_EQ(DownloadSlot1(c.answer) == DownloadOutcome::Complete, c.complete);
 
         EXPECT_EQ(Picture(), old);
-        EXPECT_TRUE(composer.composed.empty());
-        EXPECT_EQ(view.shown.at(1), "placeholder");
+        EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 1, 1)));
+        EXPECT_EQ(composer.always, std::vector<bool>{false}) << "the composer finds nothing new";
+        EXPECT_EQ(view.shown.count(1), 0u) << "the old picture stays in the preview";
     }
     EXPECT_TRUE(elsewhere.Requests().empty()) << "redirects are not followed";
 }
@@ -120,6 +135,91 @@ TEST_F(DownloadFaultsTest, AWholeDownloadReplacesThePicture) {
     EXPECT_EQ(Picture(), body);
     EXPECT_EQ(composer.composed, std::vector<int>{1});
     EXPECT_EQ(view.shown.at(1), SlotPictureFile(settings.DataFolder, 1, 1));
+}
+
+// Lines the download workers log, gathered from every thread.
+class DownloadLog {
+public:
+    DownloadLog() {
+        instance_ = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("orvenda.download.info=true"));
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& message) {
+                const std::lock_guard<std::mutex> lock(instance_->mutex_);
+                instance_->lines_.push_back(message.toStdString());
+            });
+    }
+    ~DownloadLog() {
+        qInstallMessageHandler(previous_);
+        QLoggingCategory::setFilterRules(QString());
+        instance_ = nullptr;
+    }
+    // Waits, without running any event, until a line starts with text.
+    bool WaitFor(const std::string& text, int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                for (const std::string& line : lines_)
+                    if (line.rfind(text, 0) == 0)
+                        return true;
+            }
+            if (waited.elapsed() > ms)
+                return false;
+            QThread::msleep(5);
+        }
+    }
+
+private:
+    static inline DownloadLog* instance_ = nullptr;
+    QtMessageHandler previous_ = nullptr;
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// The user picks the same webcam twice in a row while the desktop keeps the main thread busy:
+// the second download cannot make the slot's file (the first is writing it) and ends at once;
+// the first then finishes. Both completions run only after that, the second's first. It made
+// no file, so it must not remove the first one's finished picture.
+TEST_F(DownloadFaultsTest, ACompletionThatMadeNoFileNeverRemovesAnotherDownloadsPicture) {
+    test::WriteFile(SlotPictureFile(settings.DataFolder, 1, 1), "old picture");
+    const std::string body = "the new picture";
+    server.Route("/cam.jpg", {{0, HttpTestServer::Head(200, "OK", body.size())}, {800, body}});
+    WebcamCatalogue addresses = WebcamCatalogue::Shipped();
+    ASSERT_TRUE(
+        ApplyUserWebcams(addresses, "[0]\nPictureUrl=" + server.Url("/cam.jpg") + "\n").empty());
+    WorkerLauncher threads([](const std::exception& e) { FAIL() << e.what(); }, options);
+    int completions = 0;
+    struct Counting : DownloadLauncher {
+        Counting(DownloadLauncher& real, int& count) : real(real), count(count) {}
+        void Start(const DownloadRequest& request, Completion done) override {
+            real.Start(request,
+                       [this, done](const DownloadRequest& ended, const DownloadResult& result) {
+                           done(ended, result);
+                           ++count;
+                       });
+        }
+        DownloadLauncher& real;
+        int& count;
+    } launcher(threads, completions);
+    RefreshEngine real(settings, view, composer, launcher, ticks, addresses);
+    DownloadLog log;
+
+    real.DownloadSlot(1, 0);
+    QElapsedTimer waited;
+    waited.start();
+    while (server.Requests().empty() && waited.elapsed() < 10'000)
+        QThread::msleep(5);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    real.DownloadSlot(1, 0);
+    ASSERT_TRUE(log.WaitFor("slot 1: file not created", 10'000));
+    ASSERT_TRUE(log.WaitFor("slot 1: complete", 10'000));
+
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return completions == 2; }, 10'000));
+    EXPECT_EQ(Picture(), body);
+    EXPECT_EQ(server.Requests().size(), 1u) << "the second download sent nothing";
+    EXPECT_FALSE(std::filesystem::exists(SlotTempFile(settings.DataFolder, 1, 1)));
 }
 
 } // namespace

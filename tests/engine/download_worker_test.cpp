@@ -135,6 +135,103 @@ TEST_F(DownloadTest, ErrorStatusesAndRedirectsLeaveAnEmptyFileAndAreNotFollowed)
     }
 }
 
+HttpTestServer::Picture Served(const std::string& body, const std::string& etag,
+                               const std::string& lastModified, bool ignoresConditions = false) {
+    HttpTestServer::Picture p;
+    p.body = body;
+    p.etag = etag;
+    p.lastModified = lastModified;
+    p.ignoresConditions = ignoresConditions;
+    return p;
+}
+
+// With the validators of the cached picture the request asks only for a change: a 304 to it
+// is a complete download of the cached picture and writes nothing. Without them, or from a
+// server that answers in full anyway, it is as any other answer.
+TEST_F(DownloadTest, AConditionalRequestIsAnsweredWithTheCachedPictureOrANewOne) {
+    const std::string cached = (dir.path() / "2.jpg").string();
+    const std::string date = "Tue, 15 Dec 2026 10:00:00 GMT";
+    const std::string picture(5000, 'p');
+    test::WriteFile(cached, picture);
+    const struct {
+        const char* what;
+        HttpTestServer::Picture served;
+        PictureValidators sent;
+        const char* sentLines; // in the request
+        bool notModified;
+        std::string inFile;
+    } cases[] = {
+        {"the same tag",
+         Served(picture, "\"v1\"", date),
+         {"\"v1\"", date},
+         "If-None-Match: \"v1\"\r\nIf-Modified-Since: Tue, 15 Dec 2026 10:00:00 GMT",
+         true,
+         ""},
+        {"a new tag",
+         Served("new picture", "\"v2\"", date),
+         {"\"v1\"", date},
+         "If-None-Match: \"v1\"",
+         false,
+         "new picture"},
+        {"the same date",
+         Served(picture, "", date),
+         {"", date},
+         "If-Modified-Since: Tue, 15 Dec 2026 10:00:00 GMT",
+         true,
+         ""},
+        {"a later date",
+         Served("new picture", "", "Tue, 15 Dec 2026 10:00:30 GMT"),
+         {"", date},
+         "If-Modified-Since: Tue, 15 Dec 2026 10:00:00 GMT",
+         false,
+         "new picture"},
+        {"conditions ignored",
+         Served("new picture", "\"v1\"", "", true),
+         {"\"v1\"", ""},
+         "If-None-Match: \"v1\"",
+         false,
+         "new picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.ServePicture("/cam.jpg", c.served);
+        const auto before = server.Requests().size();
+
+        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, {}, cached, c.sent);
+
+        ASSERT_EQ(server.Requests().size(), before + 1);
+        EXPECT_TRUE(HasHeader(server.Requests().back(), c.sentLines)) << server.Requests().back();
+        EXPECT_EQ(result.outcome, DownloadOutcome::Complete);
+        EXPECT_EQ(result.status, c.notModified ? 304 : 200);
+        EXPECT_EQ(result.notModified, c.notModified);
+        EXPECT_EQ(result.unchanged, c.notModified);
+        EXPECT_EQ(ReadFile(file), c.inFile);
+        EXPECT_EQ(result.validators, (PictureValidators{c.served.etag, c.served.lastModified}))
+            << "a 304 tells its validators too";
+        EXPECT_EQ(ReadFile(cached), picture);
+    }
+    EXPECT_EQ(server.NotModifiedAnswers("/cam.jpg"), 2);
+    EXPECT_EQ(server.FullAnswers("/cam.jpg"), 3);
+
+    // Without validators nothing conditional goes out, and a 304 is an error status.
+    server.Route("/plain.jpg", HttpTestServer::Status(304, "Not Modified", ""));
+    const auto result = DownloadToFile(server.Url("/plain.jpg"), "", file, {}, cached);
+    EXPECT_EQ(server.Requests().back().find("If-"), std::string::npos) << server.Requests().back();
+    EXPECT_EQ(result.outcome, DownloadOutcome::HttpStatus);
+    EXPECT_FALSE(result.unchanged);
+}
+
+TEST_F(DownloadTest, TellsHowLongTheAnswerSaysThePictureStays) {
+    server.ServePicture("/cam.jpg", [] {
+        auto p = Served("jpeg", "\"t\"", "");
+        p.extraHeaders = "Cache-Control: max-age=120\r\nAge: 20\r\n";
+        return p;
+    }());
+    EXPECT_EQ(DownloadToFile(server.Url("/cam.jpg"), "", file).freshForSeconds, 100);
+    server.Route("/plain.jpg", HttpTestServer::Ok("jpeg"));
+    EXPECT_EQ(DownloadToFile(server.Url("/plain.jpg"), "", file).freshForSeconds, 0);
+}
+
 TEST_F(DownloadTest, AnEmpty200LeavesAnEmptyFile) {
     server.Route("/cam.jpg", HttpTestServer::Ok(""));
     const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
@@ -326,23 +423,25 @@ TEST_F(TlsDownloadTest, ACertificateFromAnAuthorityNotTrustedIsRefused) {
     EXPECT_EQ(ReadFile(file), "");
 }
 
-TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) {
+TEST_F(DownloadTest, AWorkerCompletesOnceOnTheCreatingThreadThenFreesItself) {
     test::CoreApp();
     server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
-    auto* worker = new DownloadWorker();
-    worker->FileName = file;
-    worker->URL = server.Url("/cam.jpg");
-    worker->SingleSlot = true;
+    DownloadRequest request;
+    request.TempFile = file;
+    request.Url = server.Url("/cam.jpg");
+    auto* worker = new DownloadWorker(request, {});
     QPointer<DownloadWorker> alive(worker);
     int calls = 0;
     bool onMainThread = false;
     bool workerWaiting = false;
     std::string seenFile;
-    worker->OnTerminate = [&](DownloadWorker& w) {
+    bool heldForTheCompletion = false;
+    worker->OnFinished = [&](const DownloadWorker& w) {
         ++calls;
         onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         workerWaiting = w.isRunning(); // the worker thread blocks until this returns
-        seenFile = ReadFile(w.FileName);
+        seenFile = ReadFile(w.Request().TempFile);
+        heldForTheCompletion = PictureFileSize(w.Request().TempFile) == -1;
     };
     worker->start();
 
@@ -350,7 +449,9 @@ TEST_F(DownloadTest, ThreadHttpCompletesOnceOnTheCreatingThreadThenFreesItself) 
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(onMainThread);
     EXPECT_TRUE(workerWaiting);
-    EXPECT_EQ(seenFile, "picture") << "the file is closed and complete when the completion runs";
+    EXPECT_EQ(seenFile, "picture") << "the file is complete when the completion runs";
+    EXPECT_TRUE(heldForTheCompletion) << "no other download can take it meanwhile";
+    EXPECT_EQ(PictureFileSize(file), 7) << "and let go afterwards";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "platform/picture_cache.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -26,13 +27,16 @@ protected:
                      {{0, HttpTestServer::Head(200, "OK", 8) + "pict"}, {400, "ures"}});
     }
 
-    DownloadJob Job(const std::string& path = "/cam.jpg") const {
-        DownloadJob job;
-        job.Slot = 1;
-        job.FileName = file;
-        job.URL = server.Url(path);
-        return job;
+    DownloadRequest Request(const std::string& path = "/cam.jpg") const {
+        DownloadRequest request;
+        request.Slot = 1;
+        request.TempFile = file;
+        request.Url = server.Url(path);
+        return request;
     }
+
+    // The download's worker has ended: its file is no longer held.
+    bool WorkerDone() const { return PictureFileSize(file) >= 0; }
 
     test::TempDir dir;
     HttpTestServer server;
@@ -42,7 +46,8 @@ protected:
 
 TEST_F(LauncherShutdown, ADownloadThatEndedButWhoseCompletionWaitsIsDropped) {
     WorkerLauncher launcher({});
-    launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
+    launcher.Start(Request(),
+                   [&](const DownloadRequest&, const DownloadResult&) { ++completions; });
     // No events run here, so the worker, once its file is written, waits for this thread.
     QElapsedTimer waited;
     waited.start();
@@ -50,7 +55,8 @@ TEST_F(LauncherShutdown, ADownloadThatEndedButWhoseCompletionWaitsIsDropped) {
         QThread::msleep(10);
     ASSERT_EQ(test::ReadFile(file), "picture");
     launcher.Shutdown();
-    test::ProcessEventsUntil([&] { return completions > 0; }, 1000);
+    // The worker lets its file go once its completion has had its turn.
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return WorkerDone(); }, 10000));
     EXPECT_EQ(completions, 0);
 }
 
@@ -58,13 +64,14 @@ TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
     for (bool shutDown : {false, true}) {
         SCOPED_TRACE(shutDown ? "shut down" : "running");
         WorkerLauncher launcher({});
-        launcher.Start(Job("/halves.jpg"), [&](const DownloadJob&) { ++completions; });
+        launcher.Start(Request("/halves.jpg"),
+                       [&](const DownloadRequest&, const DownloadResult&) { ++completions; });
         ASSERT_TRUE(
             test::ProcessEventsUntil([&] { return test::ReadFile(file) == "pict"; }, 10000));
         if (shutDown)
             launcher.Shutdown();
-        // Long enough for the second half to come and be written.
-        test::ProcessEventsUntil([&] { return completions > 0; }, 1500);
+        // The worker has ended, with or without the second half, once it lets its file go.
+        ASSERT_TRUE(test::ProcessEventsUntil([&] { return WorkerDone(); }, 10000));
         EXPECT_EQ(test::ReadFile(file), shutDown ? "pict" : "pictures");
         EXPECT_EQ(completions, shutDown ? 0 : 1);
         completions = 0;
@@ -74,7 +81,8 @@ TEST_F(LauncherShutdown, ADownloadStopsWritingItsFileAtShutdown) {
 TEST_F(LauncherShutdown, NothingStartsAfterShutdown) {
     WorkerLauncher launcher({});
     launcher.Shutdown();
-    launcher.Start(Job(), [&](const DownloadJob&) { ++completions; });
+    launcher.Start(Request(),
+                   [&](const DownloadRequest&, const DownloadResult&) { ++completions; });
     test::ProcessEventsUntil([] { return false; }, 400);
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_FALSE(std::filesystem::exists(file));

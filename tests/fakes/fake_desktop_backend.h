@@ -16,7 +16,8 @@ public:
     struct State {
         std::string id = "fake";
         bool available = true;
-        int probes = 0; // calls of Available()
+        std::string service; // the bus name it takes once it runs, if any
+        int probes = 0;      // calls of Available()
         std::optional<CurrentWallpaper> current;
         std::vector<CurrentWallpaper> sets; // every successful Set, in order
         int failedSets = 0;
@@ -31,9 +32,11 @@ public:
         ++s_->probes;
         return s_->available;
     }
+    std::string ServiceName() const override { return s_->service; }
     std::string StyleFor(bool tile) const override { return tile ? "tile" : "stretch"; }
+    std::string SpanningStyle() const override { return "span"; }
     bool IsStyle(const std::string& style) const override {
-        return style == "tile" || style == "stretch" || style == "zoom";
+        return style == "tile" || style == "stretch" || style == "zoom" || style == "span";
     }
     std::optional<CurrentWallpaper> ReadCurrent() override {
         if (s_->failRead)

@@ -4,6 +4,7 @@
 #include "platform/tick_count.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ public:
     std::map<int, std::string> shown; // slot -> file shown, or "placeholder"
     int loadersShown = 0;
 
+    bool minimised = false; // shown but minimised: visible, not on screen
     bool IsWindowVisible() const override { return visible; }
+    bool IsWindowOnScreen() const override { return visible && !minimised; }
     void ShowSlotLoader(int slot) override {
         ++loadersShown;
         loaders.insert(slot);
@@ -33,6 +36,8 @@ public:
     void ShowWebPlaceholder(int slot) override { shown[slot] = "placeholder"; }
 };
 
+// Records compositions. A file whose content starts with '<' plays a web page sent in place
+// of a picture; anything else passes as a picture (the real check is the composer's own).
 class FakeComposer : public ComposerPort {
 public:
     std::vector<int> composed;
@@ -41,20 +46,35 @@ public:
         composed.push_back(layout);
         always.push_back(alwaysCompose);
     }
+    bool IsPicture(const std::string& file) override;
 };
 
-// Keeps started jobs; the test finishes them when it likes.
+// Keeps started requests; the test finishes them when it likes.
 class FakeLauncher : public DownloadLauncher {
 public:
     struct Started {
-        DownloadJob job;
+        DownloadRequest request;
         Completion done;
+        // Runs the completion as a worker would after a download that ended so, the worker's
+        // file holding what the test wrote at the temporary path (no file when it wrote none, or
+        // for FileNotCreated).
+        void Finish(DownloadOutcome outcome, long status = 0, bool unchanged = false) const;
     };
     std::vector<Started> started;
-    void Start(const DownloadJob& job, Completion done) override {
-        started.push_back({job, std::move(done)});
+    void Start(const DownloadRequest& request, Completion done) override {
+        started.push_back({request, std::move(done)});
     }
 };
+
+// Ends a started download as its worker does: the job's temporary file made and held, holding
+// body, then the completion with outcome (and status), then the file let go. Without a body the
+// download made no file (FileNotCreated). unchanged: the body equalled the cached picture, so
+// the file stays empty.
+void EndDownload(const FakeLauncher::Started& s, DownloadOutcome outcome,
+                 const std::optional<std::string>& body, long status = 0, bool unchanged = false);
+// The same with every field of the result given (its file is made here).
+void EndDownload(const FakeLauncher::Started& s, DownloadResult result,
+                 const std::optional<std::string>& body);
 
 class ManualTicks : public TickSource {
 public:

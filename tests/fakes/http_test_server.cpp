@@ -1,8 +1,11 @@
 #include "fakes/http_test_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cctype>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <netinet/in.h>
@@ -52,6 +55,49 @@ SSL_CTX* NewServerContext(const HttpTestServer::Tls& tls) {
     return ctx;
 }
 
+// The value of a request header, "" when absent (the name compared without regard to case).
+std::string RequestHeader(const std::string& head, const std::string& name) {
+    std::string lowerHead = head;
+    std::transform(lowerHead.begin(), lowerHead.end(), lowerHead.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string lowerName = name;
+    std::transform(lowerName.begin(), lowerName.end(), lowerName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const auto at = lowerHead.find("\r\n" + lowerName + ":");
+    if (at == std::string::npos)
+        return {};
+    const auto begin = head.find_first_not_of(' ', at + 3 + name.size());
+    const auto end = head.find("\r\n", at + 2);
+    return begin == std::string::npos || begin >= end ? std::string()
+                                                      : head.substr(begin, end - begin);
+}
+
+// Whether an If-None-Match list names the tag, by the weak comparison servers use for GET.
+bool NamesTag(const std::string& list, const std::string& etag) {
+    const auto strong = [](std::string tag) {
+        tag.erase(0, tag.find_first_not_of(' '));
+        tag.erase(tag.find_last_not_of(' ') + 1);
+        return tag.rfind("W/", 0) == 0 ? tag.substr(2) : tag;
+    };
+    std::size_t from = 0;
+    for (;;) {
+        const auto comma = list.find(',', from);
+        const std::string tag = strong(list.substr(from, comma - from));
+        if (tag == "*" || tag == strong(etag))
+            return true;
+        if (comma == std::string::npos)
+            return false;
+        from = comma + 1;
+    }
+}
+
+// An HTTP date as a Unix time; -1 when it is not one.
+long long HttpTime(const std::string& text) {
+    std::tm tm{};
+    const char* end = strptime(text.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &tm);
+    return end && *end == '\0' ? static_cast<long long>(timegm(&tm)) : -1;
+}
+
 } // namespace
 
 HttpTestServer::HttpTestServer(const Tls& tls) : HttpTestServer() {
@@ -93,6 +139,55 @@ HttpTestServer::~HttpTestServer() {
 void HttpTestServer::Route(const std::string& path, Answer answer) {
     std::lock_guard lock(mutex_);
     routes_[path] = std::move(answer);
+}
+
+void HttpTestServer::ServePicture(const std::string& path, Picture picture) {
+    std::lock_guard lock(mutex_);
+    pictures_[path] = std::move(picture);
+}
+
+int HttpTestServer::FullAnswers(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = fullAnswers_.find(path);
+    return it == fullAnswers_.end() ? 0 : it->second;
+}
+
+int HttpTestServer::NotModifiedAnswers(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    const auto it = notModifiedAnswers_.find(path);
+    return it == notModifiedAnswers_.end() ? 0 : it->second;
+}
+
+// Called with the mutex held.
+HttpTestServer::Answer HttpTestServer::PictureAnswer(const std::string& path,
+                                                     const std::string& head) {
+    const Picture& p = pictures_.at(path);
+    std::string validators;
+    if (!p.etag.empty())
+        validators += "ETag: " + p.etag + "\r\n";
+    if (!p.lastModified.empty())
+        validators += "Last-Modified: " + p.lastModified + "\r\n";
+    bool unchanged = false;
+    if (!p.ignoresConditions) {
+        const std::string ifNoneMatch = RequestHeader(head, "If-None-Match");
+        const std::string ifModifiedSince = RequestHeader(head, "If-Modified-Since");
+        if (!ifNoneMatch.empty()) {
+            unchanged = !p.etag.empty() && NamesTag(ifNoneMatch, p.etag);
+        } else if (!ifModifiedSince.empty() && !p.lastModified.empty()) {
+            const long long since = HttpTime(ifModifiedSince);
+            const long long modified = HttpTime(p.lastModified);
+            unchanged = since >= 0 && modified >= 0 && modified <= since;
+        }
+    }
+    if (unchanged) {
+        ++notModifiedAnswers_[path];
+        return {{0, "HTTP/1.1 304 Not Modified\r\nConnection: close\r\n" + validators +
+                        p.extraHeaders + "\r\n"}};
+    }
+    ++fullAnswers_[path];
+    return {{0, Head(200, "OK", p.body.size(),
+                     "Content-Type: image/jpeg\r\n" + validators + p.extraHeaders) +
+                    p.body}};
 }
 
 std::string HttpTestServer::Url(const std::string& path) const {
@@ -211,7 +306,9 @@ void HttpTestServer::Serve(int fd) {
         const std::string path =
             sp1 == std::string::npos ? std::string() : head.substr(sp1 + 1, sp2 - sp1 - 1);
         const auto it = routes_.find(path);
-        answer = it != routes_.end() ? it->second : Status(404, "Not Found", "no such picture");
+        answer = pictures_.count(path) ? PictureAnswer(path, head)
+                 : it != routes_.end() ? it->second
+                                       : Status(404, "Not Found", "no such picture");
     }
     for (const Step& step : answer) {
         if (step.delayMs > 0 && !SleepUnlessStopped(step.delayMs))

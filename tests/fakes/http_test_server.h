@@ -39,6 +39,23 @@ public:
     ~HttpTestServer();
 
     void Route(const std::string& path, Answer answer);
+
+    // A picture served as a server that knows its versions serves it: sent with the validators
+    // given, and answered "304 Not Modified" (no body) to a request whose If-None-Match names
+    // its ETag or, without If-None-Match, whose If-Modified-Since is not before its
+    // Last-Modified; unless it ignores such requests. Serving another picture at the path
+    // keeps the counts.
+    struct Picture {
+        std::string body;
+        std::string etag;         // sent as ETag unless empty
+        std::string lastModified; // sent as Last-Modified unless empty
+        std::string extraHeaders; // more header lines, each ending in "\r\n"
+        bool ignoresConditions = false;
+    };
+    void ServePicture(const std::string& path, Picture picture);
+    // Answers given for a path served by ServePicture: in full (200), or 304.
+    int FullAnswers(const std::string& path) const;
+    int NotModifiedAnswers(const std::string& path) const;
     std::string Url(const std::string& path) const;
     int port() const { return port_; }
 
@@ -58,6 +75,7 @@ private:
     void AcceptLoop();
     void Serve(int fd);
     bool SleepUnlessStopped(int ms);
+    Answer PictureAnswer(const std::string& path, const std::string& head);
 
     ssl_ctx_st* tls_ = nullptr;
     int handshakeDelayMs_ = 0;
@@ -67,6 +85,9 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable stopped_;
     std::map<std::string, Answer> routes_;
+    std::map<std::string, Picture> pictures_;
+    std::map<std::string, int> fullAnswers_;
+    std::map<std::string, int> notModifiedAnswers_;
     std::vector<std::string> requests_;
     std::vector<std::string> protocols_;
     struct Connection {

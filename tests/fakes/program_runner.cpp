@@ -1,5 +1,8 @@
 #include "fakes/program_runner.h"
 
+#include "fakes/qt_test_app.h"
+
+#include <QElapsedTimer>
 #include <csignal>
 #include <filesystem>
 #include <sys/stat.h>
@@ -91,6 +94,27 @@ QString RunningProgram::Output() {
 bool CanIsolateNetwork() {
     return QProcess::execute(QStringLiteral("unshare"),
                              {QStringLiteral("--net"), QStringLiteral("true")}) == 0;
+}
+
+int RoundsStarted(RunningProgram& program) {
+    return int(program.Output().count(QStringLiteral("slot 1: GET ")));
+}
+
+int SteadyRounds(RunningProgram& program, int quietMs) {
+    int rounds = RoundsStarted(program);
+    QElapsedTimer quiet;
+    quiet.start();
+    ProcessEventsUntil(
+        [&] {
+            const int now = RoundsStarted(program);
+            if (now != rounds) {
+                rounds = now;
+                quiet.restart();
+            }
+            return quiet.elapsed() >= quietMs;
+        },
+        60000);
+    return rounds;
 }
 
 } // namespace orvenda::test

@@ -56,6 +56,12 @@ private:
     bool started_ = false;
 };
 
+// The rounds of downloads the program started so far, from its --verbose log.
+int RoundsStarted(RunningProgram& program);
+// Waits until the program has started no round for quietMs (the rounds of its start are
+// over); the number of rounds then.
+int SteadyRounds(RunningProgram& program, int quietMs = 3000);
+
 // Whether this machine lets a test make a network namespace.
 bool CanIsolateNetwork();
 

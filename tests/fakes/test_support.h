@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace orvenda::test {
 
@@ -24,5 +26,17 @@ private:
 
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& content);
+
+// Makes a FIFO (named pipe) at path; throws std::runtime_error when it cannot.
+void MakeFifo(const std::filesystem::path& path);
+
+// Runs action on a thread of its own and tells whether it ended within ms. When it has not, each
+// FIFO of fifos is opened for writing and closed again, which frees a reader blocked on one, so
+// that a test of a hang ends with a failure instead of hanging itself.
+bool EndsWithin(int ms, const std::function<void()>& action,
+                const std::vector<std::filesystem::path>& fifos = {});
+
+// The message of the std::runtime_error that action throws, or "(no error)".
+std::string ErrorOf(const std::function<void()>& action);
 
 } // namespace orvenda::test

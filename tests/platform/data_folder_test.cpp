@@ -53,30 +53,30 @@ TEST(UserDataFolder, FollowsTheXdgRules) {
 TEST(PrepareDataFolder, MakesTheFolderAndItsThreeSubFoldersAndKeepsExistingOnes) {
     test::TempDir dir;
     const std::string data = dir.str() + "Orvenda/";
-    PrepareDataFolder(data);
+    PrepareDataFolder(data, {1, 4, 9});
     for (const char* sub : {"1", "4", "9"})
         EXPECT_TRUE(fs::is_directory(data + sub)) << sub;
 
     test::WriteFile(data + "4/2.jpg", "kept");
-    PrepareDataFolder(data);
+    PrepareDataFolder(data, {1, 4, 9});
     EXPECT_EQ(test::ReadFile(data + "4/2.jpg"), "kept");
 }
 
 TEST(PrepareDataFolder, CreatesAMissingXdgDataFolderFirst) {
     test::TempDir dir;
     const std::string data = dir.str() + "new-account/.local/share/Orvenda/";
-    PrepareDataFolder(data);
+    PrepareDataFolder(data, {1, 4, 9});
     EXPECT_TRUE(fs::is_directory(data + "9"));
 }
 
 TEST(PrepareDataFolder, ReportsAFolderThatCannotBeMade) {
     test::TempDir dir;
     test::WriteFile(dir.path() / "Orvenda", "a file where the folder should be");
-    EXPECT_THROW(PrepareDataFolder(dir.str() + "Orvenda/"), fs::filesystem_error);
+    EXPECT_THROW(PrepareDataFolder(dir.str() + "Orvenda/", {1, 4, 9}), fs::filesystem_error);
 
     fs::create_directory(dir.path() / "Other");
     test::WriteFile(dir.path() / "Other" / "4", "a file where a sub-folder should be");
-    EXPECT_THROW(PrepareDataFolder(dir.str() + "Other/"), fs::filesystem_error);
+    EXPECT_THROW(PrepareDataFolder(dir.str() + "Other/", {1, 4, 9}), fs::filesystem_error);
     EXPECT_TRUE(fs::is_directory(dir.path() / "Other" / "1")) << "made in order, one by one";
 }
 

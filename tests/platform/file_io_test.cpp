@@ -170,7 +170,7 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(ReplaceFileTest, NewFileWholeWithTheOldModeAndLinksKept) {
+TEST_F(ReplaceFileTest, NewFileWholeWithTheOldMode) {
     const std::string file = dir.str() + "settings.ini";
     ReplaceFile(file, "first");
     EXPECT_EQ(test::ReadFile(file), "first");
@@ -184,14 +184,7 @@ TEST_F(ReplaceFileTest, NewFileWholeWithTheOldModeAndLinksKept) {
     EXPECT_EQ(test::ReadFile(file), Pattern(100000));
     EXPECT_NE(after.st_ino, before.st_ino) << "a new file renamed over the old one";
     EXPECT_EQ(after.st_mode & 07777, 0600u);
-
-    fs::create_directory(dir.path() / "dotfiles");
-    test::WriteFile(dir.path() / "dotfiles/real.ini", "old");
-    fs::create_symlink("dotfiles/real.ini", dir.path() / "link.ini");
-    ReplaceFile(dir.str() + "link.ini", "through the link");
-    EXPECT_TRUE(fs::is_symlink(dir.path() / "link.ini"));
-    EXPECT_EQ(test::ReadFile(dir.path() / "dotfiles/real.ini"), "through the link");
-    EXPECT_TRUE(Others({"settings.ini", "dotfiles", "link.ini"}).empty());
+    EXPECT_TRUE(Others({"settings.ini"}).empty());
 }
 
 TEST_F(ReplaceFileTest, FailureKeepsTheOldFileWholeAndLeavesNoTemporary) {

@@ -8,8 +8,8 @@
 #include "fakes/http_test_server.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 #include "platform/data_files.h"
-#include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +36,17 @@ public:
                    std::vector<std::string> paths, std::string rarePath, std::size_t rareEvery)
         : real_(real), server_(server), paths_(std::move(paths)), rarePath_(std::move(rarePath)),
           rareEvery_(rareEvery) {}
-    void Start(const DownloadJob& job, Completion done) override {
-        DownloadJob routed = job;
+    void Start(const DownloadRequest& request, Completion done) override {
+        DownloadRequest routed = request;
         const std::size_t n = next_++;
-        routed.URL =
+        routed.Url =
             server_.Url(n % rareEvery_ == rareEvery_ - 1 ? rarePath_ : paths_[n % paths_.size()]);
         ++started;
-        real_.Start(routed, [this, done](const DownloadJob& finished) {
-            ++completed;
-            done(finished);
-        });
+        real_.Start(routed,
+                    [this, done](const DownloadRequest& finished, const DownloadResult& result) {
+                        ++completed;
+                        done(finished, result);
+                    });
     }
     int started = 0;
     int completed = 0;
@@ -57,20 +58,6 @@ private:
     std::string rarePath_;
     std::size_t rareEvery_;
     std::size_t next_ = 0;
-};
-
-class CountingSetter : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string&, bool) override {
-        ++sets;
-        return true;
-    }
-    int sets = 0;
-};
-
-class SmallScreen : public ScreenSizePort {
-public:
-    ScreenSize PrimaryScreenSize() const override { return {96, 54}; }
 };
 
 struct Usage {
@@ -119,8 +106,8 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     Settings settings = FirstRunDefaults();
     settings.DataFolder = dir.str();
     test::FakeRefreshView view;
-    SmallScreen screen;
-    CountingSetter setter;
+    test::FixedScreen screen(96, 54);
+    test::RecordingSetter setter;
     WallpaperComposer composer(settings, screen, setter);
     ComposerLink link(composer);
     HttpOptions options;
@@ -128,7 +115,8 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     WorkerLauncher threads([](const std::exception& e) { ADD_FAILURE() << e.what(); }, options);
     RoutedLauncher launcher(threads, server, schedule, "/quiet", 401);
     test::ManualTicks ticks;
-    RefreshEngine engine(settings, view, link, launcher, ticks);
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    RefreshEngine engine(settings, view, link, launcher, ticks, catalogue);
 
     constexpr int kRounds = 2000;
     constexpr int kWarmRounds = 100;
@@ -147,7 +135,7 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
     test::ProcessEventsUntil([] { return false; }, 200);
     const Usage end = Measure();
 
-    EXPECT_GT(setter.sets, kRounds / 3) << "the good answers made wallpapers";
+    EXPECT_GT(setter.Sets(), kRounds / 3) << "the good answers made wallpapers";
     EXPECT_LE(end.files, warm.files + 2)
         << "open files after " << kWarmRounds << " rounds: " << warm.files
         << ", at the end: " << end.files;

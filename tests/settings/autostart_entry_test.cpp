@@ -1,6 +1,8 @@
 #include "settings/autostart_entry.h"
 
 #include "desktop_exec_parser.h"
+#include "fakes/program_runner.h"
+#include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,40 +21,14 @@ using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output; // stdout and stderr together
-};
-
-// Runs argv[0] (an absolute path) with the arguments, no shell involved.
-RunResult RunProgram(const std::vector<std::string>& argv) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        throw std::runtime_error("pipe failed");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(pipeFds[1], 1);
-        dup2(pipeFds[1], 2);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    RunResult result;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        result.output.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+// Runs a program (an absolute path) with the arguments, no shell involved.
+test::ProgramRun RunCommand(const std::string& program, const std::vector<std::string>& args) {
+    test::CoreApp();
+    test::ProgramOptions options;
+    for (const auto& arg : args)
+        options.args << QString::fromStdString(arg);
+    options.runMs = 60000;
+    return test::RunProgram(QString::fromStdString(program), options);
 }
 
 TEST(AutostartEntry, PathFollowsXdgConfigHome) {
@@ -155,9 +130,9 @@ TEST(AutostartEntry, EntryValidatesAndExecParsesBackToTheExactProgramPath) {
         ASSERT_TRUE(exec);
         EXPECT_EQ(test::ParseDesktopExec(*exec), ExpectedArgv(program)) << "Exec=" << *exec;
 
-        const RunResult check = RunProgram({"/usr/bin/desktop-file-validate", entry.Path});
-        EXPECT_EQ(check.exitCode, 0) << check.output;
-        EXPECT_EQ(check.output, "");
+        const test::ProgramRun check = RunCommand("/usr/bin/desktop-file-validate", {entry.Path});
+        EXPECT_EQ(check.exitCode, 0) << check.output.toStdString();
+        EXPECT_EQ(check.output.toStdString(), "");
     }
 }
 
@@ -173,9 +148,10 @@ TEST(AutostartEntry, GioLaunchRunsTheProgramWithHide) {
 
         const fs::path out = dir.path() / "args.txt";
         fs::remove(out);
-        const RunResult launch = RunProgram({"/usr/bin/env", "ORVENDA_ARGS_OUT=" + out.string(),
-                                             "/usr/bin/gio", "launch", entry.Path});
-        ASSERT_EQ(launch.exitCode, 0) << launch.output;
+        const test::ProgramRun launch =
+            RunCommand("/usr/bin/env",
+                       {"ORVENDA_ARGS_OUT=" + out.string(), "/usr/bin/gio", "launch", entry.Path});
+        ASSERT_EQ(launch.exitCode, 0) << launch.output.toStdString();
         // gio returns once the program is started; wait for it to leave its answer.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!fs::exists(out) && std::chrono::steady_clock::now() < deadline)
@@ -206,12 +182,13 @@ TEST(AutostartEntry, SystemdAutostartGeneratorStartsTheExactProgramPath) {
         const fs::path units = dir.path() / "units";
         fs::remove_all(units);
         fs::create_directory(units);
-        const RunResult run = RunProgram({"/usr/bin/env", "XDG_CONFIG_HOME=" + dir.str() + "config",
-                                          "XDG_CONFIG_DIRS=" + dir.str() + "none", generator,
-                                          units.string(), units.string(), units.string()});
-        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const test::ProgramRun run =
+            RunCommand("/usr/bin/env", {"XDG_CONFIG_HOME=" + dir.str() + "config",
+                                        "XDG_CONFIG_DIRS=" + dir.str() + "none", generator,
+                                        units.string(), units.string(), units.string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
         const fs::path unit = units / "app-orvenda@autostart.service";
-        ASSERT_TRUE(fs::exists(unit)) << run.output;
+        ASSERT_TRUE(fs::exists(unit)) << run.output.toStdString();
         const std::string unitText = ReadFile(unit);
         const auto at = unitText.find("\nExecStart=");
         ASSERT_NE(at, std::string::npos) << unitText;

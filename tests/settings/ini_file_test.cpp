@@ -28,15 +28,6 @@ std::vector<std::string> FileNames(const fs::path& folder) {
     return names;
 }
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
 TEST(IniFile, ReadsKeysWithoutRegardToCaseAndBlanks) {
     const IniDocument ini = IniDocument::FromText("; settings\r\n"
                                                   "[Other]\r\n"
@@ -131,7 +122,7 @@ TEST(IniFile, UnwritablePlacesGiveTheErrorAndLeaveTheOldFile) {
     // The parent folder is a regular file.
     WriteFile(dir.path() / "notafolder", "plain");
     const std::string underFile = dir.str() + "notafolder/settings.ini";
-    EXPECT_EQ(ErrorOf([&] { WriteIniString(underFile, "main", "A", "1"); }),
+    EXPECT_EQ(test::ErrorOf([&] { WriteIniString(underFile, "main", "A", "1"); }),
               "Unable to write to " + underFile);
     EXPECT_EQ(ReadFile(dir.path() / "notafolder"), "plain");
 
@@ -139,7 +130,7 @@ TEST(IniFile, UnwritablePlacesGiveTheErrorAndLeaveTheOldFile) {
     fs::create_directory(dir.path() / "settings.ini");
     WriteFile(dir.path() / "settings.ini" / "inside", "kept");
     const std::string folderFile = dir.str() + "settings.ini";
-    EXPECT_EQ(ErrorOf([&] { WriteIniString(folderFile, "main", "A", "1"); }),
+    EXPECT_EQ(test::ErrorOf([&] { WriteIniString(folderFile, "main", "A", "1"); }),
               "Unable to write to " + folderFile);
     EXPECT_EQ(ReadFile(dir.path() / "settings.ini" / "inside"), "kept");
     EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"notafolder", "settings.ini"}));
@@ -152,32 +143,41 @@ TEST(IniFile, FailedWriteOnFullDiskLeavesTheOldFileWhole) {
     WriteFile(file, old);
     {
         test::FileSizeLimit limit(old.size() + 8);
-        EXPECT_EQ(ErrorOf([&] { WriteIniString(file, "main", "Long", std::string(200, 'x')); }),
-                  "Unable to write to " + file);
+        EXPECT_EQ(
+            test::ErrorOf([&] { WriteIniString(file, "main", "Long", std::string(200, 'x')); }),
+            "Unable to write to " + file);
     }
     EXPECT_EQ(ReadFile(file), old);
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"settings.ini"});
 }
 
-TEST(IniFile, WriteReplacesTheFileKeepingPermissionsAndLinks) {
+TEST(IniFile, WriteReplacesTheFileKeepingPermissionsButNeverWritesThroughALink) {
     TempDir dir;
-    const fs::path real = dir.path() / "real.ini";
-    WriteFile(real, "[main]\nA=1\n");
-    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path file = dir.path() / "settings.ini";
+    WriteFile(file, "[main]\nA=1\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     struct stat before {};
-    ASSERT_EQ(stat(real.c_str(), &before), 0);
-    const fs::path link = dir.path() / "settings.ini";
-    fs::create_symlink(real, link);
-
-    WriteIniString(link.string(), "main", "A", "2");
-
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadFile(real), "[main]\nA=2\n");
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    WriteIniString(file.string(), "main", "A", "2");
+    EXPECT_EQ(ReadFile(file), "[main]\nA=2\n");
     struct stat after {};
-    ASSERT_EQ(stat(real.c_str(), &after), 0);
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino); // a new file was renamed over the old one
     EXPECT_EQ(after.st_mode & 07777, 0640u);
-    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"real.ini", "settings.ini"}));
+
+    // A link in its place is read through, then replaced by the file; its target stays.
+    const fs::path target = dir.path() / "target.ini";
+    WriteFile(target, "[main]\nB=1\n");
+    fs::permissions(target, fs::perms::owner_all | fs::perms::others_all);
+    fs::remove(file);
+    fs::create_symlink(target, file);
+    WriteIniString(file.string(), "main", "A", "3");
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(ReadFile(file), "[main]\nB=1\nA=3\n");
+    EXPECT_EQ(ReadFile(target), "[main]\nB=1\n");
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0111, 0u) << "the target's mode is not copied";
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"settings.ini", "target.ini"}));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "settings/save_load.h"
 
+#include "catalogue/webcam_addresses.h"
+
 #include "catalogue/webcam_table.h"
 #include "fakes/file_size_limit.h"
 #include "fakes/test_support.h"
+#include "platform/write_failure.h"
 #include "settings/ini_file.h"
 
 #include <gtest/gtest.h>
@@ -41,15 +44,6 @@ struct Fixture {
     }
     std::string File() const { return settings.DataFolder + "settings.ini"; }
 };
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::runtime_error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 const char* const kFirstRunFile = "[main]\n"
                                   "CurrentFrames=4\n"
@@ -112,7 +106,7 @@ TEST(SaveLoad, KeyNamesInFileOrder) {
 TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem) {
     Fixture f;
     f.settings.Layout = 9; // anything from before is replaced by the first-run defaults
-    LoadOrCreateSettings(f.settings, f.autostart);
+    EXPECT_TRUE(LoadOrCreateSettings(f.settings, f.autostart).empty());
 
     Settings expected = FirstRunDefaults();
     expected.DataFolder = f.settings.DataFolder;
@@ -127,7 +121,7 @@ TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem)
     second.DataFolder = f.settings.DataFolder;
     second.Layout = 1;
     second.StartUp = false;
-    LoadOrCreateSettings(second, f.autostart);
+    EXPECT_TRUE(LoadOrCreateSettings(second, f.autostart).empty());
     ExpectSameSettings(second, expected);
     EXPECT_EQ(ReadFile(f.File()), stored);
 }
@@ -141,7 +135,7 @@ TEST(SaveLoad, EmptySectionLoadsTheReadDefaults) {
     f.settings.RefreshTime = 3;
     f.settings.StartUp = false;
 
-    LoadSettings(f.settings);
+    EXPECT_TRUE(LoadSettings(f.settings).empty()) << "missing keys are no news";
 
     EXPECT_EQ(f.settings.Layout, 4);
     for (int e = 0; e < SlotElementCount; ++e) {
@@ -152,16 +146,19 @@ TEST(SaveLoad, EmptySectionLoadsTheReadDefaults) {
     EXPECT_TRUE(f.settings.StartUp);
 }
 
-TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
+// Numbers out of range give the key's default, and a warning names the key, the value read and
+// the value used; text that is no number gives the default as a missing key does.
+TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndReplacesThoseOutOfRange) {
     Fixture f;
     WriteFile(f.File(), "[MAIN]\n"
                         "currentframes=7\n"
-                        "WebIndex1=103\n"
+                        "WebIndex1=1000\n"
                         "WebIndex4_1=-1\n"
                         "WebIndex4_2=102\n"
                         "WebIndex4_3=0x10\n"
                         "WebIndex4_4=not a number\n"
                         "WebIndex9_1=$FFFFFFFF\n"
+                        "WebIndex9_2=103\n"
                         "WebCat1=9\n"
                         "WebCat4_1=0\n"
                         "WebCat4_2=17\n"
@@ -169,15 +166,25 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
                         "WebCat4_4=x2\n"
                         "RefreshTime=0x0A\n"
                         "StartUp=2\n");
-    LoadSettings(f.settings);
+    const std::vector<std::string> warnings = LoadSettings(f.settings);
 
-    EXPECT_EQ(f.settings.Layout, 7); // taken as read
+    const std::string file = f.File() + ": ";
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            file + "CurrentFrames=7 is out of range; 4 is used instead",
+                            file + "WebIndex1=1000 is out of range; 0 is used instead",
+                            file + "WebIndex4_1=-1 is out of range; 0 is used instead",
+                            file + "WebIndex9_1=-1 is out of range; 0 is used instead",
+                            file + "WebCat4_1=0 is out of range; 1 is used instead",
+                            file + "WebCat4_2=17 is out of range; 1 is used instead",
+                        }));
+    EXPECT_EQ(f.settings.Layout, 4);
     EXPECT_EQ(f.settings.SlotWebcam[0], 0);
     EXPECT_EQ(f.settings.SlotWebcam[1], 0);
     EXPECT_EQ(f.settings.SlotWebcam[2], 102);
     EXPECT_EQ(f.settings.SlotWebcam[3], 16);
     EXPECT_EQ(f.settings.SlotWebcam[4], 0);
     EXPECT_EQ(f.settings.SlotWebcam[5], 0);
+    EXPECT_EQ(f.settings.SlotWebcam[6], 103) << "a row the user's webcams.ini may add";
     EXPECT_EQ(f.settings.SlotCategory[0], kMountains);
     EXPECT_EQ(f.settings.SlotCategory[1], kAll);
     EXPECT_EQ(f.settings.SlotCategory[2], kAll);
@@ -187,10 +194,91 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndMakesTableIndicesSafe) {
     EXPECT_TRUE(f.settings.StartUp);
 }
 
+// Rows the user's webcams.ini adds are stored and read back like any other; once the
+// catalogue is known, a number that is no row of it is row 0.
+TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
+    Fixture f;
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    ASSERT_TRUE(ApplyUserWebcams(catalogue, "[150]\nPlace=Pier\nCountry=Wales\n"
+                                            "PictureUrl=http://127.0.0.1/pier.jpg\n")
+                    .empty());
+    f.settings.SlotWebcam[SlotElement(4, 3)] = 150;
+    f.settings.SlotWebcam[SlotElement(9, 9)] = 140;
+    SaveSettings(f.settings, f.autostart);
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebIndex4_3", ""), "150");
+
+    Settings read;
+    read.DataFolder = f.settings.DataFolder;
+    EXPECT_TRUE(LoadSettings(read).empty());
+    ForgetUnknownWebcams(read, catalogue);
+    EXPECT_EQ(read.SlotWebcam[SlotElement(4, 3)], 150);
+    EXPECT_EQ(read.SlotWebcam[SlotElement(9, 9)], 0) << "no row 140";
+    EXPECT_TRUE(LoadSettings(read).empty());
+    ForgetUnknownWebcams(read, WebcamCatalogue::Shipped());
+    EXPECT_EQ(read.SlotWebcam[SlotElement(4, 3)], 0) << "the row was taken out of webcams.ini";
+}
+
+// A settings file no real one resembles is not read: too large (a sparse file of 100 MB, whose
+// first line would give layout 1 if anything were read), a FIFO (which would wait for a writer
+// for ever) or a link to a device. One warning; the settings start from the read defaults, the
+// file is left as it is at start-up, and the next save replaces it with a settings file.
+TEST(SaveLoad, ASettingsFileTooLargeOrNotAFileIsNotReadAndOnlyASaveReplacesIt) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        const char* warning;
+    } cases[] = {
+        {"100 MB",
+         [](const fs::path& file) {
+             WriteFile(file, "[main]\nCurrentFrames=1\nRefreshTime=3\n");
+             fs::resize_file(file, 100 * 1024 * 1024);
+         },
+         " is larger than 1 MB, which no settings file is: the settings start from their "
+         "defaults, and the file is left as it is until they are saved"},
+        {"a FIFO", [](const fs::path& file) { test::MakeFifo(file); }, " is a FIFO, not a file"},
+        {"a link to a device", [](const fs::path& file) { fs::create_symlink("/dev/zero", file); },
+         " is a device, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        c.make(f.File());
+        const auto before = fs::symlink_status(f.File()).type();
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(test::EndsWithin(
+            2000, [&] { warnings = LoadOrCreateSettings(f.settings, f.autostart); }, {f.File()}));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].rfind(f.File() + c.warning, 0), 0u) << warnings[0];
+        EXPECT_EQ(f.settings.Layout, 4);
+        EXPECT_EQ(f.settings.RefreshTime, 10);
+        EXPECT_EQ(fs::symlink_status(f.File()).type(), before) << "left alone at start-up";
+        EXPECT_FALSE(fs::exists(f.autostart.Path));
+
+        f.settings.Layout = 9;
+        SaveSettings(f.settings, f.autostart);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.File())));
+        EXPECT_LT(fs::file_size(f.File()), 1000u);
+        EXPECT_EQ(ReadIniString(f.File(), "main", "CurrentFrames", ""), "9");
+    }
+}
+
+// Nothing is written through a link at settings.ini: the link itself is replaced.
+TEST(SaveLoad, ALinkAtTheSettingsFileIsReplacedAndItsTargetKept) {
+    Fixture f;
+    const fs::path sentinel = f.dir.path() / "bashrc";
+    WriteFile(sentinel, "export KEEP=1\n");
+    fs::create_symlink(sentinel, f.File());
+    f.UseFirstRunDefaults();
+    SaveSettings(f.settings, f.autostart);
+    EXPECT_EQ(ReadFile(sentinel), "export KEEP=1\n");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(f.File())));
+    EXPECT_EQ(ReadIniString(f.File(), "main", "CurrentFrames", ""), "4");
+}
+
 TEST(SaveLoad, StartUpTwoReadsTrueAndIsWrittenBackAsOne) {
     Fixture f;
     WriteFile(f.File(), "[main]\nStartUp=2\n");
-    LoadSettings(f.settings);
+    EXPECT_TRUE(LoadSettings(f.settings).empty());
     ASSERT_TRUE(f.settings.StartUp);
     SaveSettings(f.settings, f.autostart);
     EXPECT_EQ(ReadIniString(f.File(), "main", "StartUp", ""), "1");
@@ -209,7 +297,7 @@ TEST(SaveLoad, CategoriesAreStoredByTheirMenuNumber) {
 
     Settings loaded;
     loaded.DataFolder = f.settings.DataFolder;
-    LoadSettings(loaded);
+    EXPECT_TRUE(LoadSettings(loaded).empty());
     ExpectSameSettings(loaded, f.settings);
 }
 
@@ -266,7 +354,7 @@ TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
 
     Settings written;
     written.DataFolder = f.settings.DataFolder;
-    LoadSettings(written);
+    EXPECT_TRUE(LoadSettings(written).empty());
     ExpectSameSettings(written, f.settings);
 }
 
@@ -301,20 +389,20 @@ TEST(SaveLoad, UnwritableSettingsFileGivesTheErrorAndChangesNothing) {
     Fixture f;
     f.UseFirstRunDefaults();
     fs::create_directory(f.File());
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+    EXPECT_EQ(test::ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
               "Unable to write to " + f.File());
     EXPECT_TRUE(fs::is_directory(f.File()));
     EXPECT_FALSE(fs::exists(f.autostart.Path)); // the entry is not touched after the error
     // The first start reports it too instead of loading a folder.
     Settings start;
     start.DataFolder = f.settings.DataFolder;
-    EXPECT_EQ(ErrorOf([&] { LoadOrCreateSettings(start, f.autostart); }),
+    EXPECT_EQ(test::ErrorOf([&] { (void)LoadOrCreateSettings(start, f.autostart); }),
               "Unable to write to " + f.File());
 
     Settings other = f.settings;
     WriteFile(f.dir.path() / "plain", "plain");
     other.DataFolder = f.dir.str() + "plain/";
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(other, f.autostart); }),
+    EXPECT_EQ(test::ErrorOf([&] { SaveSettings(other, f.autostart); }),
               "Unable to write to " + f.dir.str() + "plain/settings.ini");
     EXPECT_EQ(ReadFile(f.dir.path() / "plain"), "plain");
 }
@@ -329,8 +417,13 @@ TEST(SaveLoad, FullDiskLeavesTheOldSettingsFileAndEntryWhole) {
     f.settings.StartUp = false;
     {
         test::FileSizeLimit limit(old.size());
-        EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+        EXPECT_EQ(test::ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
                   "Unable to write to " + f.File());
+        try {
+            SaveSettings(f.settings, f.autostart);
+        } catch (const std::exception& e) {
+            EXPECT_EQ(WriteProblemOf(e), WriteProblem::DiskFull) << "the cause goes with it";
+        }
     }
     EXPECT_EQ(ReadFile(f.File()), old);
     EXPECT_EQ(ReadFile(f.autostart.Path), "old entry");
@@ -350,7 +443,7 @@ TEST(SaveLoad, AutostartEntryThatCannotBeWrittenGivesItsError) {
     Fixture f;
     fs::create_directories(f.autostart.Path); // a folder in place of the entry
     f.UseFirstRunDefaults();
-    EXPECT_EQ(ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
+    EXPECT_EQ(test::ErrorOf([&] { SaveSettings(f.settings, f.autostart); }),
               "Failed to set data for 'Orvenda'");
     EXPECT_EQ(ReadFile(f.File()), kFirstRunFile); // the settings file was written first
     EXPECT_TRUE(fs::is_directory(f.autostart.Path));

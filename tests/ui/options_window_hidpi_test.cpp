@@ -1,5 +1,6 @@
 // The options window on a screen of device pixel ratio 2. Qt reads the scale factor when the
 // application starts, so this runs in a process of its own with its own main().
+#include "catalogue/webcam_health.h"
 #include "controls/orvenda_resources.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
@@ -20,7 +21,9 @@ namespace fs = std::filesystem;
 
 TEST(WindowAtDoubleDensity, ControlsShowTheirDoubleDensityPicturesAtTheSameSize) {
     Settings settings = FirstRunDefaults();
-    OptionsWindow window(settings);
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    const WebcamHealth health;
+    OptionsWindow window(settings, catalogue, health);
     window.show();
     ASSERT_EQ(window.devicePixelRatioF(), 2.0);
     PictureRadio* radio = window.LayoutRadio(4);
@@ -41,7 +44,9 @@ TEST(WindowAtDoubleDensity, PreviewPicturesAreDecodedAtTheBoxsDevicePixels) {
     const fs::path photo = fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_1280x720_kite.jpg";
     ASSERT_TRUE(fs::is_regular_file(photo));
     fs::copy_file(photo, SlotPictureFile(settings.DataFolder, 9, 4));
-    OptionsWindow window(settings);
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    const WebcamHealth health;
+    OptionsWindow window(settings, catalogue, health);
     window.ApplySettingsToWindow();
     window.show();
     const SlotPicture* picture = window.SlotPictures()[4];

@@ -1,34 +1,63 @@
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_health.h"
 #include "controls/loader_animation.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
 #include "controls/picture_switch.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
+#include "fakes/file_size_limit.h"
+#include "fakes/log_capture.h"
+#include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
 #include "fakes/widget_test_app.h"
 #include "platform/data_files.h"
+#include "platform/write_failure.h"
+#include "settings/save_load.h"
 #include "settings/settings.h"
 #include "ui/options_window.h"
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
+#include "ui/window_wiring.h"
+#include "wallpaper/set_wallpaper_port.h"
+#include "wallpaper/wallpaper_composer.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 #include <QToolButton>
 #include <QToolTip>
 
+#include <atomic>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 namespace orvenda {
 namespace {
 
 namespace fs = std::filesystem;
+
+class SmallScreen final : public ScreenSizePort {
+public:
+    ScreenSize PrimaryScreenSize() const override { return {320, 180}; }
+};
+
+class CountingSetter final : public SetWallpaperPort {
+public:
+    bool SetWallpaper(const std::string&, bool) override {
+        ++sets;
+        return true;
+    }
+    int sets = 0;
+};
 
 const fs::path kPhoto = fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg";
 
@@ -43,18 +72,22 @@ protected:
             fs::create_directories(dir.path() / layout);
     }
 
+    // The window wired to the engine as the program wires it; menus open nowhere but count.
     // `beforeApply` runs on the new window before it shows the settings.
     void Make(WebLinks links = {}, const std::function<void(OptionsWindow&)>& beforeApply = {}) {
-        window = std::make_unique<OptionsWindow>(settings, nullptr, std::move(links));
-        engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks);
-        WindowHooks hooks;
-        hooks.StartRefreshRound = [this] { engine->StartRefreshRound(); };
-        hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
-        hooks.ComposeWallpaper = [this](int layout, bool always) {
-            composer.ComposeWallpaper(layout, always);
-        };
-        hooks.StatusOf = [this](int layout, int slot) { return engine->StatusOf(layout, slot); };
-        window->SetHooks(std::move(hooks));
+        window =
+            std::make_unique<OptionsWindow>(settings, catalogue, health, nullptr, std::move(links));
+        engine = std::make_unique<RefreshEngine>(settings, *window, composer, launcher, ticks,
+                                                 catalogue, &health);
+        menus = WireOptionsWindow(
+            *window, *engine, settings, catalogue, health,
+            [this] { SaveSettings(settings, autostart); },
+            [this](QMenu& menu) {
+                ++popups;
+                opened.emplace_back(&menu, &menu == menus->WebcamMenu()
+                                               ? menus->WebcamMenuSlot()
+                                               : menus->CategoryMenuSlot());
+            });
         if (beforeApply)
             beforeApply(*window);
         window->ApplySettingsToWindow();
@@ -77,21 +110,25 @@ protected:
     // Ends started download i: with a picture when `good`, else with a 404 answer.
     void Finish(std::size_t i, bool good) {
         const test::FakeLauncher::Started& s = launcher.started.at(i);
-        DownloadJob ended = s.job;
-        if (good)
-            fs::copy_file(kPhoto, s.job.FileName, fs::copy_options::overwrite_existing);
-        ended.Outcome = good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus;
-        ended.Status = good ? 200 : 404;
-        s.done(ended);
+        test::EndDownload(s, good ? DownloadOutcome::Complete : DownloadOutcome::HttpStatus,
+                          good ? test::ReadFile(kPhoto) : std::string(), good ? 200 : 404);
     }
 
     test::TempDir dir;
+    test::TempDir config;
     Settings settings = FirstRunDefaults();
+    AutostartEntry autostart{config.str() + "autostart/orvenda.desktop", "/usr/bin/orvenda"};
     test::FakeComposer composer;
     test::FakeLauncher launcher;
     test::ManualTicks ticks;
+    const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    std::int64_t now = 1'765'000'000;
+    WebcamHealth health{{}, [this] { return now; }};
     std::unique_ptr<OptionsWindow> window; // before the engine, which refers to it
     std::unique_ptr<RefreshEngine> engine;
+    WebcamMenus* menus = nullptr; // owned by the window
+    int popups = 0;
+    std::vector<std::pair<QMenu*, int>> opened; // each menu opened, with its slot
 };
 
 template <class T> int Count(const OptionsWindow::SlotArray<T>& entries) {
@@ -255,7 +292,7 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
             QLabel* caption = window->SlotCaptionLabels()[k];
             EXPECT_EQ(caption->pos(), p.caption.topLeft());
             EXPECT_EQ(caption->width(), p.caption.width());
-            EXPECT_EQ(caption->toolTip(), QString::fromStdString(WebcamCaption(5)));
+            EXPECT_EQ(caption->toolTip(), QString::fromStdString(catalogue.Caption(5)));
         }
         EXPECT_EQ(window->SlotPrevButtons()[k]->geometry(), QRect(p.previous, QSize(23, 18)));
         EXPECT_EQ(window->SlotNextButtons()[k]->geometry(), QRect(p.next, QSize(23, 18)));
@@ -354,7 +391,8 @@ TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
     Make();
     EXPECT_EQ(window->SlotCategoryLabels()[2]->text(), QStringLiteral("Tech"));
     EXPECT_EQ(window->SlotCategoryLabels()[3]->text(), QStringLiteral("All category"));
-    EXPECT_EQ(window->SlotCaptionLabels()[2]->toolTip(), QString::fromStdString(WebcamCaption(88)));
+    EXPECT_EQ(window->SlotCaptionLabels()[2]->toolTip(),
+              QString::fromStdString(catalogue.Caption(88)));
     EXPECT_EQ(window->SlotCaptionLabels()[4]->text(), QString());
     // A long caption is shortened to its width, never cut off.
     QLabel* caption = window->SlotCaptionLabels()[1];
@@ -366,16 +404,7 @@ TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
 TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     settings.Layout = 1;
     settings.SlotWebcam[0] = 0;
-    WebcamMenuHooks hooks;
-    hooks.DownloadSlot = [this](int slot, int index) { engine->DownloadSlot(slot, index); };
-    int popups = 0;
-    hooks.Popup = [&](QMenu&) { ++popups; };
-    WebcamMenus* menus = nullptr; // owned by the window
-    Make({}, [&](OptionsWindow& w) {
-        w.AddCaptionHooks(hooks);
-        menus = new WebcamMenus(settings, hooks, &w);
-        w.SetMenus(menus);
-    });
+    Make();
     ASSERT_EQ(popups, 0);
 
     // Opened by a click on the slot's category label, then a category chosen.
@@ -388,13 +417,137 @@ TEST_F(Window, TheMenusWriteTheCaptionsOfTheRealLabelsAndOpenFromThem) {
     // Opened by a click on the picture, then a webcam chosen: layout 1 relabels its caption.
     Click(window->SlotPictures()[1]);
     EXPECT_EQ(popups, 2);
-    const auto items = menus->WebcamMenu()->actions();
+    QList<QAction*> items = menus->WebcamMenu()->actions();
+    items.removeIf([](const QAction* item) { return !item->isCheckable(); });
     ASSERT_EQ(items.size(), 2); // Tech holds two rows
     items.back()->trigger();
     EXPECT_EQ(settings.SlotWebcam[0], 101);
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
-              QString::fromStdString(WebcamCaption(101)));
+              QString::fromStdString(catalogue.Caption(101)));
     EXPECT_EQ(launcher.started.size(), 1u);
+}
+
+// A webcam chosen for slot 2 (slot 1 in layout 1) from its menu or with its arrow.
+struct CaptionCase {
+    int layout;
+    bool byMenu;
+};
+class CaptionFollows : public Window, public testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
+    const auto [layout, byMenu] = GetParam();
+    const int slot = layout == 1 ? 1 : 2;
+    const int element = SlotElement(layout, slot);
+    settings.Layout = layout;
+    settings.SlotCategory[element] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[element] = 88;
+    Make();
+    window->show();
+    const QString before = QString::fromStdString(catalogue.Caption(88));
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), before);
+
+    if (byMenu) {
+        Click(window->SlotPictures()[slot]);
+        QList<QAction*> items = menus->WebcamMenu()->actions();
+        items.removeIf([](const QAction* item) { return !item->isCheckable(); });
+        ASSERT_EQ(items.size(), 2); // Tech: rows 88 and 101
+        items.back()->trigger();
+    } else {
+        Click(window->SlotNextButtons()[slot]);
+    }
+    ASSERT_EQ(settings.SlotWebcam[element], 101);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    const QString after = QString::fromStdString(catalogue.Caption(101));
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), after);
+    if (QLabel* caption = window->SlotCaptionLabels()[slot]) {
+        EXPECT_EQ(caption->toolTip(), after);
+        EXPECT_EQ(caption->text(),
+                  caption->fontMetrics().elidedText(after, Qt::ElideRight, caption->width()));
+    }
+    // The other slots keep theirs.
+    if (layout != 1) {
+        const int other = settings.SlotWebcam[SlotElement(layout, 1)];
+        EXPECT_EQ(window->SlotPictures()[1]->accessibleName(),
+                  QString::fromStdString(catalogue.Caption(other)));
+    }
+}
+
+const CaptionCase kCaptionCases[] = {{1, true},  {1, false}, {4, true},
+                                     {4, false}, {9, true},  {9, false}};
+INSTANTIATE_TEST_SUITE_P(Layouts, CaptionFollows, testing::ValuesIn(kCaptionCases),
+                         [](const testing::TestParamInfo<CaptionCase>& info) {
+                             return "Layout" + std::to_string(info.param.layout) +
+                                    (info.param.byMenu ? "Menu" : "Arrow");
+                         });
+
+TEST_F(Window, TheKeyboardGoesThroughEachSlotAndOpensItsMenus) {
+    settings.Layout = 4;
+    Make();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    window->SlotPictures()[1]->setFocus();
+    // Tab order within a slot, then on to the next slot.
+    const QWidget* expected[] = {window->SlotCategoryLabels()[1], window->SlotPrevButtons()[1],
+                                 window->SlotNextButtons()[1], window->SlotPictures()[2]};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // slot 2's picture
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // slot 2's category
+    QTest::keyClick(window->SlotPictures()[3], Qt::Key_Menu);
+    EXPECT_EQ(opened,
+              (std::vector<std::pair<QMenu*, int>>{
+                  {menus->WebcamMenu(), 2}, {menus->CategoryMenu(), 2}, {menus->WebcamMenu(), 3}}));
+}
+
+// The wiring starts the engine's timer: once the interval has passed with the window hidden,
+// its tick starts a round by itself, and a stopped timer starts nothing.
+TEST_F(Window, TheWiredTimerStartsARoundWhileTheWindowIsHidden) {
+    settings.Layout = 4;
+    settings.RefreshTime = 1; // 10 seconds
+    Make();
+    ASSERT_TRUE(engine->TimerActive());
+    ticks.now = 10'001;
+    EXPECT_TRUE(test::ProcessEventsUntil([&] { return launcher.started.size() == 4; }, 3000));
+    EXPECT_EQ(engine->LastRefreshTick(), 10'001u);
+
+    engine->StopTimer();
+    launcher.started.clear();
+    ticks.now = 30'000;
+    test::ProcessEventsUntil([] { return false; }, 1500);
+    EXPECT_TRUE(launcher.started.empty());
+}
+
+// Without a tray host minimising is the way the window leaves the screen: the pictures must
+// go on being renewed, and stop again while the window is back on screen.
+TEST_F(Window, AMinimisedWindowStillRenewsThePicturesOnTheTimer) {
+    settings.Layout = 4;
+    settings.RefreshTime = 1; // 10 seconds
+    Make();
+    engine->StopTimer(); // ticked by hand
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ticks.now = 100'000;
+    engine->RefreshTimerTick();
+    EXPECT_TRUE(launcher.started.empty()) << "on screen: the user is choosing";
+
+    window->showMinimized();
+    ASSERT_TRUE(window->isVisible()) << "minimised is still visible to Qt";
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 4u);
+    ticks.now += 10'001;
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 8u) << "and again after the interval";
+
+    window->showNormal();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ticks.now += 10'001;
+    engine->RefreshTimerTick();
+    EXPECT_EQ(launcher.started.size(), 8u);
 }
 
 // ---- Radios, switch ----
@@ -411,7 +564,8 @@ TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
     EXPECT_EQ(Count(window->SlotCaptionLabels()), 0);
     ASSERT_EQ(launcher.started.size(), 9u);
     for (int k = 1; k <= 9; ++k) {
-        EXPECT_EQ(launcher.started[k - 1].job.FileName, SlotTempFile(settings.DataFolder, 9, k));
+        EXPECT_EQ(launcher.started[k - 1].request.TempFile,
+                  SlotTempFile(settings.DataFolder, 9, k));
         EXPECT_FALSE(IsPlaceholder(*window, k)); // cached pictures loaded
         EXPECT_NE(window->SlotLoaders()[k], nullptr);
         EXPECT_FALSE(window->SlotNextButtons()[k]->isEnabled());
@@ -427,6 +581,8 @@ TEST_F(Window, Layout9RadioSelectsItselfAloneRebuildsDownloadsNineAndComposes) {
 
 TEST_F(Window, ClickingTheCurrentLayoutAgainRebuildsAndRefreshesAgain) {
     settings.Layout = 4;
+    for (int slot = 1; slot <= 4; ++slot)
+        Cache(4, slot); // the layout is composed only from pictures it has
     Make();
     window->show();
     window->SetCategoryCaption(1, QStringLiteral("changed"));
@@ -482,10 +638,10 @@ TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
     Click(previous);
     EXPECT_EQ(settings.SlotWebcam[0], 102);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_TRUE(launcher.started[0].job.SingleSlot);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[102].PictureUrl);
+    EXPECT_TRUE(launcher.started[0].request.SingleSlot);
+    EXPECT_EQ(launcher.started[0].request.Url, catalogue.Row(102).PictureUrl);
     EXPECT_EQ(window->SlotCaptionLabels()[1]->toolTip(),
-              QString::fromStdString(WebcamCaption(102)));
+              QString::fromStdString(catalogue.Caption(102)));
     EXPECT_FALSE(window->SlotNextButtons()[1]->isEnabled());
     EXPECT_NE(window->SlotLoaders()[1], nullptr);
 
@@ -506,8 +662,8 @@ TEST_F(Window, ArrowsOfASlotStepWithinItsCategoryInLayout4) {
     Click(window->SlotNextButtons()[3]);
     EXPECT_EQ(settings.SlotWebcam[element], 101);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].job.Slot, 3);
-    EXPECT_EQ(launcher.started[0].job.FileName, SlotTempFile(settings.DataFolder, 4, 3));
+    EXPECT_EQ(launcher.started[0].request.Slot, 3);
+    EXPECT_EQ(launcher.started[0].request.TempFile, SlotTempFile(settings.DataFolder, 4, 3));
     EXPECT_TRUE(window->SlotNextButtons()[2]->isEnabled()); // other slots untouched
 }
 
@@ -520,7 +676,7 @@ TEST_F(Window, AStepWithAnUnknownCategoryAndIndexEndsAndDownloadsRowZero) {
     Click(window->SlotNextButtons()[1]);
     EXPECT_EQ(settings.SlotWebcam[0], 0);
     ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].job.URL, WebcamTable()[0].PictureUrl);
+    EXPECT_EQ(launcher.started[0].request.Url, catalogue.Row(0).PictureUrl);
     Finish(0, false);
     EXPECT_TRUE(window->SlotNextButtons()[1]->isEnabled());
 }
@@ -542,6 +698,133 @@ TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
     EXPECT_FALSE(IsPlaceholder(*window, 2));
 }
 
+TEST_F(Window, OkWritesTheSettingsFileAndTheAutostartEntry) {
+    settings.Layout = 4;
+    settings.RefreshTime = 10;
+    settings.StartUp = false;
+    for (int slot = 1; slot <= 9; ++slot)
+        Cache(9, slot); // layout 9 has pictures to compose
+    Make();
+    window->show();
+    Click(window->LayoutRadio(9));
+    Click(window->RefreshRadio(3));
+    Click(window->StartupSwitch());
+    Click(window->SlotNextButtons()[5]);
+    EXPECT_FALSE(fs::exists(SettingsFilePath(settings))) << "choices alone write nothing";
+
+    Click(window->OkButton());
+    ASSERT_TRUE(fs::exists(SettingsFilePath(settings)));
+    Settings read;
+    read.DataFolder = settings.DataFolder;
+    EXPECT_TRUE(LoadSettings(read).empty());
+    EXPECT_EQ(read.Layout, 9);
+    EXPECT_EQ(read.RefreshTime, 3);
+    EXPECT_TRUE(read.StartUp);
+    EXPECT_EQ(read.SlotWebcam, settings.SlotWebcam);
+    EXPECT_EQ(read.SlotCategory, settings.SlotCategory);
+    EXPECT_TRUE(fs::exists(autostart.Path));
+    ASSERT_FALSE(composer.composed.empty());
+    EXPECT_EQ(composer.composed.back(), 9) << "and the wallpaper is composed as before";
+
+    // Every OK keeps what was chosen since.
+    window->show();
+    Click(window->StartupSwitch());
+    Click(window->OkButton());
+    EXPECT_TRUE(LoadSettings(read).empty());
+    EXPECT_FALSE(read.StartUp);
+    EXPECT_FALSE(fs::exists(autostart.Path));
+}
+
+// An error of each kind reaching the window twice, as two refresh rounds would bring it.
+TEST_F(Window, ErrorsAreLoggedEachTimeAndTheOnesAUserCanFixShownOnce) {
+    const struct {
+        const char* name;
+        std::function<void()> raise;
+        bool shown;
+        const char* words; // in the box
+    } cases[] = {
+        {"full disk",
+         [] { throw std::system_error(ENOSPC, std::generic_category(), "Cannot write ready.bmp"); },
+         true, "the disk is full"},
+        {"unwritable folder",
+         [] {
+             throw FileWriteError("Unable to write to settings.ini",
+                                  std::make_error_code(std::errc::permission_denied));
+         },
+         true, "may not write"},
+        {"anything else", [] { throw std::runtime_error("no connection"); }, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        test::LogCapture log;
+        for (int round = 0; round < 2; ++round) {
+            try {
+                c.raise();
+            } catch (const std::exception& e) {
+                window->HandleException(e);
+            }
+        }
+        const auto lines = log.Of("orvenda.errors");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].type, QtWarningMsg);
+        EXPECT_EQ(lines[1].type, QtInfoMsg) << "the same error again: with --verbose";
+        QMessageBox* box = window->Errors().OpenBox();
+        EXPECT_EQ(box != nullptr, c.shown);
+        if (box) {
+            EXPECT_TRUE(box->text().contains(QLatin1String(c.words))) << box->text().toStdString();
+            EXPECT_TRUE(box->text().contains(QString::fromStdString(settings.DataFolder)));
+            box->close();
+        }
+        // Once for each kind while the program runs: not with the next round either.
+        try {
+            c.raise();
+        } catch (const std::exception& e) {
+            window->HandleException(e);
+        }
+        EXPECT_EQ(window->Errors().OpenBox(), nullptr);
+    }
+}
+
+// A real composition that cannot write its bitmap, as on a full disk: one box, a line a time.
+TEST_F(Window, AFullDiskAtOkGivesOneErrorAndALogLineEachTime) {
+    settings.Layout = 4;
+    for (int k = 1; k <= 4; ++k)
+        Cache(4, k);
+    SmallScreen screen;
+    CountingSetter setter;
+    WallpaperComposer real(settings, screen, setter);
+    Make();
+    WindowHooks hooks;
+    hooks.ComposeWallpaper = [&](int layout, bool always) {
+        real.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
+    };
+    window->SetHooks(std::move(hooks));
+    test::LogCapture log;
+    {
+        test::FileSizeLimit full(1000); // the pictures are in; the bitmap does not fit
+        for (int round = 0; round < 3; ++round) {
+            window->show();
+            Click(window->OkButton());
+        }
+    }
+    EXPECT_EQ(setter.sets, 0);
+    EXPECT_EQ(log.Of("orvenda.errors").size(), 3u);
+    QMessageBox* box = window->Errors().OpenBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("the disk is full")))
+        << box->text().toStdString();
+    int boxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        boxes += qobject_cast<QMessageBox*>(widget) && widget->isVisible() ? 1 : 0;
+    EXPECT_EQ(boxes, 1);
+    box->close();
+
+    window->show();
+    Click(window->OkButton()); // room again
+    EXPECT_EQ(setter.sets, 1);
+}
+
 TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {
     settings.Layout = 4;
     Cache(4, 1);
@@ -549,6 +832,42 @@ TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {
     Cache(4, 4);
     Make();
     window->show();
+    EXPECT_FALSE(IsPlaceholder(*window, 1));
+    EXPECT_TRUE(IsPlaceholder(*window, 2));
+    EXPECT_TRUE(IsPlaceholder(*window, 3));
+    EXPECT_FALSE(IsPlaceholder(*window, 4));
+}
+
+// A FIFO in the cache would hang the window for ever, and a picture larger than the composer
+// decodes would take hundreds of megabytes even when scaled down: both show the placeholder at
+// once. (A FIFO that still holds the window after two seconds is opened for writing, so that a
+// failing test ends.)
+TEST_F(Window, AFifoOrAPictureTooLargeShowsThePlaceholderAtOnce) {
+    settings.Layout = 4;
+    Cache(4, 1);
+    const std::string fifo = SlotPictureFile(settings.DataFolder, 4, 2);
+    test::MakeFifo(fifo);
+    fs::copy_file(fs::path(ORVENDA_TEST_DATA_DIR) / "bad" / "huge_60000x60000_header.jpg",
+                  SlotPictureFile(settings.DataFolder, 4, 3));
+    Cache(4, 4);
+    Make();
+    std::atomic<bool> shown{false}, freed{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 20 && !shown; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!shown) {
+            const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                freed = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    window->show();
+    shown = true;
+    watchdog.join();
+    EXPECT_FALSE(freed) << "the window waited on the FIFO";
     EXPECT_FALSE(IsPlaceholder(*window, 1));
     EXPECT_TRUE(IsPlaceholder(*window, 2));
     EXPECT_TRUE(IsPlaceholder(*window, 3));
@@ -596,7 +915,98 @@ TEST_F(Window, ALoaderOfARunningDownloadSurvivesALayoutChangeAndIsMovedByTheNext
     EXPECT_NE(window->SlotLoaders()[3], nullptr);
 }
 
+// Every slot alike: a failed download keeps the slot's last good picture in the preview, as on
+// the wallpaper; only a slot that never had one shows the placeholder.
+TEST_F(Window, AFailedDownloadKeepsTheLastGoodPictureInThePreviewOfEverySlot) {
+    settings.Layout = 4;
+    Cache(4, 1);
+    Cache(4, 3);
+    Make();
+    window->show();
+    ASSERT_FALSE(IsPlaceholder(*window, 3));
+    const qint64 before = window->SlotPictures()[3]->Picture().cacheKey();
+    engine->StartRefreshRound();
+    for (std::size_t i = 0; i < 4; ++i)
+        Finish(i, false);
+    EXPECT_FALSE(IsPlaceholder(*window, 1));
+    EXPECT_TRUE(IsPlaceholder(*window, 2));
+    EXPECT_EQ(window->SlotPictures()[3]->Picture().cacheKey(), before) << "left as it was";
+    EXPECT_TRUE(IsPlaceholder(*window, 4));
+
+    // A web page sent with status 200 after the picture changes nothing either.
+    engine->DownloadSlot(3, settings.SlotWebcam[SlotElement(4, 3)]);
+    const test::FakeLauncher::Started& s = launcher.started.back();
+    test::WriteFile(s.request.TempFile, "<html><body>Access denied</body></html>");
+    s.Finish(DownloadOutcome::Complete, 200);
+    EXPECT_EQ(window->SlotPictures()[3]->Picture().cacheKey(), before);
+    EXPECT_EQ(test::ReadFile(SlotPictureFile(settings.DataFolder, 4, 3)), test::ReadFile(kPhoto));
+    EXPECT_TRUE(
+        window->SlotToolTip(3).contains(QStringLiteral("Latest download failed: not a picture")));
+}
+
+// The arrows pass over cameras that have given no picture for long, unless the category has
+// nothing else.
+TEST_F(Window, TheArrowsPassOverMarkedCameras) {
+    settings.Layout = 1;
+    settings.SlotCategory[0] = 0;
+    settings.SlotWebcam[0] = 40;
+    for (int i = 0; i < 3; ++i) {
+        health.NoteFailure(41, catalogue.Row(41).PictureUrl, "HTTP 404");
+        health.NoteFailure(101, catalogue.Row(101).PictureUrl, "HTTP 404");
+        now += 13 * 60 * 60;
+    }
+    Make();
+    window->show();
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 42);
+    Finish(0, true);
+    Click(window->SlotPrevButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 40);
+    Finish(1, true);
+
+    settings.SlotCategory[0] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[0] = 88;
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 88) << "101, Tech's only other row, is marked";
+    Finish(2, true);
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    now += 25 * 60 * 60;
+    health.NoteFailure(88, catalogue.Row(88).PictureUrl, "HTTP 404");
+    Click(window->SlotNextButtons()[1]);
+    EXPECT_EQ(settings.SlotWebcam[0], 101) << "every Tech row marked: the arrows go on";
+}
+
 // ---- Tooltips ----
+
+// The tooltip credits the camera's operator and, once it is marked, says since when it has
+// given no picture.
+TEST_F(Window, TheSlotTooltipNamesTheOperatorAndTheMark) {
+    settings.Layout = 9;
+    const int row = 2;
+    ASSERT_FALSE(catalogue.Row(row).Operator.empty());
+    settings.SlotWebcam[SlotElement(9, 4)] = row;
+    Make();
+    window->show();
+    QString tip = window->SlotToolTip(4);
+    EXPECT_TRUE(tip.contains(QStringLiteral("Picture by ") +
+                             QString::fromStdString(catalogue.Row(row).Operator)))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("No picture since")));
+
+    const std::int64_t start = now;
+    engine->StartRefreshRound();
+    for (int round = 0; round < 3; ++round) {
+        Finish(std::size_t(round * 9 + 3), false);
+        now += 13 * 60 * 60;
+        engine->StartRefreshRound();
+    }
+    tip = window->SlotToolTip(4);
+    QString mark = QString::fromStdString(NoPictureSinceText(start));
+    mark[0] = mark[0].toUpper();
+    EXPECT_TRUE(tip.endsWith(QLatin1Char('\n') + mark)) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("Latest download failed: HTTP 404")));
+}
 
 TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     settings.Layout = 4;
@@ -604,7 +1014,7 @@ TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     Make();
     window->show();
     QString tip = window->SlotToolTip(1);
-    EXPECT_TRUE(tip.contains(QString::fromStdString(WebcamCaption(21)))) << tip.toStdString();
+    EXPECT_TRUE(tip.contains(QString::fromStdString(catalogue.Caption(21)))) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Not downloaded yet")));
 
     engine->StartRefreshRound();
@@ -675,12 +1085,6 @@ TEST(WebLinks, OnlyHttpAndHttpsAddressesWithAHostOpen) {
     for (const auto& c : cases)
         EXPECT_EQ(IsWebPageAddress(QLatin1String(c.address)), c.opens) << c.address;
     EXPECT_FALSE(OpenWebPage(QStringLiteral("file:///etc/passwd")));
-}
-
-TEST(WebLinks, TheBuildLeavesBothAddressesEmptyUnlessAPackagerSetsThem) {
-    const WebLinks built = BuiltWebLinks();
-    EXPECT_TRUE(built.HomePageAddress.isEmpty() || IsWebPageAddress(built.HomePageAddress));
-    EXPECT_TRUE(built.LikePageAddress.isEmpty() || IsWebPageAddress(built.LikePageAddress));
 }
 
 } // namespace

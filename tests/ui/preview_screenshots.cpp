@@ -1,5 +1,6 @@
 // Draws the options window in layouts 1, 4 and 9 with real photos in the picture cache and
 // saves each as a PNG: preview_screenshots OUTPUT_FOLDER PHOTO.jpg...
+#include "catalogue/webcam_health.h"
 #include "controls/orvenda_resources.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
@@ -42,7 +43,9 @@ int main(int argc, char** argv) {
     for (const int layout : {1, 4, 9}) {
         settings.Layout = layout;
         // A reserved example address, only so that the Like badge shows as a packaged build has it.
-        OptionsWindow window(settings, nullptr,
+        const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+        const WebcamHealth health;
+        OptionsWindow window(settings, catalogue, health, nullptr,
                              WebLinks{{}, QStringLiteral("https://example.org")});
         window.ApplySettingsToWindow();
         window.show();

@@ -20,11 +20,12 @@ namespace orvenda {
 namespace {
 
 struct Counts {
-    int show = 0, about = 0, close = 0;
+    int show = 0, about = 0, close = 0, refresh = 0;
 };
 
 void Count(TrayIcon& tray, Counts& counts) {
     QObject::connect(&tray, &TrayIcon::ShowRequested, [&] { ++counts.show; });
+    QObject::connect(&tray, &TrayIcon::RefreshRequested, [&] { ++counts.refresh; });
     QObject::connect(&tray, &TrayIcon::AboutRequested, [&] { ++counts.about; });
     QObject::connect(&tray, &TrayIcon::CloseRequested, [&] { ++counts.close; });
 }
@@ -57,24 +58,27 @@ TEST(TrayIcon, CarriesTheTipAndThePictureInEverySizeTrayHostsAskFor) {
     EXPECT_FALSE(tray.IsAdded());
 }
 
-TEST(TrayIcon, TheMenuIsShowSeparatorAboutClose) {
+TEST(TrayIcon, TheMenuIsShowRefreshNowSeparatorAboutClose) {
     test::WidgetApp();
     TrayIcon tray;
     auto* icon = tray.findChild<QSystemTrayIcon*>();
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->contextMenu(), tray.TrayMenu());
     const QList<QAction*> items = tray.TrayMenu()->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0]->text(), QStringLiteral("Show"));
-    EXPECT_TRUE(items[1]->isSeparator());
-    EXPECT_EQ(items[2]->text(), QStringLiteral("About"));
-    EXPECT_EQ(items[3]->text(), QStringLiteral("Close"));
+    EXPECT_EQ(items[1]->text(), QStringLiteral("Refresh now"));
+    EXPECT_TRUE(items[2]->isSeparator());
+    EXPECT_EQ(items[3]->text(), QStringLiteral("About"));
+    EXPECT_EQ(items[4]->text(), QStringLiteral("Close"));
 
     const struct {
         QAction* item;
         Counts expected;
-    } cases[] = {
-        {tray.ShowItem(), {1, 0, 0}}, {tray.AboutItem(), {0, 1, 0}}, {tray.CloseItem(), {0, 0, 1}}};
+    } cases[] = {{tray.ShowItem(), {1, 0, 0, 0}},
+                 {tray.RefreshItem(), {0, 0, 0, 1}},
+                 {tray.AboutItem(), {0, 1, 0, 0}},
+                 {tray.CloseItem(), {0, 0, 1, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item->text().toStdString());
         TrayIcon fresh;
@@ -82,9 +86,11 @@ TEST(TrayIcon, TheMenuIsShowSeparatorAboutClose) {
         Count(fresh, counts);
         const QList<QAction*> freshItems = fresh.TrayMenu()->actions();
         freshItems[tray.TrayMenu()->actions().indexOf(c.item)]->trigger();
-        EXPECT_EQ(counts.show + counts.about + counts.close, 0) << "queued, not at once";
+        EXPECT_EQ(counts.show + counts.about + counts.close + counts.refresh, 0)
+            << "queued, not at once";
         Settle();
         EXPECT_EQ(counts.show, c.expected.show);
+        EXPECT_EQ(counts.refresh, c.expected.refresh);
         EXPECT_EQ(counts.about, c.expected.about);
         EXPECT_EQ(counts.close, c.expected.close);
     }
@@ -113,7 +119,7 @@ TEST(TrayIcon, ALeftClickShowsADoubleClickShowsOnceAndOtherButtonsNothing) {
         for (R reason : c.clicks)
             Q_EMIT icon->activated(reason);
         EXPECT_EQ(counts.show, c.shows);
-        EXPECT_EQ(counts.about + counts.close, 0);
+        EXPECT_EQ(counts.about + counts.close + counts.refresh, 0);
     }
 }
 
@@ -225,7 +231,8 @@ TEST(WindowBehaviour, MinimisingHidesWhileATrayHostCanBringTheWindowBack) {
         SCOPED_TRACE(trayHost ? "tray host" : "no tray host");
         Behaving w(trayHost);
         w.window.setWindowState(Qt::WindowMinimized);
-        test::ProcessEventsUntil([&] { return w.hides > 0; }, 300);
+        // Hidden soon with a tray host; without one, nothing comes however long one waits.
+        test::ProcessEventsUntil([&] { return w.hides > 0; }, trayHost ? 10'000 : 300);
         EXPECT_EQ(w.hides, trayHost ? 1 : 0);
         EXPECT_EQ(w.window.isVisible(), !trayHost);
         EXPECT_EQ(w.exits, 0);

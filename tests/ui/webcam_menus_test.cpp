@@ -1,6 +1,7 @@
 #include "ui/webcam_menus.h"
 
-#include "catalogue/webcam_table.h"
+#include "catalogue/webcam_addresses.h"
+#include "catalogue/webcam_health.h"
 #include "fakes/widget_test_app.h"
 
 #include <QAction>
@@ -25,12 +26,14 @@ struct Recorder {
     std::vector<std::pair<int, QString>> webcamCaptions;
     std::vector<std::pair<int, QString>> categoryCaptions;
     std::vector<QMenu*> popups;
+    std::vector<QString> pages;
 
     WebcamMenuHooks Hooks() {
         return {[this](int slot, int index) { downloads.emplace_back(slot, index); },
                 [this](int slot, const QString& c) { webcamCaptions.emplace_back(slot, c); },
                 [this](int slot, const QString& c) { categoryCaptions.emplace_back(slot, c); },
-                [this](QMenu& menu) { popups.push_back(&menu); }};
+                [this](QMenu& menu) { popups.push_back(&menu); },
+                [this](const QString& page) { pages.push_back(page); }};
     }
 };
 
@@ -43,13 +46,18 @@ struct MenusFixture : ::testing::Test {
     }
     Settings settings;
     Recorder rec;
+    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    std::int64_t now = 1'765'000'000;
+    WebcamHealth health{{}, [this] { return now; }};
 };
 
+// The rows of a menu's choices (its checkable items).
 std::vector<int> Tags(const QMenu& menu) {
     std::vector<int> tags;
     const auto items = menu.actions();
     for (const QAction* item : items) {
-        tags.push_back(item->data().toInt());
+        if (item->isCheckable())
+            tags.push_back(item->data().toInt());
     }
     return tags;
 }
@@ -57,7 +65,7 @@ std::vector<int> Tags(const QMenu& menu) {
 QAction* ItemWithTag(const QMenu& menu, int tag) {
     const auto items = menu.actions();
     for (QAction* item : items) {
-        if (item->data().toInt() == tag) {
+        if (item->isCheckable() && item->data().toInt() == tag) {
             return item;
         }
     }
@@ -84,7 +92,7 @@ void SetSlot(Settings& s, int layout, int slot, Category category, int webcam) {
 } // namespace
 
 TEST_F(MenusFixture, CategoryMenuHasSixteenRadioItemsWithTagsAndCaptions) {
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     const char* captions[] = {"All category", "HD",   "Beach",     "Castles", "City", "Forest",
                               "Landscape",    "Lake", "Mountains", "Ocean",   "Port", "River",
                               "Sea",          "Tech", "Village",   "Way"};
@@ -105,7 +113,7 @@ TEST_F(MenusFixture, CategoryMenuHasSixteenRadioItemsWithTagsAndCaptions) {
 
 TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
     settings.Layout = 4;
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     const struct {
         Category category;
         std::vector<int> rows; // empty: count only
@@ -125,22 +133,103 @@ TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
         }
         EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
         for (int tag : tags) {
-            EXPECT_TRUE(WebcamInCategory(tag, static_cast<int>(c.category)));
+            EXPECT_TRUE(catalogue.InCategory(tag, static_cast<int>(c.category)));
         }
     }
-    // All: from row 0 to row 102, each captioned as the table says.
+    // All: from row 0 to row 102, each captioned as the catalogue says.
     SetSlot(settings, 4, 2, Category::All, 0);
     menus.ShowWebcamMenuFor(2);
-    const auto items = menus.WebcamMenu()->actions();
-    EXPECT_EQ(items.first()->text().toStdString(), WebcamCaption(0));
-    EXPECT_EQ(items.first()->text(), "Australia, Sydney Harbour");
-    EXPECT_EQ(items.last()->text().toStdString(), WebcamCaption(102));
-    EXPECT_EQ(items.last()->data().toInt(), 102);
+    const QAction* first = ItemWithTag(*menus.WebcamMenu(), 0);
+    const QAction* last = ItemWithTag(*menus.WebcamMenu(), 102);
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->text().toStdString(), catalogue.Caption(0));
+    EXPECT_EQ(first->text(), "Australia, Sydney Harbour");
+    EXPECT_EQ(last->text().toStdString(), catalogue.Caption(102));
+}
+
+// A camera the user added in webcams.ini is listed under its categories and can be chosen.
+TEST_F(MenusFixture, AnAddedCameraIsListedUnderItsCategories) {
+    ASSERT_TRUE(ApplyUserWebcams(catalogue, "[150]\nPlace=Pier & Harbour\nCountry=Wales\n"
+                                            "Categories=Tech, Port\n"
+                                            "PictureUrl=http://127.0.0.1/pier.jpg\n")
+                    .empty());
+    settings.Layout = 1;
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
+    for (const auto& [category, listed] : {std::pair{Category::Tech, true},
+                                           {Category::Port, true},
+                                           {Category::All, true},
+                                           {Category::City, false}}) {
+        SetSlot(settings, 1, 1, category, 0);
+        menus.ShowWebcamMenuFor(1);
+        const auto tags = Tags(*menus.WebcamMenu());
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), 150), listed ? 1 : 0)
+            << CategoryCaption(int(category));
+        if (listed) {
+            EXPECT_EQ(tags.back(), 150);
+        }
+    }
+    SetSlot(settings, 1, 1, Category::Tech, 0);
+    menus.ShowWebcamMenuFor(1);
+    EXPECT_EQ(Tags(*menus.WebcamMenu()), (std::vector<int>{88, 101, 150}));
+    EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 150)->text(), "Wales, Pier && Harbour");
+    ItemWithTag(*menus.WebcamMenu(), 150)->trigger();
+    EXPECT_EQ(settings.SlotWebcam[SlotElement(1, 1)], 150);
+    EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{1, 150}}));
+    EXPECT_EQ(rec.webcamCaptions.back().second, "Wales, Pier & Harbour");
+}
+
+// Cameras that have failed three times over more than a day say since when they have given no
+// picture; one picture takes the mark away.
+TEST_F(MenusFixture, AMarkedCameraSaysSinceWhenItHasGivenNoPicture) {
+    settings.Layout = 4;
+    SetSlot(settings, 4, 1, Category::Tech, 88);
+    const std::string& url = catalogue.Row(101).PictureUrl;
+    health.NotePicture(101, url);
+    const std::int64_t picture = now;
+    for (int i = 0; i < 3; ++i) {
+        now += 13 * 60 * 60;
+        health.NoteFailure(101, url, "HTTP 404");
+    }
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
+    menus.ShowWebcamMenuFor(1);
+    EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 101)->text().toStdString(),
+              catalogue.Caption(101) + " (" + NoPictureSinceText(picture) + ")");
+    EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 88)->text().toStdString(), catalogue.Caption(88));
+    health.NotePicture(101, url);
+    menus.ShowWebcamMenuFor(1);
+    EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 101)->text().toStdString(), catalogue.Caption(101));
+}
+
+// The last item opens the page of the slot's camera, when it has an http or https one.
+TEST_F(MenusFixture, OpenCameraPageOpensTheCurrentCamerasPage) {
+    ASSERT_TRUE(ApplyUserWebcams(catalogue, "[5]\nPage=https://cams.example/five\n"
+                                            "[6]\nPage=\n")
+                    .empty());
+    settings.Layout = 4;
+    SetSlot(settings, 4, 2, Category::All, 5);
+    SetSlot(settings, 4, 3, Category::All, 6);
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
+    menus.ShowWebcamMenuFor(2);
+    QAction* open = menus.OpenPageItem();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open, menus.WebcamMenu()->actions().last());
+    EXPECT_EQ(open->text(), "Open camera page");
+    EXPECT_FALSE(open->isCheckable());
+    EXPECT_TRUE(open->isEnabled());
+    open->trigger();
+    EXPECT_EQ(rec.pages, std::vector<QString>{QStringLiteral("https://cams.example/five")});
+    EXPECT_TRUE(rec.downloads.empty()) << "not a webcam choice";
+    EXPECT_EQ(settings.SlotWebcam[SlotElement(4, 2)], 5);
+
+    menus.ShowWebcamMenuFor(3);
+    EXPECT_FALSE(menus.OpenPageItem()->isEnabled()) << "row 6 has no page";
+    menus.OpenPageItem()->trigger();
+    EXPECT_EQ(rec.pages.size(), 1u);
 }
 
 TEST_F(MenusFixture, RowZeroIsListedOnlyUnderAll) {
     settings.Layout = 9;
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     for (int category = 0; category < CategoryCount; ++category) {
         SCOPED_TRACE(category);
         SetSlot(settings, 9, 7, static_cast<Category>(category), 0);
@@ -155,7 +244,7 @@ TEST_F(MenusFixture, EachPopupRebuildsTheMenuAndTicksTheSlotWebcam) {
     settings.Layout = 4;
     SetSlot(settings, 4, 1, Category::All, 40);
     SetSlot(settings, 4, 3, Category::Tech, 101);
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     menus.ShowWebcamMenuFor(1);
     QPointer<QAction> old = menus.WebcamMenu()->actions().first();
     EXPECT_EQ(Checked(*menus.WebcamMenu()), std::vector<int>{40});
@@ -171,12 +260,12 @@ TEST_F(MenusFixture, EachPopupRebuildsTheMenuAndTicksTheSlotWebcam) {
     EXPECT_EQ(rec.popups[0], menus.WebcamMenu());
 }
 
-TEST_F(MenusFixture, AWebcamChoiceStoresAndDownloadsTheSlotThatOpenedTheMenu) {
+TEST_F(MenusFixture, AWebcamChoiceStoresRelabelsAndDownloadsTheSlotThatOpenedTheMenu) {
     for (const int layout : {4, 9}) {
         SCOPED_TRACE(layout);
         settings.Layout = layout;
         Recorder r;
-        WebcamMenus menus(settings, r.Hooks());
+        WebcamMenus menus(settings, catalogue, health, r.Hooks());
         QLabel picture;
         picture.setProperty(TagProperty, 3);
         menus.ShowWebcamMenu(&picture);
@@ -185,7 +274,9 @@ TEST_F(MenusFixture, AWebcamChoiceStoresAndDownloadsTheSlotThatOpenedTheMenu) {
         EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 3)], 57);
         EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 2)], 0);
         EXPECT_EQ(r.downloads, (std::vector<std::pair<int, int>>{{3, 57}}));
-        EXPECT_TRUE(r.webcamCaptions.empty()) << "no caption changes in layouts 4 and 9";
+        // The slot shows its new place at once, in every layout.
+        EXPECT_EQ(r.webcamCaptions, (std::vector<std::pair<int, QString>>{
+                                        {3, QString::fromStdString(catalogue.Caption(57))}}));
         // The same webcam again: stored and downloaded again.
         ItemWithTag(*menus.WebcamMenu(), 57)->trigger();
         EXPECT_EQ(r.downloads.size(), 2u);
@@ -194,20 +285,20 @@ TEST_F(MenusFixture, AWebcamChoiceStoresAndDownloadsTheSlotThatOpenedTheMenu) {
 
 TEST_F(MenusFixture, InLayoutOneAWebcamChoiceRelabelsTheCaption) {
     settings.Layout = 1;
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     menus.ShowWebcamMenuFor(1);
     ItemWithTag(*menus.WebcamMenu(), 2)->trigger();
     EXPECT_EQ(settings.SlotWebcam[SlotElement(1, 1)], 2);
     ASSERT_EQ(rec.webcamCaptions.size(), 1u);
     EXPECT_EQ(rec.webcamCaptions[0].first, 1);
-    EXPECT_EQ(rec.webcamCaptions[0].second, "Austria, Bruneck");
+    EXPECT_EQ(rec.webcamCaptions[0].second.toStdString(), catalogue.Caption(2));
     EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{1, 2}}));
 }
 
 TEST_F(MenusFixture, ACategoryChoiceStoresAndRelabelsWithoutDownload) {
     settings.Layout = 9;
     SetSlot(settings, 9, 5, Category::All, 12);
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     QLabel caption;
     caption.setProperty(TagProperty, 5);
     menus.ShowCategoryMenu(&caption);
@@ -234,7 +325,7 @@ TEST_F(MenusFixture, CategoryTickFollowsTheSlotAndIgnoresUnknownValues) {
     SetSlot(settings, 4, 1, Category::Sea, 0);
     SetSlot(settings, 4, 2, Category::All, 0);
     settings.SlotCategory[SlotElement(4, 2)] = 40; // from an edited settings file
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     menus.ShowCategoryMenuFor(1);
     EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{CategoryToId(int(Category::Sea))});
     menus.ShowCategoryMenuFor(2);
@@ -244,7 +335,7 @@ TEST_F(MenusFixture, CategoryTickFollowsTheSlotAndIgnoresUnknownValues) {
 
 TEST_F(MenusFixture, TheTwoMenusKeepTheirOwnSlots) {
     settings.Layout = 4;
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     EXPECT_EQ(menus.WebcamMenuSlot(), 0);
     EXPECT_EQ(menus.CategoryMenuSlot(), 0);
     menus.ShowCategoryMenuFor(3);
@@ -262,7 +353,7 @@ TEST_F(MenusFixture, TheTwoMenusKeepTheirOwnSlots) {
 TEST_F(MenusFixture, ASlotOutsideTheLayoutChangesNothing) {
     settings.Layout = 4;
     const Settings before = settings;
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     menus.ShowWebcamMenuFor(7); // a stale layout-9 tag
     EXPECT_EQ(Tags(*menus.WebcamMenu()).size(), 103u) << "filter falls back to All";
     ItemWithTag(*menus.WebcamMenu(), 5)->trigger();
@@ -276,7 +367,7 @@ TEST_F(MenusFixture, ASlotOutsideTheLayoutChangesNothing) {
 
 TEST_F(MenusFixture, ReleasingAMouseButtonOverAnAttachedControlOpensItsMenu) {
     settings.Layout = 9;
-    WebcamMenus menus(settings, rec.Hooks());
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     QLabel picture;
     picture.setProperty(TagProperty, 6);
     QLabel caption;
@@ -297,11 +388,83 @@ TEST_F(MenusFixture, ReleasingAMouseButtonOverAnAttachedControlOpensItsMenu) {
     EXPECT_EQ(menus.CategoryMenuSlot(), 8);
 }
 
+// A key pressed on a focused control: each case opens that control's menu or nothing.
+struct KeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool opens;
+};
+const KeyCase kKeyCases[] = {
+    {"Space", Qt::Key_Space, Qt::NoModifier, true},
+    {"Return", Qt::Key_Return, Qt::NoModifier, true},
+    {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+    {"menu key", Qt::Key_Menu, Qt::NoModifier, true},
+    {"a letter", Qt::Key_A, Qt::NoModifier, false},
+    {"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+    {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, false},
+};
+
+TEST_F(MenusFixture, SpaceEnterOrTheMenuKeyOnAFocusedControlOpensItsMenu) {
+    settings.Layout = 4;
+    for (const KeyCase& c : kKeyCases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        WebcamMenus menus(settings, catalogue, health, r.Hooks());
+        QWidget window;
+        auto* picture = new QLabel(QStringLiteral("picture"), &window);
+        picture->setProperty(TagProperty, 2);
+        auto* caption = new QLabel(QStringLiteral("caption"), &window);
+        caption->setProperty(TagProperty, 3);
+        caption->move(0, 40);
+        menus.AttachWebcamMenu(picture);
+        menus.AttachCategoryMenu(caption);
+        EXPECT_EQ(picture->focusPolicy(), Qt::StrongFocus) << "reached with Tab";
+        EXPECT_EQ(caption->focusPolicy(), Qt::StrongFocus);
+
+        QTest::keyClick(picture, c.key, c.modifiers);
+        QTest::keyClick(caption, c.key, c.modifiers);
+        if (c.opens) {
+            EXPECT_EQ(r.popups, (std::vector<QMenu*>{menus.WebcamMenu(), menus.CategoryMenu()}));
+            EXPECT_EQ(menus.WebcamMenuSlot(), 2);
+            EXPECT_EQ(menus.CategoryMenuSlot(), 3);
+        } else {
+            EXPECT_TRUE(r.popups.empty());
+            EXPECT_EQ(menus.WebcamMenuSlot(), 0);
+        }
+    }
+}
+
+TEST_F(MenusFixture, AMenuOpenedFromTheKeyboardOpensUnderItsControlAndAChoiceActs) {
+    settings.Layout = 4;
+    SetSlot(settings, 4, 4, Category::Tech, 88); // two rows: the menu fits on any screen
+    WebcamMenuHooks hooks = rec.Hooks();
+    hooks.Popup = nullptr; // the real popup
+    WebcamMenus menus(settings, catalogue, health, hooks);
+    QWidget window;
+    window.resize(300, 200);
+    auto* picture = new QLabel(QStringLiteral("picture"), &window);
+    picture->setGeometry(40, 30, 120, 60);
+    picture->setProperty(TagProperty, 4);
+    menus.AttachWebcamMenu(picture);
+    window.show();
+    picture->setFocus();
+
+    QTest::keyClick(picture, Qt::Key_Menu);
+    QMenu* menu = menus.WebcamMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_EQ(menu->geometry().topLeft(), picture->mapToGlobal(QPoint(0, picture->height())));
+    ItemWithTag(*menu, 101)->trigger();
+    menu->close();
+    EXPECT_EQ(settings.SlotWebcam[SlotElement(4, 4)], 101);
+    EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{4, 101}}));
+}
+
 TEST_F(MenusFixture, WithoutAPopupHookTheMenuOpensWithoutBlocking) {
     settings.Layout = 4;
     WebcamMenuHooks hooks = rec.Hooks();
     hooks.Popup = nullptr;
-    WebcamMenus menus(settings, hooks);
+    WebcamMenus menus(settings, catalogue, health, hooks);
     menus.ShowWebcamMenuFor(1); // returns at once
     EXPECT_TRUE(QTest::qWaitFor([&] { return menus.WebcamMenu()->isVisible(); }, 2000));
     ItemWithTag(*menus.WebcamMenu(), 4)->trigger();

@@ -17,7 +17,7 @@
 
 namespace orvenda::test {
 
-std::string EncodeJpeg(const TestPicture& picture, int quality, bool greyscale) {
+std::string EncodeJpeg(const TestPicture& picture, int quality, bool greyscale, bool progressive) {
     jpeg_compress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);
@@ -33,6 +33,8 @@ std::string EncodeJpeg(const TestPicture& picture, int quality, bool greyscale) 
     jpeg_set_quality(&cinfo, quality, TRUE);
     for (int c = 0; c < cinfo.num_components; ++c)
         cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    if (progressive)
+        jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<JSAMPLE> row(size_t(picture.width) * 3);
     while (cinfo.next_scanline < cinfo.image_height) {

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "fakes/wallpaper_fakes.h"
 #include "wallpaper/pixel_image.h"
-#include "wallpaper/screen_size_port.h"
-#include "wallpaper/set_wallpaper_port.h"
 
 #include <cstdint>
 #include <string>
@@ -20,8 +19,10 @@ struct TestPicture {
     ImageView View() { return {pixels.data(), width, height, width}; }
 };
 
-// Encodes a picture (rows from the bottom) as a baseline JPEG with libjpeg.
-std::string EncodeJpeg(const TestPicture& picture, int quality = 95, bool greyscale = false);
+// Encodes a picture (rows from the bottom) as a baseline JPEG with libjpeg, or a progressive
+// one.
+std::string EncodeJpeg(const TestPicture& picture, int quality = 95, bool greyscale = false,
+                       bool progressive = false);
 // A JPEG of one colour, 4:4:4 at the highest quality.
 std::string SolidJpeg(int width, int height, Pixel colour);
 
@@ -47,37 +48,5 @@ TestPicture Stretched(TestPicture source, int width, int height, bool bilinear, 
 
 // A BMP file read back by Qt's decoder, rows from the bottom; empty on failure.
 TestPicture ReadBmpWithQt(const std::string& file);
-
-class FixedScreen final : public ScreenSizePort {
-public:
-    explicit FixedScreen(int w, int h) : size{w, h} {}
-    ScreenSize PrimaryScreenSize() const override { return size; }
-    // monitors when given, else the primary screen alone.
-    std::vector<MonitorArea> Monitors() const override {
-        return monitors.empty() ? ScreenSizePort::Monitors() : monitors;
-    }
-    ScreenSize size;
-    std::vector<MonitorArea> monitors;
-};
-
-class RecordingSetter final : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string& file, bool tile) override {
-        calls.push_back(file);
-        tiles.push_back(tile);
-        spanning.push_back(false);
-        return accepts;
-    }
-    bool SetSpanningWallpaper(const std::string& file) override {
-        calls.push_back(file);
-        tiles.push_back(false);
-        spanning.push_back(true);
-        return accepts;
-    }
-    bool accepts = true; // what the desktop answers
-    std::vector<std::string> calls;
-    std::vector<bool> tiles;
-    std::vector<bool> spanning;
-};
 
 } // namespace orvenda::test

@@ -1,7 +1,7 @@
 // Desktops that cannot run here (Plasma, sway, LXQt, LXDE): what reaches the D-Bus call or the
 // command line, with hostile file names. Plasma's script is run by a real JavaScript engine
 // against a stand-in of the desktop scripting objects.
-#include "wallpaper/desktops/gsettings_wallpaper.h"
+#include "wallpaper/desktops/file_uri.h"
 #include "wallpaper/desktops/pcmanfm_wallpaper.h"
 #include "wallpaper/desktops/plasma_wallpaper.h"
 #include "wallpaper/desktops/sway_wallpaper.h"

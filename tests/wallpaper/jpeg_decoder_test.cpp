@@ -135,6 +135,55 @@ TEST(JpegDecoderTest, HugeHeaderIsRefusedWithoutTakingTheMemoryItClaims) {
     EXPECT_LT(PeakKilobytes() - before, 32 * 1024);
 }
 
+// A small progressive picture whose frame header claims width x height: what a camera that
+// sends a 7000 x 7000 progressive picture looks like until the decoder gets past the header.
+std::string ProgressiveClaiming(int width, int height) {
+    std::string jpeg =
+        test::EncodeJpeg(test::Blank(64, 64, MakePixel(10, 120, 200)), 90, false, true);
+    const std::size_t sof = jpeg.find("\xFF\xC2");
+    EXPECT_NE(sof, std::string::npos) << "no progressive frame header";
+    jpeg[sof + 5] = char(height >> 8), jpeg[sof + 6] = char(height);
+    jpeg[sof + 7] = char(width >> 8), jpeg[sof + 8] = char(width);
+    return jpeg;
+}
+
+// Pictures that claim more pixels than any webcam sends are refused as too large from their
+// header, before the memory they would take: a 60000 x 60000 baseline header, and a 7000 x 7000
+// progressive picture, whose coefficients alone would take some 290 MB while it decodes.
+TEST(JpegDecoderTest, PicturesAboveTheLimitAreRefusedAsTooLargeBeforeDecoding) {
+    const struct {
+        const char* what;
+        std::string jpeg;
+        int width, height;
+    } cases[] = {
+        {"60000 x 60000", test::ReadFile(test::BadPath("huge_60000x60000_header.jpg")), 60000,
+         60000},
+        {"7000 x 7000 progressive", ProgressiveClaiming(7000, 7000), 7000, 7000},
+    };
+    const long before = PeakKilobytes();
+    JpegDecoder decoder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(DecodeScaled(decoder, c.jpeg, 640, 360, ScaleKernel::Nearest).ok);
+        EXPECT_TRUE(decoder.RefusedAsTooLarge());
+        std::vector<Pixel> pixels;
+        int w = -1, h = -1;
+        EXPECT_FALSE(decoder.DecodeWhole(Bytes(c.jpeg), c.jpeg.size(), pixels, w, h));
+        EXPECT_TRUE(decoder.RefusedAsTooLarge());
+        EXPECT_EQ(decoder.HeaderWidth(), c.width);
+        EXPECT_EQ(decoder.HeaderHeight(), c.height);
+        EXPECT_TRUE(pixels.empty());
+    }
+    EXPECT_LT(PeakKilobytes() - before, 16 * 1024);
+
+    // Damage is no size: a picture cut short is refused, but not as too large.
+    const std::string good = test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"));
+    EXPECT_FALSE(DecodeScaled(decoder, good.substr(0, 2000), 64, 48, ScaleKernel::Nearest).ok);
+    EXPECT_FALSE(decoder.RefusedAsTooLarge());
+    EXPECT_FALSE(JpegLimits::TooLarge(8000, 5000)) << "40 megapixels are taken";
+    EXPECT_TRUE(JpegLimits::TooLarge(8000, 5001));
+}
+
 TEST(JpegDecoderTest, RefusesMoreScansThanTheLimit) {
     const std::string many =
         test::ReadFile(std::string(COMPOSER_TEST_DATA) + "/many_scans_100.jpg");

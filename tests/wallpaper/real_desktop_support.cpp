@@ -5,6 +5,7 @@
 
 #include "composer_test_support.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
 #include "wallpaper/desktops/desktop_factory.h"
@@ -31,12 +32,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(30);
 constexpr int kPollMs = 200;
-
-class RecordingReporter final : public WallpaperErrorReporter {
-public:
-    void ReportWallpaperError(const std::string& detail) override { errors.push_back(detail); }
-    std::vector<std::string> errors;
-};
 
 // A webcam picture of its own look for each slot and set: stripes and gradients that show any
 // misplaced, mirrored or rescaled pixel.

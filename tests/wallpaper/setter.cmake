@@ -27,3 +27,9 @@ orvenda_add_test(desktop_commands_test
 orvenda_add_test(setter_keep_restore_test
     SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/setter_keep_restore_test.cpp
     LIBS orvenda_setter orvenda_test_support PkgConfig::ORVENDA_TEST_GIO)
+orvenda_add_test(desktop_start_wait_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/desktop_start_wait_test.cpp
+    LIBS orvenda_setter orvenda_test_support Qt6::DBus)
+orvenda_add_test(wallpaper_error_notice_test
+    SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/wallpaper_error_notice_test.cpp
+    LIBS orvenda_setter orvenda_test_support)

@@ -13,6 +13,7 @@
 
 #include "fakes/fake_desktop_backend.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,6 @@
 
 namespace orvenda {
 namespace {
-
-class CountingReporter : public WallpaperErrorReporter {
-public:
-    void ReportWallpaperError(const std::string& detail) override {
-        ++count;
-        last = detail;
-    }
-    int count = 0;
-    std::string last;
-};
 
 class SetterTest : public ::testing::Test {
 protected:
@@ -63,7 +54,7 @@ protected:
     test::TempDir dir;
     Settings settings;
     test::FakeDesktopBackend::State desk;
-    CountingReporter reporter;
+    test::RecordingReporter reporter;
 };
 
 TEST_F(SetterTest, EveryCompositionReachesTheDesktopUnderAFreshNameSharingItsBlocks) {
@@ -94,7 +85,7 @@ TEST_F(SetterTest, EveryCompositionReachesTheDesktopUnderAFreshNameSharingItsBlo
     EXPECT_EQ(handed,
               (std::vector<std::string>{dir.str() + "ready-a.bmp", dir.str() + "ready-b.bmp",
                                         dir.str() + "ready-a.bmp", dir.str() + "ready-b.bmp"}));
-    EXPECT_EQ(reporter.count, 0);
+    EXPECT_EQ(reporter.Count(), 0);
 
     EXPECT_TRUE(w->SetWallpaper("/home/u/other.png", true));
     EXPECT_EQ(desk.current->file, "/home/u/other.png") << "other files are handed as they are";
@@ -118,7 +109,7 @@ TEST_F(SetterTest, KeepAndRestoreGiveBackFileAndLayout) {
     EXPECT_EQ(desk.current->style, "zoom");
     w->RestoreUserWallpaper(); // session end and window close both restore
     EXPECT_EQ(desk.sets.size(), 3u);
-    EXPECT_EQ(reporter.count, 0);
+    EXPECT_EQ(reporter.Count(), 0);
 }
 
 TEST_F(SetterTest, TheDarkPictureIsNotedWithEveryNote) {
@@ -199,7 +190,7 @@ TEST_F(SetterTest, NothingToNote) {
     desk.current = CurrentWallpaper{"/home/u/line\nbreak.png", "tile"};
     w->KeepUserWallpaper(); // cannot be stored on one line: nothing noted
     EXPECT_EQ(Ini("UserWallpaper"), "/earlier.png") << "a path noted before stays";
-    EXPECT_EQ(reporter.count, 0) << "keeping never shows anything";
+    EXPECT_EQ(reporter.Count(), 0) << "keeping never shows anything";
     EXPECT_TRUE(desk.sets.empty());
 }
 
@@ -221,7 +212,7 @@ TEST_F(SetterTest, NothingNotedRestoresNothing) {
     test::WriteFile(dir.path() / "settings.ini", "[main]\nUserWallpaper=\n");
     w->RestoreUserWallpaper();
     EXPECT_TRUE(desk.sets.empty());
-    EXPECT_EQ(reporter.count, 0);
+    EXPECT_EQ(reporter.Count(), 0);
 }
 
 TEST_F(SetterTest, FailuresAreReportedOncePerCall) {
@@ -229,18 +220,18 @@ TEST_F(SetterTest, FailuresAreReportedOncePerCall) {
     desk.failSet = true;
     Compose("x");
     w->SetWallpaper(dir.str() + "ready.bmp", false);
-    EXPECT_EQ(reporter.count, 1);
+    EXPECT_EQ(reporter.Count(), 1);
     w->SetWallpaper("/home/u/a.png", true);
-    EXPECT_EQ(reporter.count, 2);
+    EXPECT_EQ(reporter.Count(), 2);
     test::WriteFile(dir.path() / "settings.ini", "[main]\nUserWallpaper=/home/u/a.png\n");
     w->RestoreUserWallpaper();
-    EXPECT_EQ(reporter.count, 3) << "also at the end of the program";
-    EXPECT_EQ(reporter.last, "refused");
+    EXPECT_EQ(reporter.Count(), 3) << "also at the end of the program";
+    EXPECT_EQ(reporter.errors.back(), "refused");
 
     desk.failSet = false;
     std::filesystem::remove(dir.path() / "ready.bmp");
     w->SetWallpaper(dir.str() + "ready.bmp", false);
-    EXPECT_EQ(reporter.count, 4) << "no composition to hand over";
+    EXPECT_EQ(reporter.Count(), 4) << "no composition to hand over";
     EXPECT_TRUE(desk.sets.empty());
 }
 
@@ -281,7 +272,7 @@ TEST_F(SetterTest, GnomeRoundTripOnARealStore) {
     EXPECT_EQ(back->file, "/home/u/My Pictures/sea #1.jpg");
     EXPECT_EQ(back->style, "zoom");
     EXPECT_EQ(Ini("UserWallpaperMode"), "gnome:zoom");
-    EXPECT_EQ(reporter.count, 0);
+    EXPECT_EQ(reporter.Count(), 0);
     g_object_unref(backend);
 }
 
@@ -330,7 +321,7 @@ TEST_F(SetterTest, GnomeDarkPictureIsNotedAndRestoredOnARealStore) {
         EXPECT_EQ(get("picture-uri"), c.light);
         EXPECT_EQ(get("picture-uri-dark"), c.dark);
         EXPECT_EQ(get("picture-options"), "zoom");
-        EXPECT_EQ(reporter.count, 0);
+        EXPECT_EQ(reporter.Count(), 0);
     }
     g_object_unref(store);
     g_settings_schema_unref(schema);

@@ -272,17 +272,64 @@ TEST_F(ComposerTest, GreyscalePictureIsGreyInEveryLayout) {
     }
 }
 
-TEST_F(ComposerTest, MissingOrEmptyPictureComposesNothing) {
-    test::WriteFile(ReadyBmp(), "old wallpaper");
+// A camera that never gave a picture does not hold the wallpaper back: its cell shows the
+// placeholder, exactly as a picture that does not decode would.
+TEST_F(ComposerTest, AMissingOrEmptyPictureGetsThePlaceholder) {
+    screen.size = {640, 360};
+    const std::string photo = test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"));
     for (int k = 1; k <= 9; ++k)
         if (k != 5)
-            PutPhoto(9, k, "cam_640x480_boats.jpg");
+            PutSlot(9, k, photo);
+    std::vector<std::string> expected(9, photo);
+    expected[4] = NoImage();
+    const TestPicture want = Expected(640, 360, 9, Grid(640, 360, 3), expected);
+
     composer.ComposeWallpaper(9); // 9/5.jpg missing
+    test::ExpectSamePixels(Wallpaper(), want, "missing");
     PutSlot(9, 5, "");
-    composer.ComposeWallpaper(9); // 9/5.jpg empty
+    composer.ComposeWallpaper(9, Recompose::Always); // 9/5.jpg empty
+    test::ExpectSamePixels(Wallpaper(), want, "empty");
+    EXPECT_EQ(setter.calls.size(), 2u);
+}
+
+// With no picture at all (offline, or every camera dead) the user's own wallpaper is better
+// than a screen of placeholders: nothing is made or set.
+TEST_F(ComposerTest, NoPictureAtAllComposesNothing) {
+    test::WriteFile(ReadyBmp(), "old wallpaper");
+    for (int layout : {1, 4, 9})
+        composer.ComposeWallpaper(layout, Recompose::Always);
+    for (int k = 1; k <= 4; ++k)
+        PutSlot(4, k, "");
+    composer.ComposeWallpaper(4, Recompose::Always);
     EXPECT_EQ(test::ReadFile(ReadyBmp()), "old wallpaper");
     EXPECT_TRUE(setter.calls.empty());
     EXPECT_FALSE(fs::exists(ReadyBmp() + ".tmp"));
+}
+
+// What may replace a cached picture: a JPEG whose header reads, nothing else a server may send
+// with status 200.
+TEST_F(ComposerTest, IsPictureTakesJpegsOnly) {
+    const std::string photo = test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"));
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool picture;
+    } cases[] = {
+        {"a photo", photo, true},
+        {"a small JPEG", test::SolidJpeg(8, 8, MakePixel(1, 2, 3)), true},
+        {"the placeholder", NoImage(), true},
+        {"a web page", "<!DOCTYPE html><html><body>Access denied</body></html>", false},
+        {"a PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
+        {"JSON", "{\"error\":\"unknown camera\"}", false},
+        {"the start of a JPEG only", photo.substr(0, 40), false},
+        {"a JPEG marker and garbage", std::string("\xff\xd8\xff\xe0garbage garbage"), false},
+        {"an empty file", "", false},
+    };
+    for (const auto& c : cases) {
+        PutSlot(1, 1, c.bytes);
+        EXPECT_EQ(composer.IsPicture(Slot(1, 1)), c.picture) << c.name;
+    }
+    EXPECT_FALSE(composer.IsPicture(Slot(4, 3))) << "a missing file";
 }
 
 TEST_F(ComposerTest, OtherLayoutValueAppliesTheExistingWallpaperAgain) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,21 @@ public:
     // Whether this desktop's store or service can be reached at all (schema installed, service
     // on the bus, program on the PATH, display reachable).
     virtual bool Available() = 0;
+
+    // The session bus name that this desktop's service takes once it runs, for a desktop that
+    // is reached only through a service starting with the session (Plasma's shell); empty for
+    // the others. Such a desktop that is not there yet may still be starting.
+    virtual std::string ServiceName() const { return {}; }
+
+    // For a choice among desktops (FallbackWallpaper); a single desktop keeps the defaults.
+    // Starting: the session's own desktop is still starting, so nothing can be read or set yet
+    // and nothing is tried elsewhere meanwhile.
+    virtual bool Starting() { return false; }
+    // The desktop in use failed: the next use looks for one again.
+    virtual void ChooseAgain() {}
+    // onChange runs (on the thread of the event loop) whenever the desktop to use may have
+    // changed by itself: the awaited one appeared, the wait for it ran out, or it went away.
+    virtual void SetOnChange(std::function<void()> onChange) { (void)onChange; }
 
     // The native style value for a tiled or a stretched picture.
     virtual std::string StyleFor(bool tile) const = 0;

@@ -1,5 +1,7 @@
 #include "wallpaper/desktops/desktop_factory.h"
 
+#include "platform/data_files.h"
+
 #include "wallpaper/desktops/gsettings_wallpaper.h"
 #include "wallpaper/desktops/pcmanfm_wallpaper.h"
 #include "wallpaper/desktops/plasma_wallpaper.h"
@@ -120,7 +122,7 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const 
     if (id == "sway") {
         const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
         const std::string links = (runtime.empty() || runtime.front() != '/')
-                                      ? dataFolder + "links"
+                                      ? dataFolder + kLinksFolderName
                                       : runtime + "/orvenda";
         return std::make_unique<SwayWallpaper>(!Lookup(env, "SWAYSOCK").empty(), links,
                                                Lookup(env, "HOME"), ProcessRunner(),
@@ -128,23 +130,114 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const 
     }
     if (id == "x11")
         return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
-                                                  dataFolder + "root-wallpaper.bmp");
+                                                  dataFolder + kRootWallpaperName);
     return nullptr;
 }
 
-FallbackWallpaper::FallbackWallpaper(std::vector<std::unique_ptr<DesktopBackend>> chain)
-    : chain_(std::move(chain)) {}
+FallbackWallpaper::FallbackWallpaper(std::vector<std::unique_ptr<DesktopBackend>> chain,
+                                     int startWaitMs, const QDBusConnection& bus)
+    : chain_(std::move(chain)), startWaitMs_(startWaitMs), bus_(bus) {}
+
+FallbackWallpaper::~FallbackWallpaper() = default;
+
+void FallbackWallpaper::WatchFirst() const {
+    if (watcher_ || chain_.empty() || !chain_.front() || chain_.front()->ServiceName().empty() ||
+        !bus_.isConnected())
+        return;
+    auto* self = const_cast<FallbackWallpaper*>(this);
+    watcher_ = std::make_unique<QDBusServiceWatcher>(
+        QString::fromStdString(chain_.front()->ServiceName()), bus_,
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceRegistered, watcher_.get(),
+                     [self] { self->FirstAppeared(); });
+    QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceUnregistered, watcher_.get(),
+                     [self] { self->FirstLeft(); });
+    deadline_ = std::make_unique<QTimer>();
+    deadline_->setSingleShot(true);
+    QObject::connect(deadline_.get(), &QTimer::timeout, deadline_.get(),
+                     [self] { self->WaitEnded(); });
+    poll_ = std::make_unique<QTimer>();
+    poll_->setInterval(1000);
+    QObject::connect(poll_.get(), &QTimer::timeout, poll_.get(), [self] {
+        if (self->waiting_ && self->chain_.front()->Available())
+            self->FirstAppeared();
+    });
+}
 
 DesktopBackend* FallbackWallpaper::Active() const {
-    if (!resolved_) {
-        resolved_ = true;
-        for (const auto& backend : chain_)
-            if (backend && backend->Available()) {
-                active_ = backend.get();
-                break;
-            }
+    if (resolved_)
+        return active_;
+    DesktopBackend* first = chain_.empty() ? nullptr : chain_.front().get();
+    WatchFirst();
+    const bool firstThere = first && first->Available();
+    if (first && !firstThere && watcher_ && !waitedOnce_) {
+        // The session's own desktop is still starting: nothing else is tried meanwhile, or
+        // the user's wallpaper would be noted from, and ours shown on, the wrong desktop.
+        if (!waiting_) {
+            waiting_ = true;
+            deadline_->start(startWaitMs_);
+            poll_->start();
+        }
+        return nullptr;
     }
+    waiting_ = false;
+    if (deadline_) {
+        deadline_->stop();
+        poll_->stop();
+    }
+    resolved_ = true;
+    active_ = firstThere ? first : nullptr;
+    for (std::size_t i = 1; !active_ && i < chain_.size(); ++i)
+        if (chain_[i] && chain_[i]->Available())
+            active_ = chain_[i].get();
     return active_;
+}
+
+bool FallbackWallpaper::Starting() {
+    return Active() == nullptr && waiting_;
+}
+
+void FallbackWallpaper::ChooseAgain() {
+    resolved_ = false;
+    active_ = nullptr;
+}
+
+void FallbackWallpaper::FirstAppeared() {
+    if (resolved_ && active_ == chain_.front().get())
+        return;
+    const bool wasWaiting = waiting_;
+    waitedOnce_ = false;
+    waiting_ = false;
+    deadline_->stop();
+    poll_->stop();
+    // Whoever is waiting, or using another desktop meanwhile, chooses again.
+    if (wasWaiting || resolved_) {
+        ChooseAgain();
+        Changed();
+    }
+}
+
+void FallbackWallpaper::FirstLeft() {
+    if (!resolved_ || active_ != chain_.front().get())
+        return;
+    // Gone (a crash, a restart): the next use waits for it again.
+    waitedOnce_ = false;
+    ChooseAgain();
+    Changed();
+}
+
+void FallbackWallpaper::WaitEnded() {
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    waitedOnce_ = true;
+    poll_->stop();
+    Changed();
+}
+
+void FallbackWallpaper::Changed() {
+    if (onChange_)
+        onChange_();
 }
 
 std::string FallbackWallpaper::Id() const {

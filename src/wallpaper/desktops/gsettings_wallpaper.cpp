@@ -3,6 +3,8 @@
 
 #include "wallpaper/desktops/gsettings_wallpaper.h"
 
+#include "wallpaper/desktops/file_uri.h"
+
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -57,22 +59,6 @@ GSettingsProfile CinnamonProfile() {
 }
 GSettingsProfile MateProfile() {
     return {"mate", "org.mate.background", {}, {}, "picture-filename"};
-}
-
-std::string FileUriOf(const std::string& path) {
-    GError* error = nullptr;
-    GString_ uri(g_filename_to_uri(path.c_str(), nullptr, &error));
-    if (!uri) {
-        const std::string message = error ? error->message : "invalid file name";
-        g_clear_error(&error);
-        throw std::runtime_error("Cannot make a file URI of \"" + path + "\": " + message);
-    }
-    return uri.get();
-}
-
-std::string PathOfFileUri(const std::string& uri) {
-    GString_ path(uri.empty() ? nullptr : g_filename_from_uri(uri.c_str(), nullptr, nullptr));
-    return path ? std::string(path.get()) : std::string();
 }
 
 GSettingsWallpaper::GSettingsWallpaper(GSettingsProfile profile, GSettingsBackend* backend)

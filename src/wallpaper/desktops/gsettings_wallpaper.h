@@ -50,11 +50,4 @@ private:
     GSettingsBackend* backend_;
 };
 
-// The file:// URI of an absolute path, as GLib writes it. Throws std::runtime_error for a
-// relative path.
-std::string FileUriOf(const std::string& path);
-
-// The local path of a file:// URI, or an empty string for any other URI.
-std::string PathOfFileUri(const std::string& uri);
-
 } // namespace orvenda

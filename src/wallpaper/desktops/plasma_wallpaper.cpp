@@ -1,6 +1,6 @@
 #include "wallpaper/desktops/plasma_wallpaper.h"
 
-#include "wallpaper/desktops/gsettings_wallpaper.h"
+#include "wallpaper/desktops/file_uri.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -18,14 +18,18 @@
 namespace orvenda {
 namespace {
 
-constexpr const char* kService = "org.kde.plasmashell";
+constexpr const char* kService = kPlasmaShellService;
 
-std::string DBusRun(const std::string& script) {
+QDBusMessage DBusCall(const std::string& script, int timeoutMs) {
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(kService), QStringLiteral("/PlasmaShell"),
         QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"));
     call << QString::fromUtf8(script.c_str());
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+    return QDBusConnection::sessionBus().call(call, QDBus::Block, timeoutMs);
+}
+
+std::string DBusRun(const std::string& script) {
+    const QDBusMessage reply = DBusCall(script, 10000);
     if (reply.type() == QDBusMessage::ErrorMessage)
         throw std::runtime_error("Plasma refused the wallpaper script: " +
                                  reply.errorMessage().toStdString());
@@ -34,10 +38,20 @@ std::string DBusRun(const std::string& script) {
     return {};
 }
 
-bool DBusShellRunning() {
+// The shell is on the bus and has loaded its desktops: it takes its name early in its start,
+// and a script run before its desktops exist changes nothing. A shell whose scripts print
+// nothing cannot tell, and counts as ready.
+bool DBusShellReady() {
     const QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface() &&
-           bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value();
+    if (!bus.isConnected() || !bus.interface() ||
+        !bus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value())
+        return false;
+    const QDBusMessage reply = DBusCall("print(desktops().length);", 3000);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return false;
+    const QString printed =
+        reply.arguments().isEmpty() ? QString() : reply.arguments().constFirst().toString();
+    return printed.isEmpty() || printed.trimmed().toInt() > 0;
 }
 
 std::optional<CurrentWallpaper> FromImageAndFill(const std::string& image, std::string fill) {
@@ -223,7 +237,7 @@ std::optional<CurrentWallpaper> ReadPlasmaAppletsrc(const std::string& file) {
 }
 
 PlasmaWallpaper::PlasmaWallpaper(std::string appletsrc)
-    : PlasmaWallpaper(DBusRun, DBusShellRunning, std::move(appletsrc)) {}
+    : PlasmaWallpaper(DBusRun, DBusShellReady, std::move(appletsrc)) {}
 
 PlasmaWallpaper::PlasmaWallpaper(ScriptRunner run, Probe available, std::string appletsrc)
     : run_(std::move(run)), available_(std::move(available)), appletsrc_(std::move(appletsrc)) {}

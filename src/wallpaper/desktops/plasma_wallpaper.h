@@ -38,6 +38,9 @@ std::optional<CurrentWallpaper> ParsePlasmaReadReply(const std::string& reply);
 // appletsrc file, for Plasma versions whose script call returns no text.
 std::optional<CurrentWallpaper> ReadPlasmaAppletsrc(const std::string& file);
 
+// The name Plasma's shell takes on the session bus.
+inline constexpr const char* kPlasmaShellService = "org.kde.plasmashell";
+
 // KDE Plasma 5 and 6: desktop scripts sent to org.kde.PlasmaShell.evaluateScript.
 class PlasmaWallpaper : public DesktopBackend {
 public:
@@ -52,6 +55,7 @@ public:
 
     std::string Id() const override { return "plasma"; }
     bool Available() override { return available_(); }
+    std::string ServiceName() const override { return kPlasmaShellService; }
     std::string StyleFor(bool tile) const override { return tile ? "3" : "0"; }
     // Plasma has no mode that lays one picture across screens: each screen's desktops get
     // that screen's part of the picture, cut out beside it.

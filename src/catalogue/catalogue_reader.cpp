@@ -1,0 +1,229 @@
+#include "catalogue/catalogue_reader.h"
+
+#include "catalogue/ini_lines.h"
+#include "catalogue/web_address.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+namespace orvenda {
+
+namespace {
+
+constexpr std::size_t kKeyCount = std::size(kCatalogueKeys);
+constexpr std::size_t kNoteKey = kKeyCount - 1;
+
+std::size_t KeyIndex(const std::string& key) {
+    for (std::size_t k = 0; k < kKeyCount; ++k)
+        if (key == kCatalogueKeys[k])
+            return k;
+    return kKeyCount;
+}
+
+bool HasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+// A whole decimal number of at most four digits, or -1.
+int SmallNumber(const std::string& text) {
+    if (text.empty() || text.size() > 4 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return -1;
+    return std::stoi(text);
+}
+
+// Collects the values of one section and turns them into a row.
+class RowBuilder {
+public:
+    RowBuilder(int row, int line) : line_(line) { record_.Index = row; }
+
+    void Take(const IniLine& line) {
+        const std::size_t key = KeyIndex(line.Key);
+        if (key == kKeyCount)
+            throw CatalogueError(line.Number, "unknown key \"" + line.Key + "\"");
+        if (seen_[key])
+            throw CatalogueError(line.Number, "\"" + line.Key + "\" given twice in row " +
+                                                  std::to_string(record_.Index));
+        seen_[key] = true;
+        keyLine_[key] = line.Number;
+        if (HasControlCharacter(line.Value))
+            throw CatalogueError(line.Number, "a control character in \"" + line.Key + "\"");
+        Set(key, line);
+    }
+
+    // Throws at the row's head when a key is missing.
+    const WebcamRecord& Finish() const {
+        for (std::size_t k = 0; k < kKeyCount; ++k)
+            if (!seen_[k] && k != kNoteKey)
+                throw CatalogueError(line_, "row " + std::to_string(record_.Index) + " has no \"" +
+                                                kCatalogueKeys[k] + "\"");
+        return record_;
+    }
+    int KeyLine(std::size_t key) const { return keyLine_[key]; }
+
+private:
+    void Set(std::size_t key, const IniLine& line) {
+        const std::string& v = line.Value;
+        auto fail = [&](const std::string& why) { throw CatalogueError(line.Number, why); };
+        auto address = [&](std::string& field, bool mayBeEmpty) {
+            if (v.empty() ? !mayBeEmpty : !IsWebAddress(v))
+                fail("\"" + line.Key + "\" is not an http or https address: \"" + v + "\"");
+            field = v;
+        };
+        switch (key) {
+        case 0:
+            record_.Source = SmallNumber(v);
+            if (record_.Source < 0)
+                fail("\"Source\" is not a number: \"" + v + "\"");
+            break;
+        case 1:
+        case 2:
+            if (v.empty())
+                fail("\"" + line.Key + "\" is empty");
+            (key == 1 ? record_.Name : record_.Country) = v;
+            break;
+        case 3: {
+            std::string unknown;
+            const auto set = ParseCategoryList(v, unknown);
+            if (!set)
+                fail("unknown category \"" + unknown + "\"");
+            record_.Categories = *set;
+            break;
+        }
+        case 4:
+            address(record_.PictureUrl, false);
+            break;
+        case 5:
+            address(record_.RefererUrl, true);
+            break;
+        case 6:
+            if (!v.empty() && v != "browser")
+                fail("\"Agent\" is empty or \"browser\", not \"" + v + "\"");
+            record_.BrowserAgent = !v.empty();
+            break;
+        case 7:
+            record_.Operator = v;
+            break;
+        case 8:
+            address(record_.PageUrl, true);
+            break;
+        case 9:
+            if (v == "unsure") {
+                record_.Sureness = Evidence::Unsure;
+            } else if (v == "scheme") {
+                record_.Sureness = Evidence::Scheme;
+            } else if (v.rfind("seen ", 0) == 0 && SmallNumber(v.substr(5)) > 0) {
+                record_.Sureness = Evidence::Seen;
+                record_.SeenIn = SmallNumber(v.substr(5));
+            } else {
+                fail("\"Evidence\" is \"seen N\", \"scheme\" or \"unsure\", not \"" + v + "\"");
+            }
+            break;
+        default:
+            record_.Note = v;
+            break;
+        }
+    }
+
+    int line_;
+    WebcamRecord record_;
+    std::array<bool, kKeyCount> seen_{};
+    std::array<int, kKeyCount> keyLine_{};
+};
+
+constexpr std::size_t kSourceKey = 0;
+constexpr std::size_t kPictureKey = 4;
+
+} // namespace
+
+CatalogueError::CatalogueError(int line, const std::string& why)
+    : std::runtime_error("line " + std::to_string(line) + ": " + why), line_(line) {}
+
+std::optional<CategorySet> ParseCategoryList(const std::string& text, std::string& unknown) {
+    CategorySet set = 0;
+    if (TrimmedText(text).empty())
+        return set;
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        item = TrimmedText(item);
+        const auto category = CategoryNamed(item);
+        if (!category) {
+            unknown = item;
+            return std::nullopt;
+        }
+        set = static_cast<CategorySet>(set | (1u << static_cast<unsigned>(*category)));
+    }
+    if (text.back() == ',') {
+        unknown = "";
+        return std::nullopt;
+    }
+    return set;
+}
+
+std::vector<WebcamRecord> ReadCatalogueRows(std::string_view text) {
+    std::vector<WebcamRecord> rows;
+    std::optional<RowBuilder> row;
+    std::map<std::string, int> pictures; // address -> row
+    std::map<int, int> sources;          // source position -> row
+    auto finish = [&] {
+        if (!row)
+            return;
+        WebcamRecord record = row->Finish();
+        const auto picture = pictures.emplace(record.PictureUrl, record.Index);
+        if (!picture.second)
+            throw CatalogueError(row->KeyLine(kPictureKey),
+                                 "row " + std::to_string(record.Index) +
+                                     " has the picture address of row " +
+                                     std::to_string(picture.first->second));
+        const auto source = sources.emplace(record.Source, record.Index);
+        if (!source.second)
+            throw CatalogueError(row->KeyLine(kSourceKey),
+                                 "row " + std::to_string(record.Index) +
+                                     " has the source position of row " +
+                                     std::to_string(source.first->second));
+        rows.push_back(std::move(record));
+        row.reset();
+    };
+    int lastLine = 0;
+    for (const IniLine& line : SplitIniLines(text)) {
+        lastLine = line.Number;
+        switch (line.Type) {
+        case IniLine::Kind::Section: {
+            finish();
+            const int number = RowNumberOf(line.Name);
+            const int expected = int(rows.size());
+            if (number < 0)
+                throw CatalogueError(line.Number, "\"" + line.Text + "\" is not a row number");
+            if (number < expected)
+                throw CatalogueError(line.Number, "row " + std::to_string(number) +
+                                                      " is given twice or out of order");
+            if (number > expected)
+                throw CatalogueError(line.Number, "row " + std::to_string(number) +
+                                                      " follows row " +
+                                                      std::to_string(expected - 1) + ": row " +
+                                                      std::to_string(expected) + " is missing");
+            row.emplace(number, line.Number);
+            break;
+        }
+        case IniLine::Kind::Entry:
+            if (!row)
+                throw CatalogueError(line.Number, "\"" + line.Text + "\" stands before any row");
+            row->Take(line);
+            break;
+        case IniLine::Kind::Other:
+            throw CatalogueError(line.Number,
+                                 "\"" + line.Text + "\" is neither \"[row]\" nor \"key=value\"");
+        }
+    }
+    finish();
+    if (rows.empty())
+        throw CatalogueError(lastLine + 1, "no rows");
+    return rows;
+}
+
+} // namespace orvenda

@@ -1,0 +1,42 @@
+#include "catalogue/wallpaper_layouts.h"
+
+namespace orvenda {
+
+const WallpaperLayout* FindLayout(int id) {
+    for (const WallpaperLayout& layout : kWallpaperLayouts)
+        if (layout.id == id)
+            return &layout;
+    return nullptr;
+}
+
+int SlotCountOf(int layout) {
+    const WallpaperLayout* row = FindLayout(layout);
+    return row ? row->SlotCount() : 0;
+}
+
+int SlotElement(int layout, int slot) {
+    const WallpaperLayout* row = FindLayout(layout);
+    if (!row || slot < 1 || slot > row->SlotCount())
+        return -1;
+    return row->firstElement + slot - 1;
+}
+
+std::string SlotKeySuffix(int element) {
+    for (const WallpaperLayout& layout : kWallpaperLayouts) {
+        const int slot = element - layout.firstElement + 1;
+        if (slot < 1 || slot > layout.SlotCount())
+            continue;
+        return layout.SlotCount() == 1 ? std::string(layout.keySuffix)
+                                       : layout.keySuffix + std::to_string(slot);
+    }
+    return {};
+}
+
+std::vector<int> LayoutIds() {
+    std::vector<int> ids;
+    for (const WallpaperLayout& layout : kWallpaperLayouts)
+        ids.push_back(layout.id);
+    return ids;
+}
+
+} // namespace orvenda

@@ -1,0 +1,32 @@
+// The refresh choices: what the stored RefreshTime values mean, how the window labels them,
+// and the defaults. The refresh engine's timer decides with these intervals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace orvenda {
+
+struct RefreshChoice {
+    int value;                // as RefreshTime and settings.ini hold it: not a number of minutes
+    std::uint32_t intervalMs; // the time between two timer rounds
+    const char* label;        // under the choice's radio in the window
+    const char* spokenName;   // the radio's accessible name
+};
+
+inline constexpr std::array<RefreshChoice, 4> kRefreshChoices{{
+    {1, 10'000, "10sec", "Refresh every 10 seconds"},
+    {3, 60'000, "1min", "Refresh every minute"}, // one minute, not three
+    {10, 180'000, "3min", "Refresh every 3 minutes"},
+    {30, 600'000, "10min", "Refresh every 10 minutes"},
+}};
+
+// The defaults, both here: a first run (no settings file yet) refreshes every 10 seconds; an
+// existing settings file without a readable "RefreshTime" reads as 10 (every 3 minutes).
+inline constexpr int kFirstRunRefreshChoice = 1;
+inline constexpr int kUnreadRefreshChoice = 10;
+
+// Timer interval of a RefreshTime value in ms, or 0 when the value is no choice ("never").
+std::uint32_t RefreshIntervalMs(int refreshTime);
+
+} // namespace orvenda
