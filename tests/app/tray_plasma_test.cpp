@@ -192,7 +192,7 @@ TEST_F(PlasmaTray, TheIconRegistersAndActivatingItShowsTheWindow) {
     EXPECT_TRUE(program->Running());
 }
 
-TEST_F(PlasmaTray, TheMenuOffersShowAboutAndClose) {
+TEST_F(PlasmaTray, TheMenuOffersShowRefreshNowAboutAndClose) {
     StartProgram();
     ASSERT_FALSE(HasFatalFailure());
     const auto [service, path] = ProgramItem();
@@ -205,9 +205,9 @@ TEST_F(PlasmaTray, TheMenuOffersShowAboutAndClose) {
                                      QStringLiteral("GetLayout"), {0, -1, QStringList{}});
     ASSERT_EQ(layout.type(), QDBusMessage::ReplyMessage) << layout.errorMessage().toStdString();
     ASSERT_EQ(layout.arguments().size(), 2);
-    EXPECT_EQ(
-        ChildLabels(layout.arguments().at(1).value<QDBusArgument>()),
-        (QStringList{QStringLiteral("Show"), QStringLiteral("About"), QStringLiteral("Close")}));
+    EXPECT_EQ(ChildLabels(layout.arguments().at(1).value<QDBusArgument>()),
+              (QStringList{QStringLiteral("Show"), QStringLiteral("Refresh now"),
+                           QStringLiteral("About"), QStringLiteral("Close")}));
 }
 
 } // namespace
