@@ -26,7 +26,9 @@
 # ORVENDA_BUILD_DIR (default build/, built here with scripts/build). bench/idle_cost.sh runs
 # other cases through BENCH_LAYOUTS (default "1 9"), BENCH_PERIODS (default "0 <period>"),
 # BENCH_REFRESH (the RefreshTime setting, default 1: 10 s), BENCH_SIZE (default 3840x2160) and
-# BENCH_TRAY (1: a tray host runs, as on a desktop).
+# BENCH_TRAY (1: a tray host runs, as on a desktop). BENCH_MONITORS lays out monitors on that
+# screen ("WxH+X+Y ...", RandR monitors made with xrandr --setmonitor); BENCH_MONITORS=two-4k
+# stands for two 3840x2160 monitors side by side on a 7680x2160 screen.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${BENCH_SECONDS:-120}
@@ -39,6 +41,13 @@ refresh=${BENCH_REFRESH:-1}
 layouts=${BENCH_LAYOUTS:-1 9}
 periods=${BENCH_PERIODS:-0 $period}
 tray=${BENCH_TRAY:-0}
+monitors=${BENCH_MONITORS:-}
+if [ "$monitors" = two-4k ]; then
+    monitors="3840x2160+0+0 3840x2160+3840+0"
+    size=7680x2160
+    width=7680
+    height=2160
+fi
 max_age=${BENCH_MAX_AGE:--1}
 photos=$top/tests/data/photos
 ls "$photos"/*.jpg >/dev/null 2>&1 || { echo "running_cost: no photos in $photos" >&2; exit 1; }
@@ -46,7 +55,7 @@ ls "$photos"/*.jpg >/dev/null 2>&1 || { echo "running_cost: no photos in $photos
 build=${ORVENDA_BUILD_DIR:-$top/build}
 ORVENDA_BUILD_DIR=$build "$top/scripts/build" --target orvenda >/dev/null
 program=$build/orvenda
-for tool in Xvfb python3; do
+for tool in Xvfb python3 ${monitors:+xrandr}; do
     command -v "$tool" >/dev/null || { echo "running_cost: $tool is missing (scripts/deps)" >&2; exit 1; }
 done
 
@@ -77,6 +86,15 @@ run_case() {
     pids+=("$xvfb")
     for _ in $(seq 100); do [ -s "$dir/xvfb.out" ] && break; sleep 0.1; done
     local display=:$(head -n1 "$dir/xvfb.out")
+    local n=0 m
+    for m in $monitors; do
+        local mw=${m%%x*} rest=${m#*x}
+        local mh=${rest%%+*} pos=${rest#*+}
+        DISPLAY=$display xrandr --setmonitor "BENCH-$n" \
+            "$mw/$((mw / 4))x$mh/$((mh / 4))+${pos%%+*}+${pos#*+}" \
+            "$([ $n = 0 ] && echo screen || echo none)" >/dev/null
+        n=$((n + 1))
+    done
     if [ "$tray" = 1 ]; then
         DISPLAY=$display trayer --edge bottom --align right --widthtype pixel --width 120 \
             >/dev/null 2>&1 &
@@ -126,6 +144,19 @@ run_case() {
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
     # Pages of its own (not shared with other programs, as the Qt libraries are on a desktop).
     own=$(awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s }' "/proc/$pid/smaps_rollup")
+    if [ -n "${BENCH_MEMORY_DETAIL:-}" ]; then
+        # Where the program's own memory is: the largest private mappings (anonymous ones are
+        # the heap, malloc's arenas of other threads and big allocations made with mmap).
+        awk '/^[0-9a-f]+-[0-9a-f]+ / { name = (NF >= 6) ? $6 : "[anonymous]" }
+             /^Private_(Clean|Dirty):/ { own[name] += $2 }
+             END { for (n in own) if (own[n] >= 512) printf "%9.1f MB  %s\n", own[n] / 1024, n }' \
+            "/proc/$pid/smaps" | sort -rn | head -n 8 >"$dir/memory.txt"
+        # "own" counts clean library pages that no other running process maps: it changes
+        # with what else runs. Dirty pages are the program's alone.
+        awk '/^Private_Dirty:/ { d += $2 } /^Private_Clean:/ { c += $2 }
+             END { printf "%9.1f MB  private dirty (%.1f MB private clean)\n", d / 1024, c / 1024 }' \
+            "/proc/$pid/smaps_rollup" >>"$dir/memory.txt"
+    fi
     local names
     names=$(cd "$data" && ls -- *.bmp | tr '\n' ' ')
     kill "$pid" "$server" "$xvfb" 2>/dev/null || true
@@ -166,9 +197,11 @@ run_case() {
             hwm / 1024, rss / 1024, own / 1024, down / mb, newbytes / mb, downRatio,
             perSlotHour, goal, names
     }'
+    [ -s "$dir/memory.txt" ] && sed 's/^/        /' "$dir/memory.txt"
+    return 0
 }
 
-echo "Orvenda running cost at ${width}x${height}, RefreshTime=$refresh, ${seconds} s per case"
+echo "Orvenda running cost at ${width}x${height}${monitors:+ (monitors $monitors)}, RefreshTime=$refresh, ${seconds} s per case"
 echo "Downloaded, goals: unchanged cameras < 50 KB per slot per hour;" \
     "changing cameras <= 1.1 x the new pictures' bytes"
 printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s %7s %7s %9s %10s %8s %10s  %-22s %s\n" \

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +82,9 @@ bool AnotherCopyRuns() {
 
 int main(int argc, char** argv) {
     using namespace orvenda;
+    // Each download thread would otherwise get a malloc arena of its own, whose freed memory
+    // stays with the process; two arenas serve a handful of downloads at a time.
+    ::mallopt(M_ARENA_MAX, 2);
     const CommandLine commandLine =
         ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!commandLine.error.empty())

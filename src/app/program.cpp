@@ -3,6 +3,7 @@
 #include "app/desktop_session.h"
 
 #include "app/composer_link.h"
+#include "app/monitor_watch.h"
 #include "app/orvenda_application.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
@@ -32,9 +33,16 @@
 #include <QUrl>
 #include <iostream>
 
+#include <malloc.h>
+
 namespace orvenda {
 
 Q_LOGGING_CATEGORY(lcProgram, "orvenda.program", QtWarningMsg)
+
+namespace {
+// How long the composer's working memory stays after a composition.
+constexpr int kMemoryReleaseMs = 20'000;
+} // namespace
 
 Program::Program(OrvendaApplication& app, const CommandLine& commandLine)
     : app_(app), commandLine_(commandLine) {}
@@ -54,7 +62,18 @@ bool Program::Start() {
     health_->Load();
 
     composer_ = std::make_unique<WallpaperComposer>(settings_, screen_, *wallpaper_);
-    composerLink_ = std::make_unique<ComposerLink>(*composer_);
+    memoryRelease_.setSingleShot(true);
+    memoryRelease_.setInterval(kMemoryReleaseMs);
+    QObject::connect(&memoryRelease_, &QTimer::timeout, [this] {
+        composer_->ReleaseMemory();
+        ::malloc_trim(0);
+    });
+    composerLink_ = std::make_unique<ComposerLink>(*composer_, [this] {
+        // From the first request on, not the last: rounds every few seconds that compose
+        // nothing new would otherwise keep the memory for good.
+        if (!memoryRelease_.isActive())
+            memoryRelease_.start();
+    });
     window_ = std::make_unique<OptionsWindow>(settings_, catalogue_, *health_);
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
@@ -68,6 +87,17 @@ bool Program::Start() {
     ConnectWakeSource(*wake_, *engine_);
 
     ShowSettingsAndRefresh();
+    // Other monitors: the next round composes for them; while the window is hidden no round
+    // may come for minutes, so at once. The composer makes nothing while no slot has a picture.
+    monitorWatch_ = std::make_unique<MonitorWatch>([this] {
+        if (window_->isVisible())
+            return;
+        try {
+            composerLink_->ComposeWallpaper(settings_.Layout, false);
+        } catch (const std::exception& e) {
+            window_->HandleException(e);
+        }
+    });
     InstallTray();
     InstallWindowBehaviour();
     InstallSessionEnd();
@@ -105,7 +135,7 @@ void Program::ShowSettingsAndRefresh() {
     window_->ApplySettingsToWindow();
     if (AllPicturesPresent(settings_.DataFolder, settings_.Layout, SlotCountOf(settings_.Layout))) {
         try {
-            composer_->ComposeWallpaper(settings_.Layout);
+            composerLink_->ComposeWallpaper(settings_.Layout, false);
         } catch (const std::exception& e) {
             qCWarning(lcProgram, "composing the cached pictures: %s", e.what());
         }

@@ -9,11 +9,14 @@
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 
+#include <QTimer>
+
 #include <memory>
 
 namespace orvenda {
 
 class ComposerLink;
+class MonitorWatch;
 class WallpaperSetter;
 class OrvendaApplication;
 class SessionEnd;
@@ -85,6 +88,10 @@ private:
     WebcamMenus* menus_ = nullptr; // owned by the window
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<MonitorWatch> monitorWatch_;
+    // Gives the composer's working memory and malloc's free memory back once no composition
+    // has been asked for a while: with refresh times of minutes it would sit unused.
+    QTimer memoryRelease_;
     WindowBehaviour* behaviour_ = nullptr; // owned by the window
     std::unique_ptr<SessionEnd> sessionEnd_;
     std::unique_ptr<WakeSource> wake_;

@@ -14,6 +14,9 @@ class QtScreenSize final : public ScreenSizePort {
 public:
     // Throws std::runtime_error when there is no screen.
     ScreenSize PrimaryScreenSize() const override;
+    // Every screen's geometry in device pixels (each multiplied by its own ratio), from left
+    // to right. Throws std::runtime_error when there is no screen.
+    std::vector<MonitorArea> Monitors() const override;
 };
 
 // The RandR names of the screens Qt knows (empty without a GUI application).

@@ -19,10 +19,10 @@ public:
 
     // Room for count pixels; the contents are undefined. Throws std::bad_alloc.
     Pixel* Reserve(std::size_t count);
-
-private:
+    // Gives the memory back; the next Reserve maps it anew.
     void Release();
 
+private:
     void* mapping_ = nullptr;
     std::size_t mappedBytes_ = 0;
     Pixel* pixels_ = nullptr;

@@ -10,6 +10,7 @@ namespace orvenda {
 // channels carry picture data; the fourth byte is always 0xFF.
 using Pixel = std::uint32_t;
 inline constexpr Pixel kWhitePixel = 0xFFFFFFFFu;
+inline constexpr Pixel kBlackPixel = 0xFF000000u;
 
 inline constexpr Pixel MakePixel(unsigned r, unsigned g, unsigned b) {
     return 0xFF000000u | (r << 16) | (g << 8) | b;

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +28,48 @@ constexpr std::int64_t kMaxPictureFileSize = 100LL * 1024 * 1024;
 int CellsPerSide(int layout) {
     const WallpaperLayout* row = FindLayout(layout);
     return row ? row->cellsPerSide : 0;
+}
+
+bool UsableSide(int side) {
+    return side >= 1 && side <= kMaxScreenSide;
+}
+
+// The monitors moved so that their bounding box starts at 0,0, and that box's size. Throws
+// when a monitor or the box cannot be composed for.
+std::vector<MonitorArea> OnVirtualScreen(std::vector<MonitorArea> monitors, ScreenSize& box) {
+    if (monitors.empty())
+        throw std::runtime_error("There is no screen to make a wallpaper for");
+    int left = monitors.front().left, top = monitors.front().top, right = left, bottom = top;
+    for (const MonitorArea& m : monitors) {
+        if (!UsableSide(m.width) || !UsableSide(m.height))
+            throw std::runtime_error("Unusable screen size " + std::to_string(m.width) + " x " +
+                                     std::to_string(m.height));
+        left = std::min(left, m.left);
+        top = std::min(top, m.top);
+        right = std::max(right, m.left + m.width);
+        bottom = std::max(bottom, m.top + m.height);
+    }
+    box = {right - left, bottom - top};
+    if (!UsableSide(box.width) || !UsableSide(box.height))
+        throw std::runtime_error("Unusable screen size " + std::to_string(box.width) + " x " +
+                                 std::to_string(box.height));
+    for (MonitorArea& m : monitors) {
+        m.left -= left;
+        m.top -= top;
+    }
+    // The same monitors listed in another order make the same wallpaper.
+    std::sort(monitors.begin(), monitors.end(), [](const MonitorArea& a, const MonitorArea& b) {
+        return std::pair(a.top, a.left) < std::pair(b.top, b.left);
+    });
+    return monitors;
+}
+
+// Fills a rectangle given from the top of a bottom-up bitmap w pixels wide and h high.
+void FillArea(Pixel* bits, int w, int h, int left, int top, int width, int height, Pixel pixel) {
+    for (int y = top; y < top + height; ++y) {
+        Pixel* row = bits + static_cast<std::ptrdiff_t>(h - 1 - y) * w + left;
+        std::fill(row, row + width, pixel);
+    }
 }
 
 } // namespace
@@ -45,7 +88,7 @@ Cell WallpaperCell(int layout, int slot, ScreenSize screen) {
 
 bool CompositionInputs::SameAs(const CompositionInputs& o) const {
     if (layout != o.layout || screen.width != o.screen.width || screen.height != o.screen.height ||
-        slots.size() != o.slots.size())
+        monitors != o.monitors || slots.size() != o.slots.size())
         return false;
     for (std::size_t i = 0; i < slots.size(); ++i)
         if (!slots[i].SameBytesAs(o.slots[i]))
@@ -89,12 +132,9 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
             setter_.SetWallpaper(target, false);
         return;
     }
-    const ScreenSize screen = screen_.PrimaryScreenSize();
-    if (screen.width < 1 || screen.height < 1 || screen.width > kMaxScreenSide ||
-        screen.height > kMaxScreenSide)
-        throw std::runtime_error("Unusable screen size " + std::to_string(screen.width) + " x " +
-                                 std::to_string(screen.height));
-    CompositionInputs inputs = InputsOf(layout, screen);
+    ScreenSize screen;
+    const std::vector<MonitorArea> monitors = OnVirtualScreen(screen_.Monitors(), screen);
+    CompositionInputs inputs = InputsOf(layout, screen, monitors);
     const bool mayReuse = when == Recompose::IfInputsChanged;
     if (mayReuse && shown_ && shown_->SameAs(inputs)) {
         shown_ = written_ = std::move(inputs); // the same bytes, perhaps under a new inode
@@ -106,18 +146,30 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
           std::filesystem::is_regular_file(target, ec))) {
         // Not yet made from these inputs (a desktop that refused it is only asked again).
         written_.reset();
-        ComposeBitmap(layout, screen);
+        ComposeBitmap(layout, screen, monitors);
         WriteBmpReplacing(target, screen.width, screen.height, bits_);
         written_ = inputs;
     }
-    if (setter_.SetWallpaper(target, false))
+    const bool taken = monitors.size() > 1 ? setter_.SetSpanningWallpaper(target)
+                                           : setter_.SetWallpaper(target, false);
+    if (taken)
         shown_ = std::move(inputs);
 }
 
-CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen) {
+void WallpaperComposer::ReleaseMemory() {
+    bitmap_.Release();
+    bits_ = nullptr;
+    fileData_.reset();
+    fileCapacity_ = 0;
+    fileSize_ = 0;
+}
+
+CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen,
+                                              const std::vector<MonitorArea>& monitors) {
     CompositionInputs inputs;
     inputs.layout = layout;
     inputs.screen = screen;
+    inputs.monitors = monitors;
     const int n = CellsPerSide(layout);
     for (int slot = 1; slot <= n * n; ++slot) {
         const std::string file = SlotPictureFile(settings_.DataFolder, layout, slot);
@@ -141,30 +193,36 @@ CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen) {
     return inputs;
 }
 
-void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen) {
+void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen,
+                                      const std::vector<MonitorArea>& monitors) {
     const int w = screen.width, h = screen.height;
     const int n = CellsPerSide(layout);
     bits_ = bitmap_.Reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     Pixel* const bits = bits_;
-
-    // White where no cell reaches: the bottom h mod n rows (first in a bottom-up bitmap) and
-    // the right w mod n columns. Cells cover every other pixel.
-    const int coveredWidth = n * (w / n), coveredHeight = n * (h / n);
-    std::fill(bits, bits + static_cast<std::ptrdiff_t>(h - coveredHeight) * w, kWhitePixel);
-    for (int r = h - coveredHeight; r < h; ++r)
-        std::fill(bits + static_cast<std::ptrdiff_t>(r) * w + coveredWidth,
-                  bits + static_cast<std::ptrdiff_t>(r + 1) * w, kWhitePixel);
+    // Between and around monitors of different sizes: nothing shows there.
+    if (monitors.size() > 1)
+        std::fill(bits, bits + static_cast<std::ptrdiff_t>(w) * h, kBlackPixel);
 
     const ScaleKernel kernel =
         FindLayout(layout)->smoothScaling ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
-    for (int slot = 1; slot <= n * n; ++slot) {
-        const Cell cell = WallpaperCell(layout, slot, screen);
-        if (cell.width == 0 || cell.height == 0)
-            continue;
-        const ImageView view{bits + static_cast<std::ptrdiff_t>(h - cell.top - cell.height) * w +
-                                 cell.left,
-                             cell.width, cell.height, w};
-        DrawSlot(SlotPictureFile(settings_.DataFolder, layout, slot), kernel, view);
+    for (const MonitorArea& m : monitors) {
+        // White where no cell reaches: the bottom height mod n rows and the right width mod n
+        // columns of the monitor. Cells cover every other pixel.
+        const int coveredWidth = n * (m.width / n), coveredHeight = n * (m.height / n);
+        FillArea(bits, w, h, m.left, m.top + coveredHeight, m.width, m.height - coveredHeight,
+                 kWhitePixel);
+        FillArea(bits, w, h, m.left + coveredWidth, m.top, m.width - coveredWidth, coveredHeight,
+                 kWhitePixel);
+        for (int slot = 1; slot <= n * n; ++slot) {
+            const Cell cell = WallpaperCell(layout, slot, ScreenSize{m.width, m.height});
+            if (cell.width == 0 || cell.height == 0)
+                continue;
+            const int top = m.top + cell.top, left = m.left + cell.left;
+            const ImageView view{bits + static_cast<std::ptrdiff_t>(h - top - cell.height) * w +
+                                     left,
+                                 cell.width, cell.height, w};
+            DrawSlot(SlotPictureFile(settings_.DataFolder, layout, slot), kernel, view);
+        }
     }
 }
 

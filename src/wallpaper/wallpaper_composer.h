@@ -53,7 +53,8 @@ struct CompositionInputs {
         bool SameBytesAs(const Slot& o) const { return size == o.size && digest == o.digest; }
     };
     int layout = 0;
-    ScreenSize screen;
+    ScreenSize screen; // the whole virtual screen
+    std::vector<MonitorArea> monitors;
     std::vector<Slot> slots;
     bool SameAs(const CompositionInputs& o) const;
 };
@@ -64,6 +65,11 @@ std::uint64_t DigestOf(const std::uint8_t* data, std::size_t size);
 // Makes the wallpaper from the cached pictures of a layout: every slot picture stretched into
 // its cell of a white bitmap of the screen's size, written to DataFolder + "ready.bmp" and
 // handed to the wallpaper setter. Owned by the application and used on the main thread.
+//
+// With several monitors the bitmap covers the whole virtual screen (the bounding box of the
+// monitors, its top left corner at the box's): each monitor's part holds the layout composed
+// at that monitor's own size, with the same pictures; what no monitor shows is black. It is
+// handed over as a spanning wallpaper. With one monitor it is exactly that monitor's grid.
 //
 // Every composition rebuilds the whole wallpaper from the picture files. Besides its working
 // memory (the decoder, row buffers, column tables, the bitmap: fresh memory is slow to touch,
@@ -86,12 +92,17 @@ public:
     // composed again.
     void ComposeWallpaper(int layout, Recompose when = Recompose::IfInputsChanged);
 
+    // Gives back the working memory kept for the next composition (the bitmap, the picture
+    // file buffer); the next composition takes it anew. For a program that composes rarely.
+    void ReleaseMemory();
+
     // Whether file holds a JPEG picture whose header reads, so that the composer can draw it.
     bool IsPicture(const std::string& file);
 
 private:
-    CompositionInputs InputsOf(int layout, ScreenSize screen);
-    void ComposeBitmap(int layout, ScreenSize screen);
+    CompositionInputs InputsOf(int layout, ScreenSize screen,
+                               const std::vector<MonitorArea>& monitors);
+    void ComposeBitmap(int layout, ScreenSize screen, const std::vector<MonitorArea>& monitors);
     void DrawSlot(const std::string& file, ScaleKernel kernel, const ImageView& cell);
     bool ReadWhole(const std::string& file);
 

@@ -143,7 +143,7 @@ bool WallpaperSetter::ApplyWanted() {
     const std::string id = desktop_->Id();
     if (id != notedFrom_)
         KeepUserWallpaper();
-    std::string error = Hand(wanted_->file, {}, desktop_->StyleFor(wanted_->tile));
+    std::string error = Hand(wanted_->file, {}, WantedStyle());
     if (error.empty())
         return true;
     // The desktop may have gone, or another may be there now: look again before telling.
@@ -156,7 +156,7 @@ bool WallpaperSetter::ApplyWanted() {
     }
     if (desktop_->Id() != id) {
         KeepUserWallpaper();
-        error = Hand(wanted_->file, {}, desktop_->StyleFor(wanted_->tile));
+        error = Hand(wanted_->file, {}, WantedStyle());
         if (error.empty())
             return true;
     }
@@ -164,8 +164,12 @@ bool WallpaperSetter::ApplyWanted() {
     return false;
 }
 
+std::string WallpaperSetter::WantedStyle() const {
+    return wanted_->spanning ? desktop_->SpanningStyle() : desktop_->StyleFor(wanted_->tile);
+}
+
 bool WallpaperSetter::SetWallpaper(const std::string& file, bool tile) {
-    wanted_ = Wanted{file, tile};
+    wanted_ = Wanted{file, tile, false};
     return ApplyWanted();
 }
 
@@ -174,6 +178,11 @@ void WallpaperSetter::DesktopChanged() {
         ApplyWanted();
     if (afterChange_)
         afterChange_();
+}
+
+bool WallpaperSetter::SetSpanningWallpaper(const std::string& file) {
+    wanted_ = Wanted{file, false, true};
+    return ApplyWanted();
 }
 
 void WallpaperSetter::KeepUserWallpaper() {

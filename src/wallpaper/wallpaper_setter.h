@@ -46,6 +46,8 @@ public:
     // when it does not come in time, on the next desktop found). A desktop that fails is looked
     // for again, and the file tried once on the one found instead.
     bool SetWallpaper(const std::string& file, bool tile) override;
+    // As SetWallpaper, in the desktop's mode for one picture across every monitor.
+    bool SetSpanningWallpaper(const std::string& file) override;
 
     // Whether the session's own desktop is still being waited for; asking is a first need.
     bool DesktopStarting() { return desktop_->Starting(); }
@@ -81,18 +83,20 @@ private:
     void RemoveNamesNotShown();
     // Sets wanted_ on the desktop in use, noting the user's wallpaper there first.
     bool ApplyWanted();
+    std::string WantedStyle() const;
     void DesktopChanged();
 
     struct Wanted {
         std::string file;
         bool tile = false;
+        bool spanning = false; // one picture across every monitor
     };
 
     const Settings& settings_;
     std::unique_ptr<DesktopBackend> desktop_;
     WallpaperErrorReporter* reporter_ = nullptr;
     std::string lastHanded_;       // the file last given to the desktop
-    std::optional<Wanted> wanted_; // the latest SetWallpaper
+    std::optional<Wanted> wanted_; // the latest SetWallpaper or SetSpanningWallpaper
     std::string notedFrom_;        // the desktop the user's wallpaper was last noted from
     bool toldWaiting_ = false;
     std::function<void()> afterChange_;

@@ -10,12 +10,15 @@
 #include "platform/data_folder.h"
 #include "settings/settings.h"
 #include "wallpaper/bmp_writer.h"
+#include "wallpaper/composer_test_support.h"
 #include "wallpaper/desktop_test_util.h"
 #include "wallpaper/desktops/x11_root_wallpaper.h"
 #include "wallpaper/no_image_picture.h"
 #include "wallpaper/real_desktop_support.h"
 #include "wallpaper/set_wallpaper_port.h"
 #include "wallpaper/wallpaper_composer.h"
+
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,21 @@ protected:
     test::ProgramRun Once() {
         return test::RunProgram(QStringLiteral(ORVENDA_BINARY),
                                 Options({QStringLiteral("--once")}));
+    }
+
+    // The wallpaper of layout 4 that one screen of the given size alone gets from the pictures
+    // the program keeps.
+    QImage Alone(QSize size) {
+        test::TempDir folder;
+        Settings settings = FirstRunDefaults();
+        settings.DataFolder = folder.str();
+        fs::copy(data / "4", folder.path() / "4");
+        test::FixedScreen screen(size.width(), size.height());
+        test::RecordingSetter setter;
+        WallpaperComposer composer(settings, screen, setter);
+        composer.ComposeWallpaper(4);
+        return QImage(QString::fromStdString(folder.str() + kReadyBitmapName))
+            .convertToFormat(QImage::Format_RGB32);
     }
 
     test::TempDir home;
@@ -269,6 +287,45 @@ TEST_F(RunOnce, AWebPageAfterAGoodPictureKeepsThePicture) {
     EXPECT_TRUE(test::ReadFile(data / kReadyBitmapName) == wallpaper);
     const std::string record = test::ReadFile(data / kWebcamHealthFileName);
     EXPECT_NE(record.find("Why=not a picture"), std::string::npos) << record;
+}
+
+// Two monitors of different shapes, one portrait and lower down, as RandR lists them: each
+// shows the wallpaper composed at its own size, the rest of the root window is black.
+TEST_F(RunOnce, EachMonitorShowsTheLayoutComposedAtItsOwnSize) {
+    if (!test::HaveProgram("xrandr"))
+        GTEST_SKIP() << "xrandr is not installed";
+    const QSize box(1400, 900);
+    xvfb = test::StartXvfb(box.width(), box.height());
+    ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
+    const std::string display = ":" + xvfb->line();
+    const QRect monitors[] = {QRect(0, 0, 800, 600), QRect(800, 100, 600, 800)};
+    for (const auto& [name, area] :
+         {std::pair{"LEFT", monitors[0]}, std::pair{"RIGHT", monitors[1]}}) {
+        const std::string geometry = std::to_string(area.width()) + "/200x" +
+                                     std::to_string(area.height()) + "/150+" +
+                                     std::to_string(area.x()) + "+" + std::to_string(area.y());
+        const auto r = test::Run(
+            "xrandr",
+            {"--setmonitor", name, geometry, std::string(name) == "LEFT" ? "screen" : "none"},
+            {{"DISPLAY", display}});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    const test::ProgramRun run = Once();
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const QImage root = test::GrabRootWindow(display, box);
+    ASSERT_FALSE(root.isNull());
+    QImage want(box, QImage::Format_RGB32);
+    want.fill(Qt::black);
+    for (const QRect& area : monitors) {
+        const QImage alone = Alone(area.size());
+        ASSERT_EQ(alone.size(), area.size());
+        for (int y = 0; y < area.height(); ++y)
+            for (int x = 0; x < area.width(); ++x)
+                want.setPixel(area.x() + x, area.y() + y, alone.pixel(x, y));
+    }
+    EXPECT_TRUE(test::SamePixels(root, want, QRect(QPoint(0, 0), box)));
 }
 
 TEST_F(RunOnce, DoesNothingWhileAnotherCopyRuns) {

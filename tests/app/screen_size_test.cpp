@@ -7,7 +7,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace orvenda {
 namespace {
@@ -29,6 +32,32 @@ TEST(ScreenSizeTest, ReportsDevicePixelsOfThePrimaryScreen) {
     EXPECT_EQ(size.width, primary->size().width() * 2);
     EXPECT_EQ(size.height, primary->size().height() * 2);
     EXPECT_GT(size.width, 0);
+}
+
+// Two screens of other shapes side by side, as Qt's offscreen platform lays them out from a
+// configuration file.
+TEST(ScreenSizeTest, ReportsEveryMonitorInItsPlace) {
+    const std::string config = testing::TempDir() + "orvenda_two_screens.json";
+    {
+        std::FILE* out = std::fopen(config.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs(R"({"screens": [
+            {"name": "WIDE", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96,
+             "logicalBaseDpi": 96, "dpr": 1},
+            {"name": "TALL", "x": 1920, "y": 0, "width": 1080, "height": 1920,
+             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})",
+                   out);
+        std::fclose(out);
+    }
+    qunsetenv("QT_SCALE_FACTOR");
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + config.c_str());
+    int argc = 1;
+    char name[] = "screen_size_test";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    EXPECT_EQ(QtScreenSize().Monitors(),
+              (std::vector<MonitorArea>{{0, 0, 1920, 1080}, {1920, 0, 1080, 1920}}));
 }
 
 } // namespace

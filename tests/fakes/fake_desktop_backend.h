@@ -34,8 +34,9 @@ public:
     }
     std::string ServiceName() const override { return s_->service; }
     std::string StyleFor(bool tile) const override { return tile ? "tile" : "stretch"; }
+    std::string SpanningStyle() const override { return "span"; }
     bool IsStyle(const std::string& style) const override {
-        return style == "tile" || style == "stretch" || style == "zoom";
+        return style == "tile" || style == "stretch" || style == "zoom" || style == "span";
     }
     std::optional<CurrentWallpaper> ReadCurrent() override {
         if (s_->failRead)

@@ -164,6 +164,21 @@ TEST(PlasmaScript, OnlyTheExactReplyLineIsTaken) {
         ExpectWallpaper(ParsePlasmaReadReply(c.reply), c.file, c.style, c.reply);
 }
 
+// Several screens: each screen once, whatever the number of desktops (activities) on it.
+TEST(PlasmaScript, ScreensOfTheDesktops) {
+    const auto screens = ParsePlasmaScreens("0 0 0 1920 1080\n1 1920 -200 1080 1920\n"
+                                            "0 0 0 1920 1080\n\n");
+    ASSERT_EQ(screens.size(), 2u);
+    EXPECT_EQ(screens[0].name, "screen0");
+    EXPECT_EQ(screens[1].name, "screen1");
+    EXPECT_EQ(
+        (std::vector<int>{screens[1].left, screens[1].top, screens[1].width, screens[1].height}),
+        (std::vector<int>{1920, -200, 1080, 1920}));
+    for (const char* bad : {"", "\n", "0 0 0 1920\n", "x 0 0 10 10\n", "0 0 0 0 10\n",
+                            "0 0 0 10 10 extra\n", "-1 0 0 10 10\n"})
+        EXPECT_THROW(ParsePlasmaScreens(bad), std::runtime_error) << bad;
+}
+
 TEST(PlasmaWallpaper, SetsThroughTheScriptCallAndRefusesBadModes) {
     std::vector<std::string> scripts;
     PlasmaWallpaper plasma(
@@ -342,6 +357,26 @@ TEST(SwayWallpaper, ReadsTheConfigurationThroughSwaymsgAndSetsItsStyleBack) {
     EXPECT_THROW(sway.ReadCurrent(), std::runtime_error);
     reply = "not json";
     EXPECT_THROW(sway.ReadCurrent(), std::runtime_error);
+}
+
+// Where each active output lies in device pixels: sway's layout is in logical pixels, scaled
+// by each output's own factor; an output that is off takes no part of a spanning picture.
+TEST(SwayWallpaper, ActiveOutputsInDevicePixels) {
+    const auto outputs = SwayWallpaper::ActiveOutputs(R"([
+        {"name": "DP-1", "active": true, "scale": 1.0,
+         "rect": {"x": 0, "y": 0, "width": 1920, "height": 1080}},
+        {"name": "HDMI-A-1", "active": false, "scale": 1.0,
+         "rect": {"x": 0, "y": 0, "width": 0, "height": 0}},
+        {"name": "eDP-1", "active": true, "scale": 2.0,
+         "rect": {"x": 1920, "y": 120, "width": 720, "height": 1280}}])");
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].name, "DP-1");
+    EXPECT_EQ(outputs[1].name, "eDP-1");
+    EXPECT_EQ(
+        (std::vector<int>{outputs[1].left, outputs[1].top, outputs[1].width, outputs[1].height}),
+        (std::vector<int>{3840, 240, 1440, 2560}));
+    for (const char* bad : {"", "{}", "[]", R"([{"name": "DP-1", "active": false}])"})
+        EXPECT_THROW(SwayWallpaper::ActiveOutputs(bad), std::runtime_error) << bad;
 }
 
 TEST(PcmanfmWallpaper, LxqtAndLxdeCommandLines) {

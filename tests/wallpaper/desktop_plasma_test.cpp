@@ -25,13 +25,19 @@ constexpr QRect kWallpaperArea(0, 0, 800, 540);
 // One plasmashell for all tests of this program: each test sets the user's wallpaper first.
 class PlasmaDesktopTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        session_ = std::make_unique<test::X11Session>(kScreen,
+    static void SetUpTestSuite() { StartShell(kScreen, {}); }
+
+    // A shell on one screen of size, or on monitors (size their bounding box), with one
+    // desktop per monitor and one panel.
+    static void StartShell(QSize size, const std::vector<QRect>& monitors) {
+        monitors_ = monitors;
+        session_ = std::make_unique<test::X11Session>(size,
                                                       Environment{{"XDG_CURRENT_DESKTOP", "KDE"},
                                                                   {"KDE_SESSION_VERSION", "5"},
                                                                   {"KDE_FULL_SESSION", "true"},
                                                                   {"QT_QUICK_BACKEND", "software"},
-                                                                  {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+                                                                  {"LIBGL_ALWAYS_SOFTWARE", "1"}},
+                                                      monitors);
         if (!session_->error().empty())
             return;
         if (!test::HaveProgram("plasmashell")) {
@@ -68,7 +74,8 @@ protected:
                    : reply.arguments().constFirst().toString().toStdString();
     }
     static bool ShellReady() {
-        return Printed(Call("print(desktops().length + ' ' + panels().length)")) == "1 1";
+        return Printed(Call("print(desktops().length + ' ' + panels().length)")) ==
+               std::to_string(std::max<std::size_t>(1, monitors_.size())) + " 1";
     }
 
     // Runs a desktop script the way a user's tool does and returns what it printed.
@@ -116,6 +123,7 @@ protected:
 
     test::TempDir dir;
     inline static std::unique_ptr<test::X11Session> session_;
+    inline static std::vector<QRect> monitors_;
     inline static std::unique_ptr<test::ServerProcess> shell_;
     inline static std::string error_;
 };
@@ -159,6 +167,30 @@ TEST_F(PlasmaDesktopTest, NothingIsNotedWhenTheDesktopShowsNoPictureFile) {
     PlasmaWallpaper plasma(session_->ConfigHome() + "/plasma-org.kde.plasma.desktop-appletsrc");
     ASSERT_TRUE(plasma.Available());
     EXPECT_FALSE(plasma.ReadCurrent());
+}
+
+// A landscape and a portrait monitor: each screen's desktop shows its own grid, cut out of the
+// picture of both; the user's picture comes back on both.
+class PlasmaTwoMonitorsTest : public PlasmaDesktopTest {
+protected:
+    static void SetUpTestSuite() {
+        StartShell(QSize(1400, 800), {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
+    }
+};
+
+TEST_F(PlasmaTwoMonitorsTest, EachScreenShowsItsOwnGridAndTheUsersPictureComesBack) {
+    const std::string user = UserPictureFile(QSize(300, 170));
+    SetUserWallpaper(user, 2);
+    // The panel runs along the bottom of the first monitor; the second is compared whole.
+    test::RealDesktop desktop = session_->Desktop(kWallpaperArea);
+    const test::Noted noted = test::RunProgramOnDesktop(desktop, dir.str() + "data/");
+    EXPECT_EQ(noted.file, user);
+    EXPECT_EQ(noted.mode, "plasma:2");
+    EXPECT_EQ(ShownWallpapers(),
+              "org.kde.image|" + UrlOf(user) + "|2\norg.kde.image|" + UrlOf(user) + "|2\n");
+    // The screens' parts are gone with the program's wallpaper.
+    for (const auto& entry : std::filesystem::directory_iterator(dir.str() + "data/"))
+        EXPECT_EQ(entry.path().string().find("-screen"), std::string::npos) << entry.path();
 }
 
 } // namespace

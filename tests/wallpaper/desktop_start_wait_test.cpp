@@ -110,6 +110,22 @@ TEST_F(DesktopStartWait, AShellThatAppearsDuringTheWaitTakesTheWallpaperAndIsNot
     EXPECT_FALSE(w->DesktopStarting());
 }
 
+// A picture across several monitors waits for the shell as a single one does, and reaches it in
+// the shell's spanning mode once it runs.
+TEST_F(DesktopStartWait, ASpanningWallpaperWaitsForTheShellAndTakesItsSpanningMode) {
+    auto w = Start(30'000);
+    EXPECT_FALSE(w->SetSpanningWallpaper(dir.str() + "ready.bmp")) << "nothing to set it on yet";
+    EXPECT_TRUE(w->DesktopStarting());
+    EXPECT_EQ(Noted(kUserWallpaperKey), "<none>");
+    ShellRuns(true);
+    ASSERT_TRUE(test::ProcessEventsUntil([&] { return !plasma.sets.empty(); }, 10'000));
+    ASSERT_EQ(plasma.sets.size(), 1u);
+    EXPECT_EQ(plasma.sets[0].style, "span");
+    EXPECT_TRUE(x11.sets.empty()) << "the root window behind the shell was never used";
+    EXPECT_EQ(Noted(kUserWallpaperModeKey), "plasma:zoom");
+    EXPECT_EQ(reporter.count, 0);
+}
+
 TEST_F(DesktopStartWait, AShellLaterThanTheWaitTakesOverWhenItComesAndIsWaitedForAgainWhenItGoes) {
     auto w = Start(300);
     EXPECT_FALSE(w->SetWallpaper(dir.str() + "ready.bmp", false));

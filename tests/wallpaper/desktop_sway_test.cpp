@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <unistd.h>
@@ -57,11 +58,21 @@ protected:
         test::EndAdoptedProcesses();
     }
 
-    // Starts sway with the user's configuration lines after one that sizes its output.
-    void StartSway(const std::string& userConfig) {
+    // Starts sway with the user's configuration lines after those that size and place its
+    // headless outputs (one of kScreen by default).
+    void StartSway(const std::string& userConfig,
+                   const std::vector<QRect>& outputs = {QRect(QPoint(0, 0), kScreen)}) {
+        outputs_ = outputs;
+        std::string layout;
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            layout += "output HEADLESS-" + std::to_string(i + 1) + " mode " +
+                      std::to_string(outputs[i].width()) + "x" +
+                      std::to_string(outputs[i].height()) + " position " +
+                      std::to_string(outputs[i].x()) + " " + std::to_string(outputs[i].y()) + "\n";
+        session["WLR_HEADLESS_OUTPUTS"] = std::to_string(outputs.size());
+        test::JoinSession(session);
         const std::string config = dir.str() + "config";
-        test::WriteFile(config, "output HEADLESS-1 mode " + std::to_string(kScreen.width()) + "x" +
-                                    std::to_string(kScreen.height()) + "\n" + userConfig);
+        test::WriteFile(config, layout + userConfig);
         std::vector<std::string> command{"sway", "-c", config};
         if (geteuid() == 0)
             command.insert(command.begin(),
@@ -91,15 +102,27 @@ protected:
         return test::Run("swaymsg", {"-t", "get_outputs"}).exitCode == 0;
     }
 
+    // With several outputs grim takes the whole layout; each output is compared.
     test::RealDesktop Desktop() const {
-        return test::RealDesktop{session,
-                                 [] {
-                                     const auto shot = test::Run("grim", {"-t", "ppm", "-"});
-                                     return QImage::fromData(QByteArray::fromStdString(shot.out),
-                                                             "PPM")
-                                         .convertToFormat(QImage::Format_RGB32);
-                                 },
-                                 kScreen, QRect(QPoint(0, 0), kScreen)};
+        QRect box;
+        for (const QRect& output : outputs_)
+            box |= output;
+        test::RealDesktop desktop{session,
+                                  [] {
+                                      const auto shot = test::Run("grim", {"-t", "ppm", "-"});
+                                      return QImage::fromData(QByteArray::fromStdString(shot.out),
+                                                              "PPM")
+                                          .convertToFormat(QImage::Format_RGB32);
+                                  },
+                                  box.size(), outputs_.front()};
+        if (outputs_.size() > 1)
+            for (const QRect& output : outputs_) {
+                desktop.monitors.push_back(
+                    {output.x(), output.y(), output.width(), output.height()});
+                if (output != outputs_.front())
+                    desktop.moreAreas.push_back(output);
+            }
+        return desktop;
     }
 
     std::string UserPictureFile() {
@@ -113,6 +136,7 @@ protected:
     std::string runtime;
     Environment session;
     std::unique_ptr<test::ServerProcess> sway;
+    std::vector<QRect> outputs_;
 };
 
 struct UserBackground {
@@ -159,6 +183,25 @@ TEST_F(SwayDesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
 
     test::SetWallpaperAsTheProgramDoes(Desktop(), dir.str() + "data/", file, true);
     EXPECT_TRUE(test::WaitForScreen(Desktop(), test::Tiled(tile, kScreen, QPoint(0, 0))));
+}
+
+// A landscape output and a portrait one lower down: each shows its own grid, cut out of the
+// picture of both; the user's background comes back on both.
+TEST_F(SwayDesktopTest, TwoOutputsEachShowTheirOwnGridAndTheUsersBackgroundComesBack) {
+    const std::string user = UserPictureFile();
+    StartSway("output * bg \"" + user + "\" fill\n",
+              {QRect(0, 0, 640, 480), QRect(640, 100, 360, 560)});
+    const std::string data = dir.str() + "data/";
+    const test::Noted noted = test::RunProgramOnDesktop(Desktop(), data);
+    EXPECT_EQ(noted.file, user);
+    EXPECT_EQ(noted.mode, "sway:fill");
+    // Only the program's own two names of its wallpaper are left; the outputs' parts are gone.
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(data))
+        if (entry.path().extension() == ".bmp")
+            left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"ready.bmp"}));
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// gio before any Qt header: Qt's "signals" macro breaks its declarations.
+#include <gio/gio.h>
+
 #include "wallpaper/real_desktop_support.h"
 
 #include "composer_test_support.h"
@@ -187,7 +190,11 @@ QImage GrabRootWindow(const std::string& display, QSize size) {
 ::testing::AssertionResult WaitForScreen(const RealDesktop& desktop, const QImage& want) {
     const auto end = Clock::now() + kPatience;
     for (;;) {
-        auto same = SamePixels(desktop.grab(), want, desktop.area);
+        const QImage got = desktop.grab();
+        auto same = SamePixels(got, want, desktop.area);
+        for (const QRect& area : desktop.moreAreas)
+            if (same)
+                same = SamePixels(got, want, area);
         if (same || Clock::now() > end)
             return same;
         QThread::msleep(kPollMs);
@@ -218,7 +225,8 @@ QImage WaitForUserScreen(const RealDesktop& desktop) {
     });
 }
 
-X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
+X11Session::X11Session(QSize size, const Environment& desktop, const std::vector<QRect>& monitors)
+    : size_(size), monitors_(monitors) {
     CoreApp();
     AdoptOrphans();
     for (const char* program : {"Xvfb", "dbus-daemon"})
@@ -243,10 +251,11 @@ X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
                 {"QT_QPA_PLATFORM", "xcb"}};
     for (const auto& [name, value] : desktop)
         session_[name] = value;
-    // -displayfd 1: Xvfb picks a free display and prints its number when ready.
-    xvfb_ = StartXvfb(size.width(), size.height());
+    // -displayfd 1: the X server picks a free display and prints its number when ready.
+    xvfb_ = monitors.empty() ? StartXvfb(size.width(), size.height()) : StartDummyXorg(monitors);
     if (xvfb_->line().empty()) {
-        error_ = "Xvfb did not start";
+        error_ =
+            monitors.empty() ? "Xvfb did not start" : "Xorg with the dummy driver did not start";
         return;
     }
     session_["DISPLAY"] = ":" + xvfb_->line();
@@ -260,19 +269,110 @@ X11Session::X11Session(QSize size, const Environment& desktop) : size_(size) {
     }
     session_["DBUS_SESSION_BUS_ADDRESS"] = bus_->line();
     JoinSession(session_);
+    // The dummy driver's outputs DUMMY0, DUMMY1, ... each get a monitor's mode and place.
+    for (std::size_t i = 0; i < monitors.size() && error_.empty(); ++i) {
+        const QRect& m = monitors[i];
+        const std::string output = "DUMMY" + std::to_string(i);
+        const std::string mode = std::to_string(m.width()) + "x" + std::to_string(m.height());
+        Run("xrandr", {"--addmode", output, mode}); // DUMMY0 has the config's modes already
+        const auto set = Run("xrandr", {"--output", output, "--mode", mode, "--pos",
+                                        std::to_string(m.x()) + "x" + std::to_string(m.y())});
+        if (set.exitCode != 0)
+            error_ = "xrandr could not lay out " + output + ": " + set.err;
+    }
+}
+
+std::unique_ptr<ServerProcess> X11Session::StartDummyXorg(const std::vector<QRect>& monitors) {
+    QRect box;
+    std::string modes;
+    for (const QRect& m : monitors) {
+        box |= m;
+        // Any timing does for the dummy driver: 60 Hz with small blanking.
+        const int htotal = m.width() + 224, vtotal = m.height() + 22;
+        const double clock = double(htotal) * vtotal * 60 / 1e6;
+        modes += "    Modeline \"" + std::to_string(m.width()) + "x" + std::to_string(m.height()) +
+                 "\" " + std::to_string(clock) + " " + std::to_string(m.width()) + " " +
+                 std::to_string(m.width() + 32) + " " + std::to_string(m.width() + 112) + " " +
+                 std::to_string(htotal) + " " + std::to_string(m.height()) + " " +
+                 std::to_string(m.height() + 1) + " " + std::to_string(m.height() + 4) + " " +
+                 std::to_string(vtotal) + "\n";
+    }
+    const std::string config = Home() + "xorg-dummy.conf";
+    WriteFile(config, "Section \"Device\"\n    Identifier \"dummy\"\n    Driver \"dummy\"\n"
+                      "    VideoRam 256000\nEndSection\n"
+                      "Section \"Monitor\"\n    Identifier \"monitor\"\n"
+                      "    HorizSync 5.0-1000.0\n    VertRefresh 5.0-200.0\n" +
+                          modes +
+                          "EndSection\n"
+                          "Section \"Screen\"\n    Identifier \"screen\"\n"
+                          "    Device \"dummy\"\n    Monitor \"monitor\"\n"
+                          "    DefaultDepth 24\n    SubSection \"Display\"\n        Depth 24\n"
+                          "        Virtual " +
+                          std::to_string(box.width()) + " " + std::to_string(box.height()) +
+                          "\n    EndSubSection\nEndSection\n");
+    std::filesystem::create_directories(Home() + "xorg.conf.d");
+    return std::make_unique<ServerProcess>(
+        "Xorg",
+        std::vector<std::string>{"-displayfd", "1", "-config", config, "-configdir",
+                                 Home() + "xorg.conf.d", "-logfile", Home() + "xorg.log",
+                                 "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts"});
+}
+
+// The setter's GSettings reach dconf over GLib's own connection to the session bus, which by
+// default ends the process with SIGTERM when the bus goes away: a session's end must not.
+void KeepProcessWhenTheBusEnds() {
+    if (GDBusConnection* gdbus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+        g_dbus_connection_set_exit_on_close(gdbus, FALSE);
+        g_object_unref(gdbus);
+    }
 }
 
 X11Session::~X11Session() {
+    windowManager_.reset();
+    if (bus_)
+        KeepProcessWhenTheBusEnds();
     bus_.reset();
     xvfb_.reset();
     EndAdoptedProcesses();
 }
 
+std::string X11Session::StartWindowManager() {
+    if (!HaveProgram("openbox"))
+        return "openbox is not installed";
+    windowManager_ = std::make_unique<ServerProcess>("openbox", std::vector<std::string>{},
+                                                     std::map<std::string, std::string>{}, false);
+    xcb_connection_t* conn = xcb_connect(session_.at("DISPLAY").c_str(), nullptr);
+    bool managed = false;
+    if (!xcb_connection_has_error(conn)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+        const char* name = "_NET_SUPPORTING_WM_CHECK";
+        auto* atom = xcb_intern_atom_reply(
+            conn, xcb_intern_atom(conn, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        for (int i = 0; atom && i < 100 && !managed; ++i) {
+            auto* reply = xcb_get_property_reply(
+                conn, xcb_get_property(conn, 0, root, atom->atom, XCB_ATOM_ANY, 0, 1), nullptr);
+            managed = reply && reply->type != XCB_NONE;
+            std::free(reply);
+            if (!managed)
+                QThread::msleep(100);
+        }
+        std::free(atom);
+    }
+    xcb_disconnect(conn);
+    return managed ? std::string() : "openbox did not manage the screen";
+}
+
 RealDesktop X11Session::Desktop(QRect area) const {
     const std::string display = session_.at("DISPLAY");
     const QSize size = size_;
-    return RealDesktop{session_, [display, size] { return GrabRootWindow(display, size); }, size,
-                       area};
+    RealDesktop desktop{session_, [display, size] { return GrabRootWindow(display, size); }, size,
+                        area};
+    for (const QRect& m : monitors_) {
+        desktop.monitors.push_back({m.x(), m.y(), m.width(), m.height()});
+        if (m != monitors_.front())
+            desktop.moreAreas.push_back(m);
+    }
+    return desktop;
 }
 
 Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFolder) {
@@ -289,6 +389,7 @@ Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFol
                 ReadIniString(settingsFile, kSettingsSection, kUserWallpaperModeKey, "")};
 
     FixedScreen screen(desktop.size.width(), desktop.size.height());
+    screen.monitors = desktop.monitors;
     WallpaperComposer composer(settings, screen, setter);
     for (int set = 1; set <= 2; ++set) {
         WriteWebcamPictures(dataFolder, set);
@@ -296,6 +397,8 @@ Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFol
         const QImage composition(QString::fromStdString(ReadyBitmapPath(dataFolder)));
         EXPECT_EQ(composition.size(), desktop.size);
         EXPECT_TRUE(WaitForScreen(desktop, composition)) << "composition " << set;
+        if (desktop.mode)
+            noted.shownModes.push_back(desktop.mode());
     }
 
     setter.RestoreUserWallpaper();

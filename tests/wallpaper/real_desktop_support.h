@@ -5,6 +5,7 @@
 #include "fakes/test_support.h"
 #include "platform/environment.h"
 #include "wallpaper/desktop_test_util.h"
+#include "wallpaper/screen_size_port.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QSize>
@@ -51,8 +52,15 @@ QImage GrabRootWindow(const std::string& display, QSize size);
 struct RealDesktop {
     Environment session; // as the program would find it
     std::function<QImage()> grab;
-    QSize size;
+    QSize size; // of the whole virtual screen
     QRect area; // where the desktop shows the wallpaper at screen size, away from panels
+    // With several monitors: each one's place (empty: one monitor of size), and the areas of
+    // the other monitors compared besides area.
+    std::vector<MonitorArea> monitors = {};
+    std::vector<QRect> moreAreas = {};
+    // The desktop's own word for how it lays out the picture it shows, read while the
+    // program's wallpaper shows; none when not given.
+    std::function<std::string()> mode = {};
 };
 
 // Waits (up to 30 s) until the screen shows want in the desktop's area.
@@ -64,12 +72,19 @@ QImage WaitForSteadyScreen(const RealDesktop& desktop,
 // The screen once it steadily shows the user's picture at its centre.
 QImage WaitForUserScreen(const RealDesktop& desktop);
 
+// Lets this process live on when the session bus it joined ends: GLib's connection, which the
+// setter's GSettings use for dconf, would end it with SIGTERM.
+void KeepProcessWhenTheBusEnds();
+
 // A private X11 session for a desktop: a home folder of its own, Xvfb at the given size and a
 // session bus, all of which this test process joins (JoinSession). desktop adds or overrides
 // variables (XDG_CURRENT_DESKTOP, ...); the programs the desktop starts inherit them.
 class X11Session {
 public:
-    X11Session(QSize size, const Environment& desktop);
+    // With monitors (size is then their bounding box) the X server is Xorg with the dummy
+    // driver, whose RandR outputs DUMMY0, DUMMY1, ... take the monitors' sizes and places;
+    // without, Xvfb with one output of the screen's size.
+    X11Session(QSize size, const Environment& desktop, const std::vector<QRect>& monitors = {});
     ~X11Session();
     X11Session(const X11Session&) = delete;
     X11Session& operator=(const X11Session&) = delete;
@@ -79,14 +94,20 @@ public:
     // The home folder, ending in '/'; its .config is XDG_CONFIG_HOME.
     std::string Home() const { return home_.str(); }
     std::string ConfigHome() const { return home_.str() + ".config"; }
-    // The screen, compared in area.
+    // The screen, compared in area (and with several monitors, each of the others whole).
     RealDesktop Desktop(QRect area) const;
+    // Starts a window manager (openbox) and waits until it manages the screen: desktops that
+    // draw in a window of their own leave it unsized without one. Empty on success.
+    std::string StartWindowManager();
 
 private:
+    std::unique_ptr<ServerProcess> StartDummyXorg(const std::vector<QRect>& monitors);
+
     TempDir home_;
     QSize size_;
+    std::vector<QRect> monitors_;
     Environment session_;
-    std::unique_ptr<ServerProcess> xvfb_, bus_;
+    std::unique_ptr<ServerProcess> xvfb_, bus_, windowManager_;
     std::string error_;
 };
 
@@ -94,6 +115,8 @@ private:
 struct Noted {
     std::string file;
     std::string mode;
+    // RealDesktop::mode while each composition showed.
+    std::vector<std::string> shownModes = {};
 };
 
 // One run of the program's wallpaper part on a desktop, the way the program wires it: the

@@ -414,6 +414,18 @@ TEST_F(ComposerTest, UnchangedInputsComposeNothing) {
              screen.size = {330, 240};
          },
          4, Recompose::IfInputsChanged, 1, true},
+        {"a second monitor",
+         [&] {
+             screen.monitors = {{0, 0, 330, 240}, {330, 0, 200, 300}};
+         },
+         4, Recompose::IfInputsChanged, 1, true},
+        {"the same monitors on the next round", [] {}, 4, Recompose::IfInputsChanged, 0, false},
+        {"the second monitor resized", [&] { screen.monitors[1].height = 320; }, 4,
+         Recompose::IfInputsChanged, 1, true},
+        {"the second monitor moved", [&] { screen.monitors[1].top = 20; }, 4,
+         Recompose::IfInputsChanged, 1, true},
+        {"the second monitor removed", [&] { screen.monitors.clear(); }, 4,
+         Recompose::IfInputsChanged, 1, true},
         {"another layout", [] {}, 1, Recompose::IfInputsChanged, 1, true},
         {"back to the first layout", [] {}, 4, Recompose::IfInputsChanged, 1, true},
         {"asked for", [] {}, 4, Recompose::Always, 1, true},
@@ -433,10 +445,81 @@ TEST_F(ComposerTest, UnchangedInputsComposeNothing) {
     }
 }
 
+// Monitors of different sizes and shapes: each monitor's part of the virtual screen is the
+// wallpaper composed at that monitor's size alone, with the same pictures; what no monitor
+// shows is black; the setter is asked to span it over every monitor.
+struct MonitorsCase {
+    const char* name;
+    std::vector<MonitorArea> monitors;
+    ScreenSize box;                       // the virtual screen
+    std::vector<MonitorArea> onTheBitmap; // each monitor's place in the bitmap
+};
+
+void PrintTo(const MonitorsCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ComposerMonitorsTest : public ComposerTest,
+                             public testing::WithParamInterface<MonitorsCase> {};
+
+TEST_P(ComposerMonitorsTest, EachMonitorShowsTheLayoutComposedAtItsOwnSize) {
+    const MonitorsCase& c = GetParam();
+    screen.monitors = c.monitors;
+    const char* photos[] = {"cam_640x480_boats.jpg", "cam_640x480_grey_pier.jpg",
+                            "cam_1280x720_kite.jpg", "cam_1023x767_422_dragonfly.jpg"};
+    std::vector<std::string> jpegs;
+    for (int k = 1; k <= 4; ++k) {
+        PutPhoto(4, k, photos[k - 1]);
+        jpegs.push_back(test::ReadFile(Slot(4, k)));
+    }
+    composer.ComposeWallpaper(4);
+    const TestPicture got = Wallpaper();
+    ASSERT_EQ(got.width, c.box.width);
+    ASSERT_EQ(got.height, c.box.height);
+
+    TestPicture want = test::Blank(c.box.width, c.box.height, kBlackPixel);
+    for (const MonitorArea& m : c.onTheBitmap) {
+        const TestPicture alone = Expected(m.width, m.height, 4, Grid(m.width, m.height, 2), jpegs);
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x)
+                want.At(m.left + x, c.box.height - 1 - (m.top + y)) = alone.At(x, m.height - 1 - y);
+    }
+    test::ExpectSamePixels(got, want, c.name);
+    EXPECT_EQ(setter.spanning, std::vector<bool>{c.monitors.size() > 1});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Monitors, ComposerMonitorsTest,
+    testing::Values(MonitorsCase{"LandscapeAndPortraitLowerDown",
+                                 {{0, 0, 320, 200}, {320, 30, 150, 250}},
+                                 {470, 280},
+                                 {{0, 0, 320, 200}, {320, 30, 150, 250}}},
+                    MonitorsCase{"PortraitLeftOfThePrimaryAtNegativeX",
+                                 {{0, 0, 320, 200}, {-151, -20, 151, 241}},
+                                 {471, 241},
+                                 {{151, 20, 320, 200}, {0, 0, 151, 241}}},
+                    MonitorsCase{"StackedWithAGap",
+                                 {{0, 0, 200, 100}, {10, 130, 101, 75}},
+                                 {200, 205},
+                                 {{0, 0, 200, 100}, {10, 130, 101, 75}}},
+                    // One monitor away from the origin: exactly the wallpaper of one screen.
+                    MonitorsCase{"OneMonitorAwayFromTheOrigin",
+                                 {{500, 300, 322, 201}},
+                                 {322, 201},
+                                 {{0, 0, 322, 201}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ComposerTest, UnusableScreenSizeIsAnError) {
     PutPhoto(1, 1, "cam_640x480_boats.jpg");
     for (ScreenSize bad : {ScreenSize{0, 0}, ScreenSize{1920, -1}, ScreenSize{100000, 100}}) {
         screen.size = bad;
+        EXPECT_THROW(composer.ComposeWallpaper(1), std::runtime_error);
+    }
+    // A usable monitor beside an unusable one, or monitors too far apart for one bitmap.
+    for (const auto& bad : {std::vector<MonitorArea>{{0, 0, 800, 600}, {800, 0, 0, 600}},
+                            std::vector<MonitorArea>{{0, 0, 800, 600}, {16000, 0, 800, 600}}}) {
+        screen.size = {800, 600};
+        screen.monitors = bad;
         EXPECT_THROW(composer.ComposeWallpaper(1), std::runtime_error);
     }
     EXPECT_TRUE(setter.calls.empty());

@@ -47,6 +47,9 @@ public:
 
     // The native style value for a tiled or a stretched picture.
     virtual std::string StyleFor(bool tile) const = 0;
+    // The native style value for one picture of the whole virtual screen laid across every
+    // monitor; a desktop without such a mode stretches it.
+    virtual std::string SpanningStyle() const { return StyleFor(false); }
     // Whether style is a value this backend can set.
     virtual bool IsStyle(const std::string& style) const = 0;
 

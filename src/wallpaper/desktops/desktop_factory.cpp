@@ -250,6 +250,11 @@ std::string FallbackWallpaper::StyleFor(bool tile) const {
     return active ? active->StyleFor(tile) : (tile ? "tile" : "stretch");
 }
 
+std::string FallbackWallpaper::SpanningStyle() const {
+    const auto* active = Active();
+    return active ? active->SpanningStyle() : "stretch";
+}
+
 bool FallbackWallpaper::IsStyle(const std::string& style) const {
     const auto* active = Active();
     return active && active->IsStyle(style);

@@ -54,6 +54,7 @@ public:
     std::string Id() const override;
     bool Available() override { return Active() != nullptr; }
     std::string StyleFor(bool tile) const override;
+    std::string SpanningStyle() const override;
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;

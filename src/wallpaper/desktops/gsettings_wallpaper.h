@@ -38,6 +38,7 @@ public:
     std::string Id() const override { return profile_.id; }
     bool Available() override;
     std::string StyleFor(bool tile) const override { return tile ? "wallpaper" : "stretched"; }
+    std::string SpanningStyle() const override { return "spanned"; }
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;

@@ -51,6 +51,12 @@ std::string PcmanfmWallpaper::StyleFor(bool tile) const {
     return "stretch";
 }
 
+std::string PcmanfmWallpaper::SpanningStyle() const {
+    // LXDE stretches one picture over all monitors in its "screen" mode; pcmanfm-qt has no such
+    // mode.
+    return flavour_ == Flavour::Lxde ? "screen" : StyleFor(false);
+}
+
 std::string PcmanfmWallpaper::ConfiguredMode() const {
     const auto doc = IniDocument::Read(ConfigFile());
     const std::string section = flavour_ == Flavour::Lxqt ? "Desktop" : "*";

@@ -24,6 +24,7 @@ public:
     // instead when that is a picture mode, as pcmanfm-qt cannot be given that mode back once
     // it shows another.
     std::string StyleFor(bool tile) const override;
+    std::string SpanningStyle() const override;
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;

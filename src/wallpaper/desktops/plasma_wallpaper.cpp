@@ -8,8 +8,10 @@
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -117,6 +119,60 @@ std::string PlasmaSetScript(const std::string& file, const std::string& fillMode
            "}\n";
 }
 
+std::string PlasmaScreensScript() {
+    return "var out = \"\";\n"
+           "var all = desktops();\n"
+           "for (var i = 0; i < all.length; i++) {\n"
+           "    var s = all[i].screen;\n"
+           "    if (s < 0) continue;\n"
+           "    var g = screenGeometry(s);\n"
+           "    out += s + \" \" + g.x + \" \" + g.y + \" \" + g.width + \" \" + g.height + "
+           "\"\\n\";\n"
+           "}\n"
+           "print(out);\n";
+}
+
+std::vector<NamedMonitor> ParsePlasmaScreens(const std::string& reply) {
+    std::vector<NamedMonitor> screens;
+    std::istringstream lines(reply);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        std::istringstream fields(line);
+        int screen = -1;
+        NamedMonitor m;
+        std::string rest;
+        if (!(fields >> screen >> m.left >> m.top >> m.width >> m.height) || (fields >> rest) ||
+            screen < 0 || m.width < 1 || m.height < 1)
+            throw std::runtime_error("Plasma gave no screen geometry but \"" + line + "\"");
+        m.name = "screen" + std::to_string(screen);
+        if (std::none_of(screens.begin(), screens.end(),
+                         [&](const NamedMonitor& s) { return s.name == m.name; }))
+            screens.push_back(m);
+    }
+    if (screens.empty())
+        throw std::runtime_error("Plasma has no desktop on a screen");
+    return screens;
+}
+
+std::string PlasmaSetPartsScript(const std::vector<NamedMonitor>& screens,
+                                 const std::vector<std::string>& parts) {
+    std::string script = "var parts = {};\n";
+    for (std::size_t i = 0; i < screens.size() && i < parts.size(); ++i)
+        script += "parts[" + screens[i].name.substr(6) +
+                  "] = " + JsStringLiteral(FileUriOf(parts[i])) + ";\n";
+    return script + "var all = desktops();\n"
+                    "for (var i = 0; i < all.length; i++) {\n"
+                    "    var d = all[i];\n"
+                    "    if (parts[d.screen] === undefined) continue;\n"
+                    "    d.wallpaperPlugin = \"org.kde.image\";\n"
+                    "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
+                    "    d.writeConfig(\"Image\", parts[d.screen]);\n"
+                    "    d.writeConfig(\"FillMode\", 0);\n"
+                    "}\n";
+}
+
 std::string PlasmaReadScript() {
     // One print() of one line whose values are percent-encoded: Plasma 5.27 joins the texts of
     // several print() calls with nothing between them, and a plain path may hold any
@@ -199,9 +255,17 @@ std::optional<CurrentWallpaper> PlasmaWallpaper::ReadCurrent() {
 }
 
 void PlasmaWallpaper::Set(const std::string& file, const std::string& style) {
+    if (style == kSpanning) {
+        const std::vector<NamedMonitor> screens = ParsePlasmaScreens(run_(PlasmaScreensScript()));
+        const std::vector<std::string> parts = WriteMonitorParts(file, screens);
+        run_(PlasmaSetPartsScript(screens, parts));
+        parts_.Replace(parts);
+        return;
+    }
     if (!IsStyle(style))
         throw std::runtime_error("\"" + style + "\" is not a Plasma fill mode");
     run_(PlasmaSetScript(file, style));
+    parts_.Replace({});
 }
 
 } // namespace orvenda

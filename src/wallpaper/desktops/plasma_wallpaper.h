@@ -1,9 +1,11 @@
 #pragma once
 
 #include "wallpaper/desktops/desktop_backend.h"
+#include "wallpaper/desktops/monitor_parts.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orvenda {
 
@@ -15,6 +17,17 @@ std::string JsStringLiteral(const std::string& text);
 // Plasma desktop script that shows file on every desktop with FillMode fillMode (a number
 // 0..6, checked by the caller).
 std::string PlasmaSetScript(const std::string& file, const std::string& fillMode);
+// Script that prints one line "<screen> <x> <y> <width> <height>" for every desktop on a
+// screen, the screen's geometry as the shell has it.
+std::string PlasmaScreensScript();
+// The screens in the reply of PlasmaScreensScript, each once, named "screen<N>". Throws
+// std::runtime_error on a line of another form.
+std::vector<NamedMonitor> ParsePlasmaScreens(const std::string& reply);
+// Script that shows on every desktop of screen N the file of parts named "screen<N>",
+// stretched (being of the screen's size).
+std::string PlasmaSetPartsScript(const std::vector<NamedMonitor>& screens,
+                                 const std::vector<std::string>& parts);
+
 // Script that prints one line "Image=<image> FillMode=<n>" for the first desktop using the
 // image plugin, both values percent-encoded (empty when no desktop shows an image).
 std::string PlasmaReadScript();
@@ -44,14 +57,20 @@ public:
     bool Available() override { return available_(); }
     std::string ServiceName() const override { return kPlasmaShellService; }
     std::string StyleFor(bool tile) const override { return tile ? "3" : "0"; }
+    // Plasma has no mode that lays one picture across screens: each screen's desktops get
+    // that screen's part of the picture, cut out beside it.
+    std::string SpanningStyle() const override { return kSpanning; }
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;
 
 private:
+    static constexpr const char* kSpanning = "span";
+
     ScriptRunner run_;
     Probe available_;
     std::string appletsrc_;
+    MonitorPartFiles parts_;
 };
 
 } // namespace orvenda

@@ -1,16 +1,23 @@
 #include "wallpaper/desktops/sway_wallpaper.h"
 
+#include "wallpaper/desktops/monitor_parts.h"
+
+#include <QtCore/QJsonArray>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace orvenda {
 namespace {
@@ -193,6 +200,8 @@ SwayWallpaper::SwayWallpaper(bool swaySocket, std::string linkFolder, std::strin
       run_(std::move(run)), output_(std::move(output)), find_(std::move(find)) {}
 
 bool SwayWallpaper::IsStyle(const std::string& style) const {
+    if (style == kSpanning)
+        return true;
     const auto blank = style.find(' ');
     const std::string mode = style.substr(0, blank);
     return std::find(std::begin(kModes), std::end(kModes), mode) != std::end(kModes) &&
@@ -253,9 +262,55 @@ std::string SwayWallpaper::PlainPathFor(const std::string& file) const {
 void SwayWallpaper::Set(const std::string& file, const std::string& style) {
     if (!IsStyle(style))
         throw std::runtime_error("\"" + style + "\" is not a sway background mode");
+    if (style == kSpanning) {
+        SetSpanning(file);
+        return;
+    }
     const int code = run_("swaymsg", Arguments(PlainPathFor(file), style));
     if (code != 0)
         throw std::runtime_error("swaymsg output bg failed with exit code " + std::to_string(code));
+    parts_.Replace({});
+}
+
+std::vector<SwayWallpaper::Output> SwayWallpaper::ActiveOutputs(const std::string& json) {
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        throw std::runtime_error("swaymsg -t get_outputs gave no list of outputs");
+    std::vector<Output> outputs;
+    for (const QJsonValue& value : doc.array()) {
+        const QJsonObject o = value.toObject();
+        if (!o.value(QStringLiteral("active")).toBool())
+            continue;
+        const QJsonObject rect = o.value(QStringLiteral("rect")).toObject();
+        const double scale = o.value(QStringLiteral("scale")).toDouble(1.0);
+        auto device = [&](const char* key) {
+            return static_cast<int>(std::lround(rect.value(QLatin1String(key)).toDouble() * scale));
+        };
+        outputs.push_back({o.value(QStringLiteral("name")).toString().toStdString(), device("x"),
+                           device("y"), device("width"), device("height")});
+    }
+    if (outputs.empty())
+        throw std::runtime_error("sway has no active output");
+    return outputs;
+}
+
+void SwayWallpaper::SetSpanning(const std::string& file) {
+    const auto answer = output_("swaymsg", {"-t", "get_outputs", "-r"});
+    if (!answer)
+        throw std::runtime_error("swaymsg -t get_outputs failed");
+    std::vector<NamedMonitor> monitors;
+    for (const Output& o : ActiveOutputs(*answer))
+        monitors.push_back({o.name, o.left, o.top, o.width, o.height});
+    const std::vector<std::string> parts = WriteMonitorParts(file, monitors);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const int code =
+            run_("swaymsg", {"output", monitors[i].name, "bg", PlainPathFor(parts[i]), "stretch"});
+        if (code != 0)
+            throw std::runtime_error("swaymsg output bg failed with exit code " +
+                                     std::to_string(code));
+    }
+    parts_.Replace(parts);
 }
 
 } // namespace orvenda

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wallpaper/desktops/desktop_backend.h"
+#include "wallpaper/desktops/monitor_parts.h"
 #include "wallpaper/desktops/program_runner.h"
 
 #include <string>
@@ -30,6 +31,10 @@ public:
     std::string Id() const override { return "sway"; }
     bool Available() override { return swaySocket_ && find_("swaymsg"); }
     std::string StyleFor(bool tile) const override { return tile ? "tile" : "stretch"; }
+    // sway has no mode that lays one picture across outputs: each output gets its own part of
+    // the picture, cut out beside it as "<file>-<output>.bmp" and stretched over it (at one
+    // pixel per pixel, being of its size).
+    std::string SpanningStyle() const override { return kSpanning; }
     bool IsStyle(const std::string& style) const override;
     // Throws std::runtime_error when swaymsg does not answer with a configuration.
     std::optional<CurrentWallpaper> ReadCurrent() override;
@@ -43,13 +48,26 @@ public:
     static std::vector<std::string> Arguments(const std::string& plainPath,
                                               const std::string& style);
 
+    // An output's place on the desktop in device pixels, as "swaymsg -t get_outputs" tells.
+    struct Output {
+        std::string name;
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    // The active outputs in an answer of "swaymsg -t get_outputs -r". Throws
+    // std::runtime_error when it cannot be read.
+    static std::vector<Output> ActiveOutputs(const std::string& json);
+
 private:
+    static constexpr const char* kSpanning = "span";
+    void SetSpanning(const std::string& file);
+
     bool swaySocket_;
     std::string linkFolder_;
     std::string home_;
     ProgramRunner run_;
     ProgramOutput output_;
     ProgramFinder find_;
+    MonitorPartFiles parts_; // the outputs' parts of the spanning picture shown
 };
 
 } // namespace orvenda

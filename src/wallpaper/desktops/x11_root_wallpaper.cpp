@@ -284,7 +284,10 @@ void X11RootWallpaper::Set(const std::string& file, const std::string& style) {
     const xcb_gcontext_t gc = xcb_generate_id(c);
     d.Check(xcb_create_gc_checked(c, gc, pixmap, 0, nullptr), "CreateGC");
 
-    const std::size_t maxBytes = std::size_t(xcb_get_maximum_request_length(c)) * 4 - 64;
+    // Bands of at most 1 MB: with BIG-REQUESTS a request may take 16 MB, which would be held
+    // beside the picture for no gain in speed.
+    const std::size_t maxBytes =
+        std::min<std::size_t>(std::size_t(xcb_get_maximum_request_length(c)) * 4 - 64, 1 << 20);
     const int rowsPerBand = RowsPerBand(StrideOf(f, width), maxBytes);
     std::vector<std::uint8_t> band;
     for (int y = 0; y < height; y += rowsPerBand) {

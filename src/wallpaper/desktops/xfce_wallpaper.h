@@ -22,6 +22,8 @@ public:
     std::string Id() const override { return "xfce"; }
     bool Available() override;
     std::string StyleFor(bool tile) const override { return tile ? "2" : "3"; }
+    // "Spanning screens".
+    std::string SpanningStyle() const override { return "6"; }
     bool IsStyle(const std::string& style) const override;
     std::optional<CurrentWallpaper> ReadCurrent() override;
     void Set(const std::string& file, const std::string& style) override;
