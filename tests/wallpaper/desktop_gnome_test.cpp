@@ -157,11 +157,7 @@ protected:
     }
 
     static std::string Get(const char* key) {
-        auto r = test::Run("gsettings", {"get", "org.gnome.desktop.background", key});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        while (!r.out.empty() && r.out.back() == '\n')
-            r.out.pop_back();
-        return r.out;
+        return test::OutputOf("gsettings", {"get", "org.gnome.desktop.background", key});
     }
     static void Set(const char* key, const std::string& value) {
         const auto r = test::Run("gsettings", {"set", "org.gnome.desktop.background", key, value});

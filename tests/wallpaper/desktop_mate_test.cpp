@@ -54,11 +54,7 @@ protected:
         ASSERT_EQ(r.exitCode, 0) << r.err;
     }
     static std::string Get(const char* key) {
-        auto r = test::Run("gsettings", {"get", "org.mate.background", key});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        while (!r.out.empty() && r.out.back() == '\n')
-            r.out.pop_back();
-        return r.out;
+        return test::OutputOf("gsettings", {"get", "org.mate.background", key});
     }
 
     // The first monitor, and with several the others besides.

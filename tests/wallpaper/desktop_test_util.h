@@ -9,6 +9,8 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QStringList>
 
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <map>
 #include <memory>
@@ -61,6 +63,15 @@ inline RunResult Run(const std::string& program, const std::vector<std::string>&
     r.out = p.readAllStandardOutput().toStdString();
     r.err = p.readAllStandardError().toStdString();
     return r;
+}
+
+// What program prints on standard output without its line ends; a failing run fails the test.
+inline std::string OutputOf(const std::string& program, const std::vector<std::string>& args) {
+    RunResult r = Run(program, args);
+    EXPECT_EQ(r.exitCode, 0) << program << ": " << r.err;
+    while (!r.out.empty() && r.out.back() == '\n')
+        r.out.pop_back();
+    return r.out;
 }
 
 // A server process, started in a process group of its own so that whatever it starts in turn

@@ -70,11 +70,7 @@ protected:
     }
 
     static std::string Query(const std::string& property) {
-        auto r = test::Run("xfconf-query", {"-c", "xfce4-desktop", "-p", property});
-        EXPECT_EQ(r.exitCode, 0) << r.err;
-        while (!r.out.empty() && r.out.back() == '\n')
-            r.out.pop_back();
-        return r.out;
+        return test::OutputOf("xfconf-query", {"-c", "xfce4-desktop", "-p", property});
     }
 
     test::RealDesktop Desktop() const {
