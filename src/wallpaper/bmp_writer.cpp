@@ -2,6 +2,7 @@
 
 #include "platform/file_io.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <stdexcept>
@@ -51,10 +52,27 @@ std::array<std::uint8_t, kBmpHeaderSize> BmpHeader32(int width, int height) {
 }
 
 void WriteBmpReplacing(const std::string& path, int width, int height, const Pixel* pixels) {
+    WriteBmpInBandsReplacing(path, width, height, {0, height},
+                             [pixels](int, int) { return pixels; });
+}
+
+void WriteBmpInBandsReplacing(const std::string& path, int width, int height,
+                              const std::vector<int>& cuts, const BmpBand& band) {
     const auto header = BmpHeader32(width, height);
+    if (cuts.size() < 2 || cuts.front() != 0 || cuts.back() != height ||
+        std::adjacent_find(cuts.begin(), cuts.end(), [](int a, int b) { return b <= a; }) !=
+            cuts.end())
+        throw std::invalid_argument("bitmap bands do not cover its rows once each");
     ReplaceFile(path, [&](int fd) {
-        return WriteAll(fd, header.data(), header.size()) &&
-               WriteAll(fd, pixels, static_cast<std::size_t>(PixelBytes(width, height)));
+        if (!WriteAll(fd, header.data(), header.size()))
+            return false;
+        for (std::size_t i = cuts.size() - 1; i > 0; --i) {
+            const int top = cuts[i - 1], bottom = cuts[i];
+            const Pixel* rows = band(top, bottom);
+            if (!WriteAll(fd, rows, static_cast<std::size_t>(PixelBytes(width, bottom - top))))
+                return false;
+        }
+        return true;
     });
 }
 

@@ -64,12 +64,53 @@ std::vector<MonitorArea> OnVirtualScreen(std::vector<MonitorArea> monitors, Scre
     return monitors;
 }
 
-// Fills a rectangle given from the top of a bottom-up bitmap w pixels wide and h high.
-void FillArea(Pixel* bits, int w, int h, int left, int top, int width, int height, Pixel pixel) {
-    for (int y = top; y < top + height; ++y) {
-        Pixel* row = bits + static_cast<std::ptrdiff_t>(h - 1 - y) * w + left;
-        std::fill(row, row + width, pixel);
+// A band of a bottom-up bitmap of the screen: rows top (inclusive) to bottom (exclusive),
+// counted from the top of the screen, stored from the bottom up.
+struct Band {
+    Pixel* pixels;
+    int width, top, bottom;
+    // Where the pixel at x of screen row y (top <= y < bottom) lies.
+    Pixel* At(int x, int y) const {
+        return pixels + static_cast<std::ptrdiff_t>(bottom - 1 - y) * width + x;
     }
+};
+
+// Fills what of a rectangle, given from the top of the screen, lies in the band.
+void FillArea(const Band& band, int left, int top, int width, int height, Pixel pixel) {
+    for (int y = std::max(top, band.top); y < std::min(top + height, band.bottom); ++y)
+        std::fill_n(band.At(left, y), width, pixel);
+}
+
+// Bands are composed one at a time, so that only one band of the bitmap is ever in memory: a
+// row of cells (a third of a monitor in layout 9), or this many rows of a plain area.
+constexpr int kPlainBandRows = 256;
+
+// The rows where bands meet, from 0 to the screen's height: never inside a row of cells, so
+// that every picture is decoded once per monitor, and at the edges of rows of cells.
+std::vector<int> BandCuts(int n, int height, const std::vector<MonitorArea>& monitors) {
+    std::vector<std::pair<int, int>> cellRows; // from, to (exclusive)
+    std::vector<int> candidates{0, height};
+    for (int y = kPlainBandRows; y < height; y += kPlainBandRows)
+        candidates.push_back(y);
+    for (const MonitorArea& m : monitors) {
+        const int cellHeight = m.height / n;
+        candidates.push_back(m.top + m.height);
+        for (int k = 0; k <= n; ++k)
+            candidates.push_back(m.top + k * cellHeight);
+        for (int k = 0; k < n; ++k)
+            cellRows.emplace_back(m.top + k * cellHeight, m.top + (k + 1) * cellHeight);
+    }
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<int> cuts;
+    for (int y : candidates) {
+        const bool insideCells = std::any_of(cellRows.begin(), cellRows.end(), [y](auto rows) {
+            return rows.first < y && y < rows.second;
+        });
+        if (!insideCells)
+            cuts.push_back(y);
+    }
+    return cuts;
 }
 
 } // namespace
@@ -146,8 +187,7 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
           std::filesystem::is_regular_file(target, ec))) {
         // Not yet made from these inputs (a desktop that refused it is only asked again).
         written_.reset();
-        ComposeBitmap(layout, screen, monitors);
-        WriteBmpReplacing(target, screen.width, screen.height, bits_);
+        WriteComposition(target, layout, screen, monitors);
         written_ = inputs;
     }
     const bool taken = monitors.size() > 1 ? setter_.SetSpanningWallpaper(target)
@@ -157,8 +197,7 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
 }
 
 void WallpaperComposer::ReleaseMemory() {
-    bitmap_.Release();
-    bits_ = nullptr;
+    band_.Release();
     fileData_.reset();
     fileCapacity_ = 0;
     fileSize_ = 0;
@@ -193,15 +232,29 @@ CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen,
     return inputs;
 }
 
-void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen,
-                                      const std::vector<MonitorArea>& monitors) {
-    const int w = screen.width, h = screen.height;
+void WallpaperComposer::WriteComposition(const std::string& target, int layout, ScreenSize screen,
+                                         const std::vector<MonitorArea>& monitors) {
+    const std::vector<int> cuts = BandCuts(CellsPerSide(layout), screen.height, monitors);
+    int tallest = 0;
+    for (std::size_t i = 1; i < cuts.size(); ++i)
+        tallest = std::max(tallest, cuts[i] - cuts[i - 1]);
+    Pixel* const pixels =
+        band_.Reserve(static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(tallest));
+    WriteBmpInBandsReplacing(target, screen.width, screen.height, cuts, [&](int top, int bottom) {
+        ComposeBand(layout, monitors, ImageView{pixels, screen.width, bottom - top, screen.width},
+                    top);
+        return pixels;
+    });
+}
+
+void WallpaperComposer::ComposeBand(int layout, const std::vector<MonitorArea>& monitors,
+                                    const ImageView& rows, int top) {
+    const Band band{rows.pixels, static_cast<int>(rows.stride), top, top + rows.height};
     const int n = CellsPerSide(layout);
-    bits_ = bitmap_.Reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    Pixel* const bits = bits_;
     // Between and around monitors of different sizes: nothing shows there.
     if (monitors.size() > 1)
-        std::fill(bits, bits + static_cast<std::ptrdiff_t>(w) * h, kBlackPixel);
+        std::fill_n(band.pixels, static_cast<std::ptrdiff_t>(band.bottom - band.top) * band.width,
+                    kBlackPixel);
 
     const ScaleKernel kernel =
         FindLayout(layout)->smoothScaling ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
@@ -209,18 +262,20 @@ void WallpaperComposer::ComposeBitmap(int layout, ScreenSize screen,
         // White where no cell reaches: the bottom height mod n rows and the right width mod n
         // columns of the monitor. Cells cover every other pixel.
         const int coveredWidth = n * (m.width / n), coveredHeight = n * (m.height / n);
-        FillArea(bits, w, h, m.left, m.top + coveredHeight, m.width, m.height - coveredHeight,
+        FillArea(band, m.left, m.top + coveredHeight, m.width, m.height - coveredHeight,
                  kWhitePixel);
-        FillArea(bits, w, h, m.left + coveredWidth, m.top, m.width - coveredWidth, coveredHeight,
+        FillArea(band, m.left + coveredWidth, m.top, m.width - coveredWidth, coveredHeight,
                  kWhitePixel);
         for (int slot = 1; slot <= n * n; ++slot) {
             const Cell cell = WallpaperCell(layout, slot, ScreenSize{m.width, m.height});
-            if (cell.width == 0 || cell.height == 0)
+            const int cellTop = m.top + cell.top, cellBottom = cellTop + cell.height;
+            if (cell.width == 0 || cell.height == 0 || cellBottom <= band.top ||
+                cellTop >= band.bottom)
                 continue;
-            const int top = m.top + cell.top, left = m.left + cell.left;
-            const ImageView view{bits + static_cast<std::ptrdiff_t>(h - top - cell.height) * w +
-                                     left,
-                                 cell.width, cell.height, w};
+            if (cellTop < band.top || cellBottom > band.bottom)
+                throw std::logic_error("a band of the wallpaper cuts through a picture");
+            const ImageView view{band.At(m.left + cell.left, cellBottom - 1), cell.width,
+                                 cell.height, band.width};
             DrawSlot(SlotPictureFile(settings_.DataFolder, layout, slot), kernel, view);
         }
     }

@@ -71,11 +71,12 @@ std::uint64_t DigestOf(const std::uint8_t* data, std::size_t size);
 // at that monitor's own size, with the same pictures; what no monitor shows is black. It is
 // handed over as a spanning wallpaper. With one monitor it is exactly that monitor's grid.
 //
-// Every composition rebuilds the whole wallpaper from the picture files. Besides its working
-// memory (the decoder, row buffers, column tables, the bitmap: fresh memory is slow to touch,
-// and every pixel of it is written anew by each composition) the composer keeps only the
-// inputs of the wallpaper it last had set, so that a round of downloads that changed nothing
-// costs no decoding, no 33 MB write and no desktop reload.
+// Every composition rebuilds the whole wallpaper from the picture files, a band of rows of
+// cells at a time written straight to the file, so that only one band of the bitmap is ever
+// in memory. Besides its working memory (the decoder, row buffers, column tables, the band:
+// fresh memory is slow to touch, and every pixel of it is written anew by each composition)
+// the composer keeps only the inputs of the wallpaper it last had set, so that a round of
+// downloads that changed nothing costs no decoding, no 33 MB write and no desktop reload.
 class WallpaperComposer {
 public:
     WallpaperComposer(const Settings& settings, const ScreenSizePort& screen,
@@ -92,7 +93,7 @@ public:
     // composed again.
     void ComposeWallpaper(int layout, Recompose when = Recompose::IfInputsChanged);
 
-    // Gives back the working memory kept for the next composition (the bitmap, the picture
+    // Gives back the working memory kept for the next composition (the band, the picture
     // file buffer); the next composition takes it anew. For a program that composes rarely.
     void ReleaseMemory();
 
@@ -102,7 +103,11 @@ public:
 private:
     CompositionInputs InputsOf(int layout, ScreenSize screen,
                                const std::vector<MonitorArea>& monitors);
-    void ComposeBitmap(int layout, ScreenSize screen, const std::vector<MonitorArea>& monitors);
+    void WriteComposition(const std::string& target, int layout, ScreenSize screen,
+                          const std::vector<MonitorArea>& monitors);
+    // Composes the rows top to top + rows.height of the screen into rows.
+    void ComposeBand(int layout, const std::vector<MonitorArea>& monitors, const ImageView& rows,
+                     int top);
     void DrawSlot(const std::string& file, ScaleKernel kernel, const ImageView& cell);
     bool ReadWhole(const std::string& file);
 
@@ -115,8 +120,7 @@ private:
     std::unique_ptr<std::uint8_t[]> fileData_;
     std::size_t fileCapacity_ = 0;
     std::size_t fileSize_ = 0;
-    PixelBuffer bitmap_;
-    Pixel* bits_ = nullptr; // the bitmap of the composition under way
+    PixelBuffer band_; // the band of the bitmap being composed
     // Inputs of the bitmap in "ready.bmp" and of the wallpaper last set; empty before the
     // first and after a failure.
     std::optional<CompositionInputs> written_;

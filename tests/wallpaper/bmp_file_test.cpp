@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace orvenda {
 namespace {
@@ -94,6 +97,43 @@ TEST(BmpFile, RefusesOtherFilesWithAClearMessage) {
         }
     }
     EXPECT_THROW(BmpFile(dir.str() + "missing.bmp"), std::runtime_error);
+}
+
+// A bitmap written a band at a time is the same file as one written whole; bands that do not
+// cover the rows once each, or a band that fails, leave the old file as it was.
+TEST(BmpFile, WrittenInBandsItIsTheSameFileAndFailsWhole) {
+    test::TempDir dir;
+    constexpr int w = 3, h = 5;
+    const std::vector<Pixel> bottomFirst = Colours(w, h); // taken as rows from the bottom
+    WriteBmpReplacing(dir.str() + "whole.bmp", w, h, bottomFirst.data());
+    std::vector<std::pair<int, int>> asked;
+    WriteBmpInBandsReplacing(dir.str() + "bands.bmp", w, h, {0, 1, 3, 5}, [&](int top, int bottom) {
+        asked.emplace_back(top, bottom);
+        // Rows from the bottom: screen row bottom - 1 comes first.
+        return bottomFirst.data() + std::ptrdiff_t(h - bottom) * w;
+    });
+    EXPECT_EQ(test::ReadFile(dir.path() / "bands.bmp"), test::ReadFile(dir.path() / "whole.bmp"));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, 5}, {1, 3}, {0, 1}}));
+
+    const std::string before = test::ReadFile(dir.path() / "bands.bmp");
+    const auto rows = [&](int, int) { return bottomFirst.data(); };
+    for (const std::vector<int>& cuts :
+         std::vector<std::vector<int>>{{0, 3}, {1, 5}, {0, 3, 3, 5}, {0, 4, 2, 5}, {5}}) {
+        EXPECT_THROW(WriteBmpInBandsReplacing(dir.str() + "bands.bmp", w, h, cuts, rows),
+                     std::invalid_argument);
+    }
+    EXPECT_THROW(WriteBmpInBandsReplacing(dir.str() + "bands.bmp", w, h, {0, 2, 5},
+                                          [&](int top, int) -> const Pixel* {
+                                              if (top == 0)
+                                                  throw std::runtime_error("no picture");
+                                              return bottomFirst.data();
+                                          }),
+                 std::runtime_error);
+    EXPECT_EQ(test::ReadFile(dir.path() / "bands.bmp"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              2)
+        << "a half-written file is left behind";
 }
 
 } // namespace

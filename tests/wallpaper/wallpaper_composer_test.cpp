@@ -502,6 +502,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{0, 0, 200, 100}, {10, 130, 101, 75}},
                                  {200, 205},
                                  {{0, 0, 200, 100}, {10, 130, 101, 75}}},
+                    // The bitmap is made in bands; one runs through the tall gap.
+                    MonitorsCase{"FarApartOneAboveTheOther",
+                                 {{0, 0, 120, 90}, {40, 700, 90, 120}},
+                                 {130, 820},
+                                 {{0, 0, 120, 90}, {40, 700, 90, 120}}},
                     // One monitor away from the origin: exactly the wallpaper of one screen.
                     MonitorsCase{"OneMonitorAwayFromTheOrigin",
                                  {{500, 300, 322, 201}},
