@@ -217,8 +217,9 @@ TEST_F(CinnamonDesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
 
 // A landscape and a portrait monitor of other heights: one picture of both in the spanned mode,
 // each monitor showing its own grid. The user's picture is centred, unscaled: scaled to each
-// monitor (zoom), csd-background's second drawing of the same settings after the end differed
-// from its first by one level in a quarter of the portrait monitor's pixels.
+// monitor (zoom), csd-background's drawing of the same settings after the end once differed
+// from its first in a quarter of the portrait monitor's pixels (4a005a for 49005a), though
+// both keys were set back exactly.
 TEST_F(CinnamonDesktopTest, TwoMonitorsEachShowTheirGridInTheSpannedModeAndTheUsersComesBack) {
     Start("centered", {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
     if (HasFatalFailure())
