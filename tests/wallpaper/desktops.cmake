@@ -22,7 +22,7 @@ target_include_directories(orvenda_real_desktop_support PUBLIC
 target_compile_definitions(orvenda_real_desktop_support PRIVATE
     ORVENDA_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
 
-foreach(desktop plasma plasma_late sway lxqt lxde gnome xfdesktop mate)
+foreach(desktop plasma plasma_late sway lxqt lxde gnome xfdesktop mate cinnamon)
     orvenda_add_test(desktop_${desktop}_test
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/desktop_${desktop}_test.cpp
         LIBS orvenda_real_desktop_support

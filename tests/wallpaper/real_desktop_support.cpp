@@ -336,19 +336,16 @@ X11Session::~X11Session() {
     EndAdoptedProcesses();
 }
 
-std::string X11Session::StartWindowManager() {
-    if (!HaveProgram("openbox"))
-        return "openbox is not installed";
-    windowManager_ = std::make_unique<ServerProcess>("openbox", std::vector<std::string>{},
-                                                     std::map<std::string, std::string>{}, false);
-    xcb_connection_t* conn = xcb_connect(session_.at("DISPLAY").c_str(), nullptr);
+bool WaitForWindowManager(const std::string& display) {
+    xcb_connection_t* conn = xcb_connect(display.c_str(), nullptr);
     bool managed = false;
     if (!xcb_connection_has_error(conn)) {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
         const char* name = "_NET_SUPPORTING_WM_CHECK";
         auto* atom = xcb_intern_atom_reply(
             conn, xcb_intern_atom(conn, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        for (int i = 0; atom && i < 100 && !managed; ++i) {
+        const auto end = Clock::now() + kPatience;
+        while (atom && !managed && Clock::now() < end) {
             auto* reply = xcb_get_property_reply(
                 conn, xcb_get_property(conn, 0, root, atom->atom, XCB_ATOM_ANY, 0, 1), nullptr);
             managed = reply && reply->type != XCB_NONE;
@@ -359,7 +356,16 @@ std::string X11Session::StartWindowManager() {
         std::free(atom);
     }
     xcb_disconnect(conn);
-    return managed ? std::string() : "openbox did not manage the screen";
+    return managed;
+}
+
+std::string X11Session::StartWindowManager() {
+    if (!HaveProgram("openbox"))
+        return "openbox is not installed";
+    windowManager_ = std::make_unique<ServerProcess>("openbox", std::vector<std::string>{},
+                                                     std::map<std::string, std::string>{}, false);
+    return WaitForWindowManager(session_.at("DISPLAY")) ? std::string()
+                                                        : "openbox did not manage the screen";
 }
 
 RealDesktop X11Session::Desktop(QRect area) const {

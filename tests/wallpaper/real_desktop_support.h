@@ -72,6 +72,9 @@ QImage WaitForSteadyScreen(const RealDesktop& desktop,
 // The screen once it steadily shows the user's picture at its centre.
 QImage WaitForUserScreen(const RealDesktop& desktop);
 
+// Waits (up to 30 s) until a window manager manages the screen of an X display.
+bool WaitForWindowManager(const std::string& display);
+
 // Lets this process live on when the session bus it joined ends: GLib's connection, which the
 // setter's GSettings use for dconf, would end it with SIGTERM.
 void KeepProcessWhenTheBusEnds();
