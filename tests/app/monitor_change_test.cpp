@@ -82,9 +82,9 @@ protected:
     // wallpaper, composed for LEFT alone.
     std::unique_ptr<test::RunningProgram> Start(bool hidden) {
         test::ProgramOptions options;
-        options.args = {QStringLiteral("--verbose")};
         if (hidden)
-            options.args << QStringLiteral("/hide");
+            options.args << QStringLiteral("/hide"); // first, or it is no option
+        options.args << QStringLiteral("--verbose");
         options.home = home.str();
         options.extra.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display));
         options.extra.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
