@@ -21,6 +21,11 @@
 
 #include <filesystem>
 
+// Sizes in failures as 1400x900, not as bytes.
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << "x" << size.height();
+}
+
 namespace orvenda {
 namespace {
 
