@@ -90,7 +90,10 @@ bool Program::Start() {
     // Other monitors: the next round composes for them; while the window is hidden no round
     // may come for minutes, so at once. The composer makes nothing while no slot has a picture.
     monitorWatch_ = std::make_unique<MonitorWatch>([this] {
-        if (window_->isVisible())
+        const bool later = window_->isVisible();
+        qCDebug(lcProgram, "monitors changed: %s",
+                later ? "the next round composes" : "composing now");
+        if (later)
             return;
         try {
             composerLink_->ComposeWallpaper(settings_.Layout, false);

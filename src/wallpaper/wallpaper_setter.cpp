@@ -106,6 +106,8 @@ std::string WallpaperSetter::Hand(const std::string& file, const std::string& da
         else
             desktop_->SetWithDark(handed, darkFile, style);
         lastHanded_ = handed;
+        qCDebug(lcWallpaper, "set on the desktop (%s, %s): %s", desktop_->Id().c_str(),
+                style.c_str(), EscapedForTerminal(handed).c_str());
         RemoveNamesNotShown();
         if (reporter_)
             reporter_->WallpaperTaken();
