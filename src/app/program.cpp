@@ -87,10 +87,11 @@ bool Program::Start() {
     ConnectWakeSource(*wake_, *engine_);
 
     ShowSettingsAndRefresh();
-    // Other monitors: the next round composes for them; while the window is hidden no round
-    // may come for minutes, so at once. The composer makes nothing while no slot has a picture.
+    // Other monitors: while the window is on the screen, OK or the next round composes for
+    // them; out of sight (hidden, minimised, on another desktop) rounds may not come for
+    // minutes, so at once. The composer makes nothing while no slot has a picture.
     monitorWatch_ = std::make_unique<MonitorWatch>([this] {
-        const bool later = window_->isVisible();
+        const bool later = window_->IsWindowOnScreen();
         qCDebug(lcProgram, "monitors changed: %s",
                 later ? "the next round composes" : "composing now");
         if (later)
