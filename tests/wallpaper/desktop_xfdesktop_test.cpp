@@ -138,8 +138,10 @@ TEST_F(XfdesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
 // each monitor showing its own grid, and the user's picture on each monitor again at the end.
 // Disabled: on Xorg's dummy driver xfdesktop 4.18, when a monitor goes from zoomed (5) straight
 // to spanning screens (6), draws the whole picture shrunk into the first monitor and leaves the
-// second black (3 runs of 3; also with the properties set by hand). Pictures of their own per
-// monitor (monitorDUMMY0, monitorDUMMY1, stretched) show exactly there.
+// second black (3 runs of 3; also with the properties set by hand). Its desktop window besides
+// stays at times at the first monitor's size (800x600, in 2 of 3 sessions started by hand), and
+// then the second monitor stays black whatever is set; when it covers the whole screen, a
+// picture of its own per monitor (monitorDUMMY0, monitorDUMMY1, stretched) shows exactly there.
 TEST_F(XfdesktopTest, DISABLED_TwoMonitorsEachShowTheirGridSpanningScreensAndTheUsersComesBack) {
     Start(5, {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
     if (HasFatalFailure())
