@@ -13,8 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr QSize kScreen(800, 600);
-// Xvfb's one output, as xfdesktop names it in its properties.
-const std::string kBackdrop = "/backdrop/screen0/monitorscreen/workspace0/";
+
+// The settings of workspace 0 of a monitor, named as xfdesktop names it: by its RandR output
+// ("screen" for Xvfb's one output, DUMMY0, DUMMY1, ... on Xorg's dummy driver).
+std::string Backdrop(const std::string& output) {
+    return "/backdrop/screen0/monitor" + output + "/workspace0/";
+}
 
 // The desktop's settings as a login finds them: the user's picture in its style on every
 // monitor, no icons.
@@ -44,9 +48,18 @@ std::string DesktopChannel(const std::string& picture, int style,
 
 class XfdesktopTest : public ::testing::Test {
 protected:
-    void Start(int userStyle) {
-        session = std::make_unique<test::X11Session>(kScreen,
-                                                     Environment{{"XDG_CURRENT_DESKTOP", "XFCE"}});
+    void Start(int userStyle, const std::vector<QRect>& monitors = {}) {
+        QRect box(QPoint(0, 0), kScreen);
+        std::vector<std::string> outputs{"screen"};
+        if (!monitors.empty())
+            outputs.clear();
+        for (const QRect& m : monitors) {
+            box |= m;
+            outputs.push_back("DUMMY" + std::to_string(outputs.size()));
+        }
+        first = outputs.front();
+        session = std::make_unique<test::X11Session>(
+            box.size(), Environment{{"XDG_CURRENT_DESKTOP", "XFCE"}}, monitors);
         ASSERT_TRUE(session->error().empty()) << session->error();
         for (const char* program : {"xfdesktop", "xfconf-query"})
             ASSERT_TRUE(test::HaveProgram(program))
@@ -57,8 +70,7 @@ protected:
         ASSERT_TRUE(test::UserPicture(300, 170).save(QString::fromStdString(user), "PNG"));
         const std::string channels = session->ConfigHome() + "/xfce4/xfconf/xfce-perchannel-xml/";
         fs::create_directories(channels);
-        test::WriteFile(channels + "xfce4-desktop.xml",
-                        DesktopChannel(user, userStyle, {"screen"}));
+        test::WriteFile(channels + "xfce4-desktop.xml", DesktopChannel(user, userStyle, outputs));
         const std::string windowManager = session->StartWindowManager();
         ASSERT_TRUE(windowManager.empty()) << windowManager;
         desktop = std::make_unique<test::ServerProcess>(
@@ -73,15 +85,17 @@ protected:
         return test::OutputOf("xfconf-query", {"-c", "xfce4-desktop", "-p", property});
     }
 
+    // The first monitor, and with several the others besides.
     test::RealDesktop Desktop() const {
         test::RealDesktop desktop = session->Desktop(QRect(QPoint(0, 0), kScreen));
-        desktop.mode = [] { return Query(kBackdrop + "image-style"); };
+        desktop.mode = [backdrop = Backdrop(first)] { return Query(backdrop + "image-style"); };
         return desktop;
     }
 
     std::unique_ptr<test::X11Session> session;
     std::unique_ptr<test::ServerProcess> desktop;
     std::string user;
+    std::string first; // the first monitor's output
 };
 
 class XfdesktopUserStyle : public XfdesktopTest, public ::testing::WithParamInterface<int> {};
@@ -95,17 +109,17 @@ TEST_P(XfdesktopUserStyle, IsNotedExactlyAndShownAgainAfterTheProgramsWallpaper)
     EXPECT_EQ(noted.file, user);
     EXPECT_EQ(noted.mode, "xfce:" + std::to_string(style));
     EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"3", "3"})) << "stretched";
-    EXPECT_EQ(Query(kBackdrop + "last-image"), user);
-    EXPECT_EQ(Query(kBackdrop + "image-style"), std::to_string(style));
+    EXPECT_EQ(Query(Backdrop(first) + "last-image"), user);
+    EXPECT_EQ(Query(Backdrop(first) + "image-style"), std::to_string(style));
 }
 
 // Tiled, stretched, scaled and zoomed. 0 shows no picture; with 1, centred, xfdesktop 4.18 at
-// times (one run in three here) leaves the area around the picture black instead of its colour
-// once it comes back from a stretched one, and with 6, spanning screens, it at times (one full
-// run in five here) leaves the whole screen black, though in both the noted file and style are
-// set again exactly.
-// Disabled until that is understood: in a clean run the screen also stayed black after the end
-// with style 2, so these cases fail now and then whatever the program does.
+// times leaves the area around the picture black instead of its colour once it comes back from
+// a stretched one, and with 6 the whole screen, though the noted file and style are set again
+// exactly. Each case in a process of its own, styles 1 to 6, 11 rounds: two failures in 66
+// (styles 2 and 1, each time the whole screen 000000, neither the picture nor xfdesktop's
+// colour); the same two property changes sent back to back by hand to a running xfdesktop left
+// no black screen in 57 tries. Disabled until the cause is found.
 INSTANTIATE_TEST_SUITE_P(DISABLED_EveryImageStyle, XfdesktopUserStyle, ::testing::Range(2, 6));
 
 TEST_F(XfdesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
@@ -118,6 +132,28 @@ TEST_F(XfdesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
 
     test::SetWallpaperAsTheProgramDoes(Desktop(), session->Home() + "data/", file, true);
     EXPECT_TRUE(test::WaitForScreen(Desktop(), test::Tiled(tile, kScreen, QPoint(0, 0))));
+}
+
+// A landscape and a portrait monitor of other heights: one picture of both spanning screens,
+// each monitor showing its own grid, and the user's picture on each monitor again at the end.
+// Disabled: on Xorg's dummy driver xfdesktop 4.18, when a monitor goes from zoomed (5) straight
+// to spanning screens (6), draws the whole picture shrunk into the first monitor and leaves the
+// second black (3 runs of 3; also with the properties set by hand). Its desktop window besides
+// stays at times at the first monitor's size (800x600, in 2 of 3 sessions started by hand), and
+// then the second monitor stays black whatever is set; when it covers the whole screen, a
+// picture of its own per monitor (monitorDUMMY0, monitorDUMMY1, stretched) shows exactly there.
+TEST_F(XfdesktopTest, DISABLED_TwoMonitorsEachShowTheirGridSpanningScreensAndTheUsersComesBack) {
+    Start(5, {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
+    if (HasFatalFailure())
+        return;
+    const test::Noted noted = test::RunProgramOnDesktop(Desktop(), session->Home() + "data/");
+    EXPECT_EQ(noted.file, user);
+    EXPECT_EQ(noted.mode, "xfce:5");
+    EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"6", "6"}));
+    for (const char* output : {"DUMMY0", "DUMMY1"}) {
+        EXPECT_EQ(Query(Backdrop(output) + "last-image"), user) << output;
+        EXPECT_EQ(Query(Backdrop(output) + "image-style"), "5") << output;
+    }
 }
 
 } // namespace
