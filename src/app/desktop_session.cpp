@@ -25,7 +25,8 @@ std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, Sessi
         // wallpaper is set: at log-in the desktop may not have started yet.
         wallpaper = std::make_unique<WallpaperSetter>(
             settings,
-            MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtScreenNames}));
+            MakeRunningDesktopBackend(
+                env, DesktopContext{settings.DataFolder, QtScreenNames, QtNamedMonitors}));
     });
     for (const std::string& warning : warnings)
         std::cerr << "orvenda: " << EscapedForTerminal(warning) << std::endl;

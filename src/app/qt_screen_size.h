@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wallpaper/desktops/monitor_parts.h"
 #include "wallpaper/screen_size_port.h"
 
 #include <string>
@@ -21,5 +22,8 @@ public:
 
 // The RandR names of the screens Qt knows (empty without a GUI application).
 std::vector<std::string> QtScreenNames();
+// Every screen Qt knows with its RandR name and its place in device pixels as Monitors() gives
+// it, in the same order (empty without a GUI application).
+std::vector<NamedMonitor> QtNamedMonitors();
 
 } // namespace orvenda

@@ -3,6 +3,7 @@
 #include "platform/file_io.h"
 #include "platform/terminal_text.h"
 #include "settings/ini_file.h"
+#include "wallpaper/desktops/monitor_parts.h"
 #include "wallpaper/wallpaper_log.h"
 
 #include <cerrno>
@@ -48,18 +49,17 @@ WallpaperSetter::~WallpaperSetter() {
     desktop_->SetOnChange({});
 }
 
-bool WallpaperSetter::IsOwnFile(const std::string& file) const {
+std::string WallpaperSetter::OwnFileShowing(const std::string& file) const {
     const std::string& folder = settings_.DataFolder;
     auto same = [&](const std::string& own) {
         std::error_code ec;
-        return file == own || fs::equivalent(file, own, ec);
+        return file == own || fs::equivalent(file, own, ec) || IsMonitorPartOf(file, own);
     };
-    if (same(ReadyFile()))
-        return true;
+    // The names handed first: "ready-a.bmp" is also named like a part of "ready.bmp".
     for (const char* name : kReadyAlternateNames)
         if (same(folder + name))
-            return true;
-    return false;
+            return folder + name;
+    return same(ReadyFile()) ? ReadyFile() : std::string();
 }
 
 std::string WallpaperSetter::FreshNameForReady() {
@@ -199,10 +199,10 @@ void WallpaperSetter::KeepUserWallpaper() {
     }
     if (!current || current->file.empty())
         return;
-    if (IsOwnFile(current->file)) {
+    if (const std::string own = OwnFileShowing(current->file); !own.empty()) {
         // Left behind by a run that was killed: the noted wallpaper stays, and the next copy
-        // gets the other name so the desktop sees a change.
-        lastHanded_ = current->file;
+        // (and its parts) gets the other name so the desktop sees a change.
+        lastHanded_ = own;
         return;
     }
     try {

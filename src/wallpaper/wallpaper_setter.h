@@ -69,9 +69,13 @@ public:
 
     std::string SettingsFile() const { return SettingsFilePath(settings_.DataFolder); }
     std::string ReadyFile() const { return ReadyBitmapPath(settings_.DataFolder); }
-    bool IsOwnFile(const std::string& file) const;
+    // Whether file is one of the program's own: the composition, a name it was handed under, or
+    // a part of one cut for a monitor.
+    bool IsOwnFile(const std::string& file) const { return !OwnFileShowing(file).empty(); }
 
 private:
+    // The program's own file that file is, or is a monitor's part of; empty for another file.
+    std::string OwnFileShowing(const std::string& file) const;
     // Hands file to the desktop in use; the failure's message, empty when it took the file.
     std::string Hand(const std::string& file, const std::string& darkFile,
                      const std::string& style);

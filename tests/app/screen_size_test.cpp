@@ -58,6 +58,11 @@ TEST(ScreenSizeTest, ReportsEveryMonitorInItsPlace) {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
     EXPECT_EQ(QtScreenSize().Monitors(),
               (std::vector<MonitorArea>{{0, 0, 1920, 1080}, {1920, 0, 1080, 1920}}));
+    std::vector<std::string> named;
+    for (const NamedMonitor& m : QtNamedMonitors())
+        named.push_back(m.name + " " + std::to_string(m.left) + "," + std::to_string(m.top) + " " +
+                        std::to_string(m.width) + "x" + std::to_string(m.height));
+    EXPECT_EQ(named, (std::vector<std::string>{"WIDE 0,0 1920x1080", "TALL 1920,0 1080x1920"}));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "wallpaper/desktops/sway_wallpaper.h"
 
 #include "fakes/test_support.h"
+#include "wallpaper/bmp_reader.h"
+#include "wallpaper/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
 
 #include <QtCore/QJsonArray>
@@ -448,6 +450,56 @@ TEST(PcmanfmWallpaper, LxqtShowsAStretchedPictureInTheModeOfItsSettingsFile) {
     EXPECT_EQ(lxqt.StyleFor(false), "stretch");
     EXPECT_FALSE(lxqt.ReadCurrent()) << "the desktop shows its colour only";
     EXPECT_EQ(lxde.StyleFor(false), "stretch");
+}
+
+// One picture over all monitors goes in the mode of the settings file, since pcmanfm-qt lays it
+// over their bounding box; with its per-screen option, which draws a picture on each monitor
+// on its own, the largest monitor's part does, except in tile mode, which ignores the option.
+TEST(PcmanfmWallpaper, LxqtSpansInTheUsersModeOrHandsTheLargestMonitorsPartPerScreen) {
+    test::TempDir dir;
+    const auto conf = dir.path() / "pcmanfm-qt" / "lxqt" / "settings.conf";
+    std::filesystem::create_directories(conf.parent_path());
+    // 30x20, each pixel's red its column and green its row from the top.
+    const std::string file = dir.str() + "ready-a.bmp", part = dir.str() + "ready-a-DP-2.bmp";
+    std::vector<Pixel> pixels;
+    for (int row = 19; row >= 0; --row)
+        for (int x = 0; x < 30; ++x)
+            pixels.push_back(MakePixel(unsigned(x), unsigned(row), 0));
+    WriteBmpReplacing(file, 30, 20, pixels.data());
+    std::vector<NamedMonitor> monitors = {{"DP-1", 100, 50, 10, 20}, {"DP-2", 110, 54, 20, 16}};
+    Recorder rec;
+    PcmanfmWallpaper lxqt(
+        PcmanfmWallpaper::Flavour::Lxqt, dir.path().string(), rec.Runner(),
+        [](const std::string&) { return true; }, [&monitors] { return monitors; });
+    struct Case {
+        const char* settings;
+        bool partHanded;
+        const char* mode;
+    };
+    for (const Case& c : {Case{"WallpaperMode=zoom\n", false, "zoom"},
+                          Case{"WallpaperMode=fit\nPerScreenWallpaper=false\n", false, "fit"},
+                          Case{"WallpaperMode=tile\nPerScreenWallpaper=true\n", false, "tile"},
+                          Case{"WallpaperMode=center\nPerScreenWallpaper=true\n", true, "center"},
+                          Case{"WallpaperMode=none\nPerScreenWallpaper=1\n", true, "stretch"}}) {
+        test::WriteFile(conf, std::string("[Desktop]\nWallpaper=/u.png\n") + c.settings);
+        lxqt.Set(file, lxqt.SpanningStyle());
+        EXPECT_EQ(rec.args,
+                  (std::vector<std::string>{"--set-wallpaper=" + (c.partHanded ? part : file),
+                                            std::string("--wallpaper-mode=") + c.mode}))
+            << c.settings;
+        EXPECT_EQ(std::filesystem::exists(part), c.partHanded) << c.settings;
+    }
+    BmpFile cut(part);
+    ASSERT_EQ(cut.Width(), 20);
+    ASSERT_EQ(cut.Height(), 16);
+    EXPECT_EQ(cut.Row(15)[0], MakePixel(10, 4, 0)) << "top left";
+    EXPECT_EQ(cut.Row(0)[19], MakePixel(29, 19, 0)) << "bottom right";
+
+    lxqt.Set(file, "fit");
+    EXPECT_FALSE(std::filesystem::exists(part)) << "removed once another picture shows";
+    monitors.resize(1);
+    lxqt.Set(file, lxqt.SpanningStyle());
+    EXPECT_EQ(rec.args.front(), "--set-wallpaper=" + file) << "one monitor: no per-screen drawing";
 }
 
 TEST(ProcessOutput, GivesTheOutputOfASuccessfulRunOnly) {

@@ -23,8 +23,16 @@ class PcmanfmDesktopTest : public ::testing::Test {
 protected:
     static constexpr QSize kScreen{640, 480};
 
-    void Start(const PcmanfmDesktop& desktop, const std::string& userMode) {
-        session = std::make_unique<X11Session>(kScreen, desktop.variables);
+    // With monitors, on Xorg's dummy driver (their bounding box starting at 0,0); moreSettings
+    // ends the settings file.
+    void Start(const PcmanfmDesktop& desktop, const std::string& userMode,
+               const std::vector<QRect>& monitors = {}, const std::string& moreSettings = "") {
+        QRect box;
+        for (const QRect& m : monitors)
+            box |= m;
+        screen = monitors.empty() ? QRect(QPoint(0, 0), kScreen) : monitors.front();
+        session = std::make_unique<X11Session>(monitors.empty() ? kScreen : box.size(),
+                                               desktop.variables, monitors);
         ASSERT_TRUE(session->error().empty()) << session->error();
         ASSERT_TRUE(HaveProgram(desktop.program))
             << desktop.program << " is not installed (scripts/test-desktops installs it)";
@@ -34,12 +42,13 @@ protected:
         ASSERT_TRUE(UserPicture(300, 170).save(QString::fromStdString(user), "PNG"));
         const std::string settings = session->ConfigHome() + "/" + desktop.settingsFile;
         std::filesystem::create_directories(std::filesystem::path(settings).parent_path());
-        WriteFile(settings, desktop.settings(user, userMode));
+        WriteFile(settings, desktop.settings(user, userMode) + moreSettings);
         manager = std::make_unique<ServerProcess>(desktop.program, desktop.args,
                                                   std::map<std::string, std::string>{}, false);
     }
 
-    RealDesktop Desktop() const { return session->Desktop(QRect(QPoint(0, 0), kScreen)); }
+    // The first monitor, and with several the others besides.
+    RealDesktop Desktop() const { return session->Desktop(screen); }
     std::string DataFolder() const { return session->Home() + "data/"; }
 
     // The program's run on a user wallpaper in userMode: noted as id:userMode, shown again.
@@ -74,6 +83,7 @@ protected:
     std::unique_ptr<X11Session> session;
     std::unique_ptr<ServerProcess> manager;
     std::string user;
+    QRect screen; // the first monitor
 };
 
 } // namespace orvenda::test

@@ -55,8 +55,15 @@ void WriteWebcamPictures(const std::string& dataFolder, int set) {
 }
 
 WallpaperSetter MakeSetter(const RealDesktop& desktop, const Settings& settings) {
-    return WallpaperSetter(settings, MakeRunningDesktopBackend(
-                                         desktop.session, DesktopContext{settings.DataFolder, {}}));
+    // The monitors as the program gives them from Qt's screens; this process has no GUI.
+    std::vector<NamedMonitor> monitors;
+    for (const MonitorArea& m : desktop.monitors)
+        monitors.push_back(
+            {"monitor" + std::to_string(monitors.size()), m.left, m.top, m.width, m.height});
+    return WallpaperSetter(
+        settings, MakeRunningDesktopBackend(
+                      desktop.session,
+                      DesktopContext{settings.DataFolder, {}, [monitors] { return monitors; }}));
 }
 
 // The settings of a program whose data folder has been made, as at its start.
@@ -402,7 +409,9 @@ Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFol
         composer.ComposeWallpaper(4);
         const QImage composition(QString::fromStdString(ReadyBitmapPath(dataFolder)));
         EXPECT_EQ(composition.size(), desktop.size);
-        EXPECT_TRUE(WaitForScreen(desktop, composition)) << "composition " << set;
+        EXPECT_TRUE(
+            WaitForScreen(desktop, desktop.shows ? desktop.shows(composition) : composition))
+            << "composition " << set;
         if (desktop.mode)
             noted.shownModes.push_back(desktop.mode());
     }

@@ -61,6 +61,8 @@ struct RealDesktop {
     // The desktop's own word for how it lays out the picture it shows, read while the
     // program's wallpaper shows; none when not given.
     std::function<std::string()> mode = {};
+    // What the screen shows for a composition where that is not the composition itself.
+    std::function<QImage(const QImage& composition)> shows = {};
 };
 
 // Waits (up to 30 s) until the screen shows want in the desktop's area.

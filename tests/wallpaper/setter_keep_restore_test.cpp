@@ -161,9 +161,22 @@ TEST_F(SetterTest, KilledWithOwnWallpaperShownAndStartedAgain) {
     EXPECT_EQ(desk.current->style, "zoom");
 }
 
+// A desktop shown a monitor's part of a composition (Plasma, sway, LXQt's per-screen option).
+TEST_F(SetterTest, KilledWithAMonitorsPartShownAndStartedAgain) {
+    desk.current = CurrentWallpaper{dir.str() + "ready-a-DP-1.bmp", "stretch"};
+    auto w = Start();
+    w->KeepUserWallpaper();
+    EXPECT_EQ(Ini("UserWallpaper"), "<absent>");
+    Compose("second run");
+    w->SetWallpaper(dir.str() + "ready.bmp", false);
+    EXPECT_EQ(desk.current->file, dir.str() + "ready-b.bmp")
+        << "its parts get names the desktop is not showing";
+}
+
 TEST_F(SetterTest, OwnFilesAreNeverNoted) {
     auto w = Start();
-    for (const std::string own : {"ready.bmp", "ready-a.bmp", "ready-b.bmp"}) {
+    for (const std::string own :
+         {"ready.bmp", "ready-a.bmp", "ready-b.bmp", "ready-a-DP-1.bmp", "ready-b-screen0.bmp"}) {
         desk.current = CurrentWallpaper{dir.str() + own, "stretch"};
         w->KeepUserWallpaper();
         EXPECT_EQ(Ini("UserWallpaper"), "<absent>") << own;
@@ -173,6 +186,10 @@ TEST_F(SetterTest, OwnFilesAreNeverNoted) {
     desk.current = CurrentWallpaper{dir.str() + "./ready.bmp", "stretch"};
     w->KeepUserWallpaper();
     EXPECT_EQ(Ini("UserWallpaper"), "<absent>");
+    // Not named as a monitor's part of ours.
+    desk.current = CurrentWallpaper{dir.str() + "ready-a-my photo.bmp", "stretch"};
+    w->KeepUserWallpaper();
+    EXPECT_EQ(Ini("UserWallpaper"), dir.str() + "ready-a-my photo.bmp");
     // Other letter case is another file on Linux and is noted.
     desk.current = CurrentWallpaper{dir.str() + "READY.bmp", "stretch"};
     w->KeepUserWallpaper();

@@ -116,9 +116,9 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const 
                 return std::vector<std::string>{};
             }));
     if (id == "lxqt" || id == "lxde")
-        return std::make_unique<PcmanfmWallpaper>(id == "lxqt" ? PcmanfmWallpaper::Flavour::Lxqt
-                                                               : PcmanfmWallpaper::Flavour::Lxde,
-                                                  ConfigHome(env), ProcessRunner(), PathFinder());
+        return std::make_unique<PcmanfmWallpaper>(
+            id == "lxqt" ? PcmanfmWallpaper::Flavour::Lxqt : PcmanfmWallpaper::Flavour::Lxde,
+            ConfigHome(env), ProcessRunner(), PathFinder(), context.monitors);
     if (id == "sway") {
         const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
         const std::string links = (runtime.empty() || runtime.front() != '/')

@@ -2,6 +2,7 @@
 
 #include "platform/environment.h"
 #include "wallpaper/desktops/desktop_backend.h"
+#include "wallpaper/desktops/monitor_parts.h"
 
 #include <QtCore/QTimer>
 #include <QtDBus/QDBusConnection>
@@ -25,6 +26,9 @@ struct DesktopContext {
     std::string dataFolder; // ends in '/'; holds files a backend needs to keep
     // The RandR names of the screens, for desktops that set each monitor on its own.
     std::function<std::vector<std::string>()> monitorNames;
+    // The screens with their RandR names and places in device pixels, as the composer lays them
+    // out, for desktops that are handed a part of the picture per monitor.
+    std::function<std::vector<NamedMonitor>()> monitors = {};
 };
 
 // One backend by id, set up from env and context. Returns nullptr for an unknown id.

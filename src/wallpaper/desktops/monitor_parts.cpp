@@ -18,10 +18,16 @@ bool IsPlainName(const std::string& name) {
     });
 }
 
-} // namespace
+std::string StemOf(const std::string& file) {
+    return file.size() > 4 && file.compare(file.size() - 4, 4, ".bmp") == 0
+               ? file.substr(0, file.size() - 4)
+               : file;
+}
 
-std::vector<std::string> WriteMonitorParts(const std::string& file,
-                                           const std::vector<NamedMonitor>& monitors) {
+// Writes the parts of file for monitors[first, last), placed among all of monitors.
+std::vector<std::string> WriteParts(const std::string& file,
+                                    const std::vector<NamedMonitor>& monitors, std::size_t first,
+                                    std::size_t last) {
     if (monitors.empty())
         throw std::runtime_error("No monitor to show " + file + " on");
     int left = monitors.front().left, top = monitors.front().top;
@@ -30,11 +36,10 @@ std::vector<std::string> WriteMonitorParts(const std::string& file,
         top = std::min(top, m.top);
     }
     BmpFile picture(file);
-    const std::string stem = file.size() > 4 && file.compare(file.size() - 4, 4, ".bmp") == 0
-                                 ? file.substr(0, file.size() - 4)
-                                 : file;
+    const std::string stem = StemOf(file);
     std::vector<std::string> parts;
-    for (const NamedMonitor& m : monitors) {
+    for (std::size_t i = first; i < last; ++i) {
+        const NamedMonitor& m = monitors[i];
         if (!IsPlainName(m.name))
             throw std::runtime_error("Not a monitor name for a file: \"" + m.name + "\"");
         const int x = m.left - left, y = m.top - top;
@@ -52,6 +57,28 @@ std::vector<std::string> WriteMonitorParts(const std::string& file,
         WriteBmpReplacing(parts.back(), m.width, m.height, part.data());
     }
     return parts;
+}
+
+} // namespace
+
+std::vector<std::string> WriteMonitorParts(const std::string& file,
+                                           const std::vector<NamedMonitor>& monitors) {
+    return WriteParts(file, monitors, 0, monitors.size());
+}
+
+std::string WriteMonitorPart(const std::string& file, const std::vector<NamedMonitor>& monitors,
+                             std::size_t which) {
+    if (which >= monitors.size())
+        throw std::out_of_range("No monitor " + std::to_string(which) + " to cut " + file + " for");
+    return WriteParts(file, monitors, which, which + 1).front();
+}
+
+bool IsMonitorPartOf(const std::string& part, const std::string& file) {
+    const std::string prefix = StemOf(file) + "-", suffix = ".bmp";
+    return part.size() > prefix.size() + suffix.size() &&
+           part.compare(0, prefix.size(), prefix) == 0 &&
+           part.compare(part.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+           IsPlainName(part.substr(prefix.size(), part.size() - prefix.size() - suffix.size()));
 }
 
 void MonitorPartFiles::Replace(std::vector<std::string> now) {

@@ -18,6 +18,12 @@ struct NamedMonitor {
 // does not cover a monitor, a name is not plain or a part cannot be written.
 std::vector<std::string> WriteMonitorParts(const std::string& file,
                                            const std::vector<NamedMonitor>& monitors);
+// As WriteMonitorParts for monitors[which] alone, placed among all of monitors.
+std::string WriteMonitorPart(const std::string& file, const std::vector<NamedMonitor>& monitors,
+                             std::size_t which);
+
+// Whether part is named as one of the parts WriteMonitorParts cuts from file.
+bool IsMonitorPartOf(const std::string& part, const std::string& file);
 
 // The parts a desktop was handed, removed once it shows others.
 class MonitorPartFiles {

@@ -2,6 +2,8 @@
 
 #include "settings/ini_file.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace orvenda {
@@ -13,15 +15,27 @@ std::string Unquoted(std::string v) {
     return v;
 }
 
+// The first of the monitors with the most pixels: the others get its part scaled, down
+// rather than up where they can.
+std::size_t LargestMonitor(const std::vector<NamedMonitor>& monitors) {
+    std::size_t largest = 0;
+    auto area = [](const NamedMonitor& m) { return long(m.width) * long(m.height); };
+    for (std::size_t i = 1; i < monitors.size(); ++i)
+        if (area(monitors[i]) > area(monitors[largest]))
+            largest = i;
+    return largest;
+}
+
 } // namespace
 
 PcmanfmWallpaper::PcmanfmWallpaper(Flavour flavour, std::string configHome, ProgramRunner run,
-                                   ProgramFinder find)
+                                   ProgramFinder find, Monitors monitors)
     : flavour_(flavour), configHome_(std::move(configHome)), run_(std::move(run)),
-      find_(std::move(find)) {}
+      find_(std::move(find)), monitors_(std::move(monitors)) {}
 
 bool PcmanfmWallpaper::IsStyle(const std::string& style) const {
-    static const char* const lxqt[] = {"color", "stretch", "fit", "center", "tile", "zoom"};
+    static const char* const lxqt[] = {"color", "stretch", "fit",    "center",
+                                       "tile",  "zoom",    kSpanning};
     static const char* const lxde[] = {"color",  "stretch", "fit",   "crop",
                                        "center", "tile",    "screen"};
     if (flavour_ == Flavour::Lxqt) {
@@ -52,9 +66,18 @@ std::string PcmanfmWallpaper::StyleFor(bool tile) const {
 }
 
 std::string PcmanfmWallpaper::SpanningStyle() const {
-    // LXDE stretches one picture over all monitors in its "screen" mode; pcmanfm-qt has no such
-    // mode.
-    return flavour_ == Flavour::Lxde ? "screen" : StyleFor(false);
+    return flavour_ == Flavour::Lxde ? "screen" : kSpanning;
+}
+
+bool PcmanfmWallpaper::PerScreenWallpaper() const {
+    if (flavour_ != Flavour::Lxqt)
+        return false;
+    // As Qt reads a boolean of a settings file.
+    std::string value =
+        Unquoted(IniDocument::Read(ConfigFile()).GetString("Desktop", "PerScreenWallpaper", ""));
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return !value.empty() && value != "0" && value != "false";
 }
 
 std::string PcmanfmWallpaper::ConfiguredMode() const {
@@ -90,15 +113,41 @@ std::optional<CurrentWallpaper> PcmanfmWallpaper::ReadCurrent() {
     return current;
 }
 
+void PcmanfmWallpaper::Run(const std::string& file, const std::string& style) {
+    const int code = run_(Program(), Arguments(file, style));
+    if (code != 0)
+        throw std::runtime_error(Program() + " --set-wallpaper failed with exit code " +
+                                 std::to_string(code));
+}
+
 void PcmanfmWallpaper::Set(const std::string& file, const std::string& style) {
     if (!IsStyle(style))
         throw std::runtime_error("\"" + style + "\" is not a " + Program() + " wallpaper mode");
     if (file.empty() || file.front() != '/')
         throw std::runtime_error("Not an absolute path: \"" + file + "\"");
-    const int code = run_(Program(), Arguments(file, style));
-    if (code != 0)
-        throw std::runtime_error(Program() + " --set-wallpaper failed with exit code " +
-                                 std::to_string(code));
+    if (style == kSpanning) {
+        SetSpanning(file);
+        return;
+    }
+    Run(file, style);
+    parts_.Replace({});
+}
+
+void PcmanfmWallpaper::SetSpanning(const std::string& file) {
+    // The mode cannot be tile unless it is the user's: pcmanfm-qt could not be given theirs back.
+    const std::string mode = StyleFor(false);
+    const std::vector<NamedMonitor> monitors = mode != "tile" && PerScreenWallpaper() && monitors_
+                                                   ? monitors_()
+                                                   : std::vector<NamedMonitor>{};
+    if (monitors.size() < 2) {
+        // With one monitor the option changes nothing.
+        Run(file, mode);
+        parts_.Replace({});
+        return;
+    }
+    const std::string part = WriteMonitorPart(file, monitors, LargestMonitor(monitors));
+    Run(part, mode);
+    parts_.Replace({part});
 }
 
 } // namespace orvenda
