@@ -92,13 +92,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPictureOption, MateUserOption,
 TEST_F(MateDesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
     Start("stretched");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_FALSE(test::WaitForUserScreen(Desktop()).isNull());
-    const QImage tile = test::UserPicture(130, 90).mirrored(true, false);
-    const std::string file = session->Home() + "tile.png";
-    ASSERT_TRUE(tile.save(QString::fromStdString(file), "PNG"));
-
-    test::SetWallpaperAsTheProgramDoes(Desktop(), session->Home() + "data/", file, true);
-    EXPECT_TRUE(test::WaitForScreen(Desktop(), test::Tiled(tile, kScreen, QPoint(0, 0))));
+    test::ExpectTiledFromTheTopLeft(Desktop(), session->Home(), session->Home() + "data/", kScreen);
 }
 
 // A landscape and a portrait monitor of other heights: one picture of both in the spanned mode,

@@ -176,13 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SwayDesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
     StartSway("output * bg \"" + UserPictureFile() + "\" fill\n");
-    ASSERT_FALSE(test::WaitForUserScreen(Desktop()).isNull());
-    const QImage tile = test::UserPicture(130, 90).mirrored(true, false);
-    const std::string file = dir.str() + "tile.png";
-    ASSERT_TRUE(tile.save(QString::fromStdString(file), "PNG"));
-
-    test::SetWallpaperAsTheProgramDoes(Desktop(), dir.str() + "data/", file, true);
-    EXPECT_TRUE(test::WaitForScreen(Desktop(), test::Tiled(tile, kScreen, QPoint(0, 0))));
+    test::ExpectTiledFromTheTopLeft(Desktop(), dir.str(), dir.str() + "data/", kScreen);
 }
 
 // A landscape output and a portrait one lower down: each shows its own grid, cut out of the

@@ -67,12 +67,7 @@ protected:
         Start(desktop, "stretch");
         if (HasFatalFailure())
             return;
-        ASSERT_FALSE(WaitForUserScreen(Desktop()).isNull());
-        const QImage tile = UserPicture(130, 90).mirrored(true, false);
-        const std::string file = session->Home() + "tile.png";
-        ASSERT_TRUE(tile.save(QString::fromStdString(file), "PNG"));
-        SetWallpaperAsTheProgramDoes(Desktop(), DataFolder(), file, true);
-        EXPECT_TRUE(WaitForScreen(Desktop(), Tiled(tile, kScreen, QPoint(0, 0))));
+        test::ExpectTiledFromTheTopLeft(Desktop(), session->Home(), DataFolder(), kScreen);
     }
 
     void TearDown() override {

@@ -434,4 +434,14 @@ void SetWallpaperAsTheProgramDoes(const RealDesktop& desktop, const std::string&
     EXPECT_EQ(reporter.errors, std::vector<std::string>{});
 }
 
+void ExpectTiledFromTheTopLeft(const RealDesktop& desktop, const std::string& folder,
+                               const std::string& dataFolder, QSize screen) {
+    ASSERT_FALSE(WaitForUserScreen(desktop).isNull());
+    const QImage tile = UserPicture(130, 90).mirrored(true, false);
+    const std::string file = folder + "tile.png";
+    ASSERT_TRUE(tile.save(QString::fromStdString(file), "PNG"));
+    SetWallpaperAsTheProgramDoes(desktop, dataFolder, file, true);
+    EXPECT_TRUE(WaitForScreen(desktop, Tiled(tile, screen, QPoint(0, 0))));
+}
+
 } // namespace orvenda::test

@@ -135,4 +135,9 @@ Noted RunProgramOnDesktop(const RealDesktop& desktop, const std::string& dataFol
 void SetWallpaperAsTheProgramDoes(const RealDesktop& desktop, const std::string& dataFolder,
                                   const std::string& file, bool tile);
 
+// Once the user's picture shows, a small picture (saved in folder) set tiled by the program's
+// setter must repeat from the top left corner of a screen of that size.
+void ExpectTiledFromTheTopLeft(const RealDesktop& desktop, const std::string& folder,
+                               const std::string& dataFolder, QSize screen);
+
 } // namespace orvenda::test
