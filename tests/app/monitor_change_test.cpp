@@ -5,7 +5,7 @@
 #include "fakes/program_runner.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
-#include "fakes/wallpaper_fakes.h"
+#include "monitors_reference.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
 #include "wallpaper/bmp_reader.h"
@@ -151,19 +151,6 @@ protected:
             kWaitMs);
     }
 
-    // Layout 4 of the cached pictures composed for one monitor of the given size.
-    QImage Alone(QSize size) {
-        test::TempDir folder;
-        Settings settings = FirstRunDefaults();
-        settings.DataFolder = folder.str();
-        fs::copy(data / "4", folder.path() / "4");
-        test::FixedScreen screen(size.width(), size.height());
-        test::RecordingSetter setter;
-        WallpaperComposer(settings, screen, setter).ComposeWallpaper(4);
-        return QImage(QString::fromStdString(folder.str() + kReadyBitmapName))
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
     test::TempDir home;
     fs::path data = home.path() / "data" / "Orvenda";
     std::unique_ptr<test::ServerProcess> xvfb;
@@ -190,15 +177,8 @@ TEST_F(MonitorChange, WhileHiddenOneCompositionFollowsABurstAtTheNewVirtualScree
     EXPECT_EQ(BitmapSize(data / kReadyBitmapName), kBox);
     EXPECT_EQ(BitmapSize(sets.back().toStdString()), kBox) << "the file handed over";
 
-    QImage want(kBox, QImage::Format_RGB32);
-    want.fill(Qt::black);
-    for (const QRect& area : {kLeft, kRight}) {
-        const QImage alone = Alone(area.size());
-        ASSERT_EQ(alone.size(), area.size());
-        for (int y = 0; y < area.height(); ++y)
-            for (int x = 0; x < area.width(); ++x)
-                want.setPixel(area.x() + x, area.y() + y, alone.pixel(x, y));
-    }
+    const QImage want = test::MonitorsComposedApart(data, kBox, {kLeft, kRight});
+    ASSERT_FALSE(want.isNull());
     EXPECT_TRUE(
         test::SamePixels(test::GrabRootWindow(display, kBox), want, QRect(QPoint(0, 0), kBox)));
 }

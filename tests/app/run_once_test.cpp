@@ -6,6 +6,7 @@
 #include "fakes/program_runner.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "monitors_reference.h"
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
 #include "settings/settings.h"
@@ -102,21 +103,6 @@ protected:
     test::ProgramRun Once() {
         return test::RunProgram(QStringLiteral(ORVENDA_BINARY),
                                 Options({QStringLiteral("--once")}));
-    }
-
-    // The wallpaper of layout 4 that one screen of the given size alone gets from the pictures
-    // the program keeps.
-    QImage Alone(QSize size) {
-        test::TempDir folder;
-        Settings settings = FirstRunDefaults();
-        settings.DataFolder = folder.str();
-        fs::copy(data / "4", folder.path() / "4");
-        test::FixedScreen screen(size.width(), size.height());
-        test::RecordingSetter setter;
-        WallpaperComposer composer(settings, screen, setter);
-        composer.ComposeWallpaper(4);
-        return QImage(QString::fromStdString(folder.str() + kReadyBitmapName))
-            .convertToFormat(QImage::Format_RGB32);
     }
 
     test::TempDir home;
@@ -316,15 +302,9 @@ TEST_F(RunOnce, EachMonitorShowsTheLayoutComposedAtItsOwnSize) {
 
     const QImage root = test::GrabRootWindow(display, box);
     ASSERT_FALSE(root.isNull());
-    QImage want(box, QImage::Format_RGB32);
-    want.fill(Qt::black);
-    for (const QRect& area : monitors) {
-        const QImage alone = Alone(area.size());
-        ASSERT_EQ(alone.size(), area.size());
-        for (int y = 0; y < area.height(); ++y)
-            for (int x = 0; x < area.width(); ++x)
-                want.setPixel(area.x() + x, area.y() + y, alone.pixel(x, y));
-    }
+    const QImage want =
+        test::MonitorsComposedApart(data, box, {std::begin(monitors), std::end(monitors)});
+    ASSERT_FALSE(want.isNull());
     EXPECT_TRUE(test::SamePixels(root, want, QRect(QPoint(0, 0), box)));
 }
 
