@@ -25,8 +25,7 @@ std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, Sessi
         // wallpaper is set: at log-in the desktop may not have started yet.
         wallpaper = std::make_unique<WallpaperSetter>(
             settings,
-            MakeRunningDesktopBackend(
-                env, DesktopContext{settings.DataFolder, QtScreenNames, QtNamedMonitors}));
+            MakeRunningDesktopBackend(env, DesktopContext{settings.DataFolder, QtNamedMonitors}));
     });
     for (const std::string& warning : warnings)
         std::cerr << "orvenda: " << EscapedForTerminal(warning) << std::endl;

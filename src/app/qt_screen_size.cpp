@@ -53,15 +53,6 @@ std::vector<MonitorArea> QtScreenSize::Monitors() const {
     return monitors;
 }
 
-std::vector<std::string> QtScreenNames() {
-    std::vector<std::string> names;
-    if (HaveGuiApplication())
-        for (const QScreen* screen : QGuiApplication::screens())
-            if (!screen->name().isEmpty())
-                names.push_back(screen->name().toStdString());
-    return names;
-}
-
 std::vector<NamedMonitor> QtNamedMonitors() {
     std::vector<std::pair<MonitorArea, std::string>> screens;
     if (HaveGuiApplication())

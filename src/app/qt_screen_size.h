@@ -20,8 +20,6 @@ public:
     std::vector<MonitorArea> Monitors() const override;
 };
 
-// The RandR names of the screens Qt knows (empty without a GUI application).
-std::vector<std::string> QtScreenNames();
 // Every screen Qt knows with its RandR name and its place in device pixels as Monitors() gives
 // it, in the same order (empty without a GUI application).
 std::vector<NamedMonitor> QtNamedMonitors();

@@ -61,9 +61,9 @@ WallpaperSetter MakeSetter(const RealDesktop& desktop, const Settings& settings)
         monitors.push_back(
             {"monitor" + std::to_string(monitors.size()), m.left, m.top, m.width, m.height});
     return WallpaperSetter(
-        settings, MakeRunningDesktopBackend(
-                      desktop.session,
-                      DesktopContext{settings.DataFolder, {}, [monitors] { return monitors; }}));
+        settings,
+        MakeRunningDesktopBackend(
+            desktop.session, DesktopContext{settings.DataFolder, [monitors] { return monitors; }}));
 }
 
 // The settings of a program whose data folder has been made, as at its start.

@@ -24,11 +24,9 @@ std::vector<std::string> DesktopChain(const Environment& env);
 // What a backend may need to know of the session besides the environment.
 struct DesktopContext {
     std::string dataFolder; // ends in '/'; holds files a backend needs to keep
-    // The RandR names of the screens, for desktops that set each monitor on its own.
-    std::function<std::vector<std::string>()> monitorNames;
     // The screens with their RandR names and places in device pixels, as the composer lays them
-    // out, for desktops that are handed a part of the picture per monitor.
-    std::function<std::vector<NamedMonitor>()> monitors = {};
+    // out, for desktops that set each monitor on its own or are handed a part per monitor.
+    MonitorList monitors;
 };
 
 // One backend by id, set up from env and context. Returns nullptr for an unknown id.

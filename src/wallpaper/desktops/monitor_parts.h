@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ struct NamedMonitor {
     std::string name;
     int left = 0, top = 0, width = 0, height = 0;
 };
+
+// The monitors as they are now, asked anew each time they matter: they change while the
+// program runs.
+using MonitorList = std::function<std::vector<NamedMonitor>()>;
 
 // Cuts a picture of the whole virtual screen (a BMP whose top left corner is the monitors'
 // bounding box's) into one BMP per monitor, "<file without .bmp>-<name>.bmp" beside it, and

@@ -29,7 +29,7 @@ std::size_t LargestMonitor(const std::vector<NamedMonitor>& monitors) {
 } // namespace
 
 PcmanfmWallpaper::PcmanfmWallpaper(Flavour flavour, std::string configHome, ProgramRunner run,
-                                   ProgramFinder find, Monitors monitors)
+                                   ProgramFinder find, MonitorList monitors)
     : flavour_(flavour), configHome_(std::move(configHome)), run_(std::move(run)),
       find_(std::move(find)), monitors_(std::move(monitors)) {}
 

@@ -15,12 +15,9 @@ namespace orvenda {
 class PcmanfmWallpaper : public DesktopBackend {
 public:
     enum class Flavour { Lxqt, Lxde };
-    // The monitors with their places in device pixels, as the composer lays them out.
-    using Monitors = std::function<std::vector<NamedMonitor>()>;
-
     // configHome: the user's XDG config folder (ends without '/').
     PcmanfmWallpaper(Flavour flavour, std::string configHome, ProgramRunner run, ProgramFinder find,
-                     Monitors monitors = {});
+                     MonitorList monitors = {});
 
     std::string Id() const override { return flavour_ == Flavour::Lxqt ? "lxqt" : "lxde"; }
     bool Available() override { return find_(Program()); }
@@ -56,7 +53,7 @@ private:
     std::string configHome_;
     ProgramRunner run_;
     ProgramFinder find_;
-    Monitors monitors_;
+    MonitorList monitors_;
     MonitorPartFiles parts_;
 };
 
