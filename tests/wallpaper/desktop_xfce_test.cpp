@@ -3,6 +3,8 @@
 #include "wallpaper/desktops/xfce_wallpaper.h"
 
 #include "fakes/test_support.h"
+#include "wallpaper/bmp_reader.h"
+#include "wallpaper/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
 
 #include <QtDBus/QDBusMessage>
@@ -10,10 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace orvenda {
 namespace {
 
 const std::string kMonitor = "/backdrop/screen0/monitorVirtual-1";
+
+MonitorList Named(std::vector<std::string> names) {
+    return [names] {
+        std::vector<NamedMonitor> monitors;
+        for (const std::string& name : names)
+            monitors.push_back({name, 0, 0, 1, 1});
+        return monitors;
+    };
+}
 
 class XfceTest : public ::testing::Test {
 protected:
@@ -69,7 +82,7 @@ TEST_F(XfceTest, SetsEveryExistingBackdropAndReadsItBack) {
     Create(kMonitor + "/workspace1/last-image", "string", "/old/one.png");
     Create("/backdrop/screen0/monitorVirtual-2/workspace0/last-image", "string", "/old/two.png");
 
-    XfceWallpaper xfce(*connection, [] { return std::vector<std::string>{"unused"}; });
+    XfceWallpaper xfce(*connection, Named({"unused"}));
     ASSERT_TRUE(xfce.Available());
     const auto before = xfce.ReadCurrent();
     ASSERT_TRUE(before);
@@ -93,23 +106,73 @@ TEST_F(XfceTest, SetsEveryExistingBackdropAndReadsItBack) {
 }
 
 TEST_F(XfceTest, EmptyChannelGetsOneBackdropPerMonitor) {
-    XfceWallpaper xfce(*connection, [] { return std::vector<std::string>{"eDP-1", "DP-2"}; });
+    XfceWallpaper xfce(*connection, Named({"eDP-1", "DP-2"}));
     EXPECT_FALSE(xfce.ReadCurrent());
     xfce.Set("/tmp/a.png", xfce.StyleFor(false));
     EXPECT_EQ(Query("/backdrop/screen0/monitoreDP-1/workspace0/last-image"), "/tmp/a.png");
     EXPECT_EQ(Query("/backdrop/screen0/monitorDP-2/workspace0/image-style"), "3");
     EXPECT_EQ(xfce.ReadCurrent()->file, "/tmp/a.png");
 
-    XfceWallpaper noMonitors(*connection, [] { return std::vector<std::string>{}; });
+    XfceWallpaper noMonitors(*connection, Named({}));
     EXPECT_NO_THROW(noMonitors.Set("/tmp/b.png", "2")) << "existing backdrops are found now";
     EXPECT_THROW(noMonitors.Set("/tmp/b.png", "9"), std::runtime_error);
+}
+
+// A picture of two monitors: each monitor's workspaces get its own part, stretched; a monitor
+// that had no backdrop yet gets one for workspace 0; a monitor no longer there is left alone.
+TEST_F(XfceTest, SeveralMonitorsEachGetTheirOwnPartStretched) {
+    Create(kMonitor + "/workspace0/last-image", "string", "/home/u/a.png");
+    Create(kMonitor + "/workspace0/image-style", "int", "5");
+    Create(kMonitor + "/workspace1/last-image", "string", "/home/u/a.png");
+    Create(kMonitor + "/workspace1/image-style", "int", "5");
+    Create(kMonitor + "0/workspace0/last-image", "string", "/home/u/gone.png");
+    // 30x20, each pixel's red its column and green its row from the top.
+    const std::string file = dir.str() + "ready-a.bmp";
+    std::vector<Pixel> pixels;
+    for (int row = 19; row >= 0; --row)
+        for (int x = 0; x < 30; ++x)
+            pixels.push_back(MakePixel(unsigned(x), unsigned(row), 0));
+    WriteBmpReplacing(file, 30, 20, pixels.data());
+    std::vector<NamedMonitor> monitors = {{"Virtual-1", -10, 0, 10, 20}, {"DP-2", 0, 4, 20, 16}};
+    XfceWallpaper xfce(*connection, [&monitors] { return monitors; });
+
+    xfce.Set(file, xfce.SpanningStyle());
+    const std::string first = dir.str() + "ready-a-Virtual-1.bmp";
+    const std::string second = dir.str() + "ready-a-DP-2.bmp";
+    for (const char* workspace : {"/workspace0/", "/workspace1/"}) {
+        EXPECT_EQ(Query(kMonitor + workspace + "last-image"), first) << workspace;
+        EXPECT_EQ(Query(kMonitor + workspace + "image-style"), "3") << workspace;
+    }
+    EXPECT_EQ(Query("/backdrop/screen0/monitorDP-2/workspace0/last-image"), second);
+    EXPECT_EQ(Query("/backdrop/screen0/monitorDP-2/workspace0/image-style"), "3");
+    EXPECT_EQ(Query("/backdrop/screen0/monitorDP-2/workspace1/last-image"), "<missing>");
+    EXPECT_EQ(Query(kMonitor + "0/workspace0/last-image"), "/home/u/gone.png");
+    BmpFile cut(second);
+    ASSERT_EQ(cut.Width(), 20);
+    ASSERT_EQ(cut.Height(), 16);
+    EXPECT_EQ(cut.Row(15)[0], MakePixel(10, 4, 0)) << "top left";
+    EXPECT_EQ(cut.Row(0)[19], MakePixel(29, 19, 0)) << "bottom right";
+
+    monitors.pop_back();
+    monitors.push_back({"DP-2", 0, 4, 40, 16});
+    EXPECT_THROW(xfce.Set(file, xfce.SpanningStyle()), std::runtime_error)
+        << "a monitor the picture does not cover";
+
+    xfce.Set("/home/u/a.png", "5");
+    for (const std::string& property :
+         {kMonitor + "/workspace0/", std::string("/backdrop/screen0/monitorDP-2/workspace0/")}) {
+        EXPECT_EQ(Query(property + "last-image"), "/home/u/a.png") << property;
+        EXPECT_EQ(Query(property + "image-style"), "5") << property;
+    }
+    EXPECT_FALSE(std::filesystem::exists(first));
+    EXPECT_FALSE(std::filesystem::exists(second)) << "removed once another picture shows";
 }
 
 TEST(XfceWallpaper, NoBusIsUnavailable) {
     test::CoreApp();
     XfceWallpaper xfce(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
                                                      QStringLiteral("none")),
-                       [] { return std::vector<std::string>{}; });
+                       Named({}));
     EXPECT_FALSE(xfce.Available());
     EXPECT_THROW(xfce.Set("/tmp/a.png", "2"), std::runtime_error);
 }

@@ -128,22 +128,19 @@ TEST_F(XfdesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
     test::ExpectTiledFromTheTopLeft(Desktop(), session->Home(), session->Home() + "data/", kScreen);
 }
 
-// A landscape and a portrait monitor of other heights: one picture of both spanning screens,
-// each monitor showing its own grid, and the user's picture on each monitor again at the end.
-// Disabled: on Xorg's dummy driver xfdesktop 4.18, when a monitor goes from zoomed (5) straight
-// to spanning screens (6), draws the whole picture shrunk into the first monitor and leaves the
-// second black (3 runs of 3; also with the properties set by hand). Its desktop window besides
-// stays at times at the first monitor's size (800x600, in 2 of 3 sessions started by hand), and
-// then the second monitor stays black whatever is set; when it covers the whole screen, a
-// picture of its own per monitor (monitorDUMMY0, monitorDUMMY1, stretched) shows exactly there.
-TEST_F(XfdesktopTest, DISABLED_TwoMonitorsEachShowTheirGridSpanningScreensAndTheUsersComesBack) {
+// A landscape and a portrait monitor of other heights: each monitor's properties show its own
+// part of the composition stretched, each monitor showing its own grid, and the user's picture
+// on each monitor again at the end. Disabled: xfdesktop 4.18's desktop window on Xorg's dummy
+// driver stays at the first monitor's size (800x600), so the second monitor stays black
+// whatever is set; the first monitor shows its part exactly.
+TEST_F(XfdesktopTest, DISABLED_TwoMonitorsEachShowTheirOwnGridAndTheUsersComesBack) {
     Start(5, {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
     if (HasFatalFailure())
         return;
     const test::Noted noted = test::RunProgramOnDesktop(Desktop(), session->Home() + "data/");
     EXPECT_EQ(noted.file, user);
     EXPECT_EQ(noted.mode, "xfce:5");
-    EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"6", "6"}));
+    EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"3", "3"})) << "each part stretched";
     for (const char* output : {"DUMMY0", "DUMMY1"}) {
         EXPECT_EQ(Query(Backdrop(output) + "last-image"), user) << output;
         EXPECT_EQ(Query(Backdrop(output) + "image-style"), "5") << output;

@@ -31,6 +31,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kPatience = std::chrono::seconds(30);
+
+// The RandR output of monitor i on Xorg's dummy driver.
+std::string DummyOutput(std::size_t i) {
+    return "DUMMY" + std::to_string(i);
+}
 constexpr int kPollMs = 200;
 
 // A webcam picture of its own look for each slot and set: stripes and gradients that show any
@@ -57,9 +62,12 @@ void WriteWebcamPictures(const std::string& dataFolder, int set) {
 WallpaperSetter MakeSetter(const RealDesktop& desktop, const Settings& settings) {
     // The monitors as the program gives them from Qt's screens; this process has no GUI.
     std::vector<NamedMonitor> monitors;
-    for (const MonitorArea& m : desktop.monitors)
-        monitors.push_back(
-            {"monitor" + std::to_string(monitors.size()), m.left, m.top, m.width, m.height});
+    for (const MonitorArea& m : desktop.monitors) {
+        const std::size_t i = monitors.size();
+        monitors.push_back({i < desktop.monitorNames.size() ? desktop.monitorNames[i]
+                                                            : "monitor" + std::to_string(i),
+                            m.left, m.top, m.width, m.height});
+    }
     return WallpaperSetter(
         settings,
         MakeRunningDesktopBackend(
@@ -279,7 +287,7 @@ X11Session::X11Session(QSize size, const Environment& desktop, const std::vector
     // The dummy driver's outputs DUMMY0, DUMMY1, ... each get a monitor's mode and place.
     for (std::size_t i = 0; i < monitors.size() && error_.empty(); ++i) {
         const QRect& m = monitors[i];
-        const std::string output = "DUMMY" + std::to_string(i);
+        const std::string output = DummyOutput(i);
         const std::string mode = std::to_string(m.width()) + "x" + std::to_string(m.height());
         Run("xrandr", {"--addmode", output, mode}); // DUMMY0 has the config's modes already
         const auto set = Run("xrandr", {"--output", output, "--mode", mode, "--pos",
@@ -381,6 +389,7 @@ RealDesktop X11Session::Desktop(QRect area) const {
     RealDesktop desktop{session_, [display, size] { return GrabRootWindow(display, size); }, size,
                         area};
     for (const QRect& m : monitors_) {
+        desktop.monitorNames.push_back(DummyOutput(desktop.monitors.size()));
         desktop.monitors.push_back({m.x(), m.y(), m.width(), m.height()});
         if (m != monitors_.front())
             desktop.moreAreas.push_back(m);

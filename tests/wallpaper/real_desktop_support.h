@@ -58,6 +58,9 @@ struct RealDesktop {
     // the other monitors compared besides area.
     std::vector<MonitorArea> monitors = {};
     std::vector<QRect> moreAreas = {};
+    // Each monitor's name as the program finds it on its screen (the RandR output); empty:
+    // made-up names.
+    std::vector<std::string> monitorNames = {};
     // The desktop's own word for how it lays out the picture it shows, read while the
     // program's wallpaper shows; none when not given.
     std::function<std::string()> mode = {};

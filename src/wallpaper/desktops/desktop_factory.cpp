@@ -110,15 +110,7 @@ std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const 
         return std::make_unique<PlasmaWallpaper>(ConfigHome(env) +
                                                  "/plasma-org.kde.plasma.desktop-appletsrc");
     if (id == "xfce")
-        return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(),
-                                               [monitors = context.monitors] {
-                                                   std::vector<std::string> names;
-                                                   if (monitors)
-                                                       for (const NamedMonitor& m : monitors())
-                                                           if (!m.name.empty())
-                                                               names.push_back(m.name);
-                                                   return names;
-                                               });
+        return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(), context.monitors);
     if (id == "lxqt" || id == "lxde")
         return std::make_unique<PcmanfmWallpaper>(
             id == "lxqt" ? PcmanfmWallpaper::Flavour::Lxqt : PcmanfmWallpaper::Flavour::Lxde,

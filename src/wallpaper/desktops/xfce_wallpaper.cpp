@@ -20,13 +20,21 @@ QString Q(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
+// A stretched picture of exactly the monitor's size is shown pixel for pixel.
+constexpr int kStretched = 3;
+
+// The properties of one monitor: "/backdrop/screen0/monitorNAME/".
+std::string MonitorPrefix(const std::string& name) {
+    return "/backdrop/screen0/monitor" + name + "/";
+}
+
 std::string StylePropertyOf(const std::string& imageProperty) {
     return imageProperty.substr(0, imageProperty.size() - kImageSuffix.size()) + "/image-style";
 }
 
 } // namespace
 
-XfceWallpaper::XfceWallpaper(QDBusConnection bus, MonitorNames monitors)
+XfceWallpaper::XfceWallpaper(QDBusConnection bus, MonitorList monitors)
     : bus_(std::move(bus)), monitors_(std::move(monitors)) {}
 
 bool XfceWallpaper::Available() {
@@ -38,7 +46,7 @@ bool XfceWallpaper::Available() {
 }
 
 bool XfceWallpaper::IsStyle(const std::string& style) const {
-    return style.size() == 1 && style[0] >= '0' && style[0] <= '6';
+    return style == kSpanning || (style.size() == 1 && style[0] >= '0' && style[0] <= '6');
 }
 
 std::vector<std::string> XfceWallpaper::ImageProperties() {
@@ -90,39 +98,69 @@ std::optional<CurrentWallpaper> XfceWallpaper::ReadCurrent() {
     return current;
 }
 
+QVariant XfceWallpaper::Call(const QString& method, const std::string& property,
+                             const QVariant& value) {
+    QDBusMessage msg = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/xfce/Xfconf"),
+                                                      kService, method);
+    msg << kChannel << Q(property);
+    if (value.isValid())
+        msg << QVariant::fromValue(QDBusVariant(value));
+    const QDBusMessage reply = bus_.call(msg, QDBus::Block, 10000);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        throw std::runtime_error("xfconf " + method.toStdString() + " " + property + ": " +
+                                 reply.errorMessage().toStdString());
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+void XfceWallpaper::SetProperties(const std::vector<std::string>& properties,
+                                  const std::string& file, int style) {
+    const QVariant path(Q(file));
+    const QVariant styleValue(style);
+    for (const auto& prop : properties) {
+        Call(QStringLiteral("SetProperty"), prop, path);
+        Call(QStringLiteral("SetProperty"), StylePropertyOf(prop), styleValue);
+    }
+    for (const auto& prop : properties)
+        if (Call(QStringLiteral("GetProperty"), prop, {}) != path ||
+            Call(QStringLiteral("GetProperty"), StylePropertyOf(prop), {}).toInt() != style)
+            throw std::runtime_error("xfconf did not keep " + prop);
+}
+
 void XfceWallpaper::Set(const std::string& file, const std::string& style) {
     if (!IsStyle(style))
         throw std::runtime_error("\"" + style + "\" is not an xfdesktop image style");
+    if (style == kSpanning) {
+        SetParts(file);
+        return;
+    }
     auto props = ImageProperties();
-    if (props.empty())
-        for (const auto& monitor : monitors_())
-            props.push_back("/backdrop/screen0/monitor" + monitor + "/workspace0" + kImageSuffix);
+    if (props.empty() && monitors_)
+        for (const NamedMonitor& monitor : monitors_())
+            props.push_back(MonitorPrefix(monitor.name) + "workspace0" + kImageSuffix);
     if (props.empty())
         throw std::runtime_error("xfconf has no backdrop to set and no monitor is known");
+    SetProperties(props, file, std::stoi(style));
+    parts_.Replace({});
+}
 
-    auto call = [this](const QString& method, const std::string& prop, const QVariant& value) {
-        QDBusMessage msg = QDBusMessage::createMethodCall(
-            kService, QStringLiteral("/org/xfce/Xfconf"), kService, method);
-        msg << kChannel << Q(prop);
-        if (value.isValid())
-            msg << QVariant::fromValue(QDBusVariant(value));
-        const QDBusMessage reply = bus_.call(msg, QDBus::Block, 10000);
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            throw std::runtime_error("xfconf " + method.toStdString() + " " + prop + ": " +
-                                     reply.errorMessage().toStdString());
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    };
-    const QVariant path(Q(file));
-    const QVariant styleValue(std::stoi(style));
-    for (const auto& prop : props) {
-        call(QStringLiteral("SetProperty"), prop, path);
-        call(QStringLiteral("SetProperty"), StylePropertyOf(prop), styleValue);
+void XfceWallpaper::SetParts(const std::string& file) {
+    const std::vector<NamedMonitor> monitors =
+        monitors_ ? monitors_() : std::vector<NamedMonitor>{};
+    const std::vector<std::string> parts = WriteMonitorParts(file, monitors);
+    const std::vector<std::string> existing = ImageProperties();
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        // Every workspace of the monitor, or workspace 0 of one not set before.
+        const std::string prefix = MonitorPrefix(monitors[i].name);
+        std::vector<std::string> props;
+        for (const std::string& prop : existing)
+            if (prop.compare(0, prefix.size(), prefix) == 0 &&
+                prop.find('/', prefix.size()) == prop.size() - kImageSuffix.size())
+                props.push_back(prop);
+        if (props.empty())
+            props.push_back(prefix + "workspace0" + kImageSuffix);
+        SetProperties(props, parts[i], kStretched);
     }
-    for (const auto& prop : props)
-        if (call(QStringLiteral("GetProperty"), prop, {}) != path ||
-            call(QStringLiteral("GetProperty"), StylePropertyOf(prop), {}).toInt() !=
-                styleValue.toInt())
-            throw std::runtime_error("xfconf did not keep " + prop);
+    parts_.Replace(parts);
 }
 
 } // namespace orvenda
