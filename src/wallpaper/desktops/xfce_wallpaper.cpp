@@ -7,6 +7,8 @@
 #include <QtDBus/QDBusVariant>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 
 namespace orvenda {
@@ -22,6 +24,20 @@ QString Q(const std::string& s) {
 
 std::string StylePropertyOf(const std::string& imageProperty) {
     return imageProperty.substr(0, imageProperty.size() - kImageSuffix.size()) + "/image-style";
+}
+
+// Each of the two changes makes xfdesktop (4.18) load a picture, and the second drops the load
+// the first began. Dropping a load of a picture smaller than gdk-pixbuf's 4 KiB sniffing buffer
+// crashes it: the loader is freed inside its own callback and the screen stays black. So the
+// change that comes first is the one whose load is of the larger file: the image when the new
+// picture is at least as large as the one shown (or that one is gone), else the style.
+bool ImageChangeFirst(const std::string& newFile, const std::string& shownFile) {
+    auto dropCost = [](const std::string& file) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        return error ? UINTMAX_MAX : size; // a missing file fails before anything is read
+    };
+    return dropCost(newFile) >= dropCost(shownFile);
 }
 
 } // namespace
@@ -114,9 +130,23 @@ void XfceWallpaper::Set(const std::string& file, const std::string& style) {
     };
     const QVariant path(Q(file));
     const QVariant styleValue(std::stoi(style));
+    auto shownFile = [this](const std::string& prop) { // empty while the property is new
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            kService, QStringLiteral("/org/xfce/Xfconf"), kService, QStringLiteral("GetProperty"));
+        get << kChannel << Q(prop);
+        const QDBusMessage reply = bus_.call(get, QDBus::Block, 10000);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return std::string();
+        return reply.arguments().value(0).value<QDBusVariant>().variant().toString().toStdString();
+    };
     for (const auto& prop : props) {
-        call(QStringLiteral("SetProperty"), prop, path);
-        call(QStringLiteral("SetProperty"), StylePropertyOf(prop), styleValue);
+        if (ImageChangeFirst(file, shownFile(prop))) {
+            call(QStringLiteral("SetProperty"), prop, path);
+            call(QStringLiteral("SetProperty"), StylePropertyOf(prop), styleValue);
+        } else {
+            call(QStringLiteral("SetProperty"), StylePropertyOf(prop), styleValue);
+            call(QStringLiteral("SetProperty"), prop, path);
+        }
     }
     for (const auto& prop : props)
         if (call(QStringLiteral("GetProperty"), prop, {}) != path ||
