@@ -7,6 +7,8 @@
 #include "wallpaper/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusVariant>
 
@@ -15,6 +17,18 @@
 #include <filesystem>
 
 namespace orvenda {
+
+// The names of the properties xfconfd reports changed, in the order it reports them.
+class ChangeRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<std::string> names;
+public Q_SLOTS:
+    void Changed(const QDBusMessage& signal) {
+        names.push_back(signal.arguments().value(1).toString().toStdString());
+    }
+};
+
 namespace {
 
 const std::string kMonitor = "/backdrop/screen0/monitorVirtual-1";
@@ -168,6 +182,38 @@ TEST_F(XfceTest, SeveralMonitorsEachGetTheirOwnPartStretched) {
     EXPECT_FALSE(std::filesystem::exists(second)) << "removed once another picture shows";
 }
 
+// xfdesktop 4.18 starts a load of the picture at each of the two changes, the second dropping
+// the first, and crashes when the dropped load is of a picture under 4 KiB: the first change
+// is the one that loads the larger picture.
+TEST_F(XfceTest, TheFirstChangeLoadsTheLargerPicture) {
+    const std::string small = dir.str() + "small.png", large = dir.str() + "large.bmp";
+    test::WriteFile(small, std::string(600, 's'));
+    test::WriteFile(large, std::string(40000, 'l'));
+    const std::string image = kMonitor + "/workspace0/last-image";
+    const std::string style = kMonitor + "/workspace0/image-style";
+    Create(image, "string", small);
+    Create(style, "int", "5");
+    ChangeRecorder recorder;
+    ASSERT_TRUE(connection->connect(
+        QString(), QStringLiteral("/org/xfce/Xfconf"), QStringLiteral("org.xfce.Xfconf"),
+        QStringLiteral("PropertyChanged"), &recorder, SLOT(Changed(QDBusMessage))));
+    XfceWallpaper xfce(*connection, Named({"unused"}));
+    struct Case {
+        std::string file, mode;
+        std::vector<std::string> order;
+    };
+    for (const Case& c : {Case{large, "3", {image, style}}, Case{small, "2", {style, image}},
+                          Case{dir.str() + "gone.png", "5", {image, style}}}) {
+        recorder.names.clear();
+        xfce.Set(c.file, c.mode);
+        QElapsedTimer waited;
+        waited.start();
+        while (recorder.names.size() < 2 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(recorder.names, c.order) << c.file;
+    }
+}
+
 TEST(XfceWallpaper, NoBusIsUnavailable) {
     test::CoreApp();
     XfceWallpaper xfce(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"),
@@ -179,3 +225,5 @@ TEST(XfceWallpaper, NoBusIsUnavailable) {
 
 } // namespace
 } // namespace orvenda
+
+#include "desktop_xfce_test.moc"

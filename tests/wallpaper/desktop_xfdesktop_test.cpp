@@ -113,14 +113,12 @@ TEST_P(XfdesktopUserStyle, IsNotedExactlyAndShownAgainAfterTheProgramsWallpaper)
     EXPECT_EQ(Query(Backdrop(first) + "image-style"), std::to_string(style));
 }
 
-// Tiled, stretched, scaled and zoomed. 0 shows no picture; with 1, centred, xfdesktop 4.18 at
-// times leaves the area around the picture black instead of its colour once it comes back from
-// a stretched one, and with 6 the whole screen, though the noted file and style are set again
-// exactly. Each case in a process of its own, styles 1 to 6, 11 rounds: two failures in 66
-// (styles 2 and 1, each time the whole screen 000000, neither the picture nor xfdesktop's
-// colour); the same two property changes sent back to back by hand to a running xfdesktop left
-// no black screen in 57 tries. Disabled until the cause is found.
-INSTANTIATE_TEST_SUITE_P(DISABLED_EveryImageStyle, XfdesktopUserStyle, ::testing::Range(2, 6));
+// Every style that shows the picture: centred, tiled, stretched, scaled, zoomed and spanning
+// screens (0 shows none). The user's picture is a small PNG (under 4 KiB): xfdesktop 4.18
+// crashed, leaving the screen black, when the backend's two changes made it drop a load of
+// such a picture, as restoring it did in about one run in forty before XfceWallpaper::Set
+// chose which change goes first.
+INSTANTIATE_TEST_SUITE_P(EveryImageStyle, XfdesktopUserStyle, ::testing::Range(1, 7));
 
 TEST_F(XfdesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
     Start(3);

@@ -7,6 +7,8 @@
 #include <QtDBus/QDBusVariant>
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 
 namespace orvenda {
@@ -30,6 +32,20 @@ std::string MonitorPrefix(const std::string& name) {
 
 std::string StylePropertyOf(const std::string& imageProperty) {
     return imageProperty.substr(0, imageProperty.size() - kImageSuffix.size()) + "/image-style";
+}
+
+// Each of the two changes makes xfdesktop (4.18) load a picture, and the second drops the load
+// the first began. Dropping a load of a picture smaller than gdk-pixbuf's 4 KiB sniffing buffer
+// crashes it: the loader is freed inside its own callback and the screen stays black. So the
+// change that comes first is the one whose load is of the larger file: the image when the new
+// picture is at least as large as the one shown (or that one is gone), else the style.
+bool ImageChangeFirst(const std::string& newFile, const std::string& shownFile) {
+    auto dropCost = [](const std::string& file) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        return error ? UINTMAX_MAX : size; // a missing file fails before anything is read
+    };
+    return dropCost(newFile) >= dropCost(shownFile);
 }
 
 } // namespace
@@ -99,13 +115,16 @@ std::optional<CurrentWallpaper> XfceWallpaper::ReadCurrent() {
 }
 
 QVariant XfceWallpaper::Call(const QString& method, const std::string& property,
-                             const QVariant& value) {
+                             const QVariant& value, bool mustExist) {
     QDBusMessage msg = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/xfce/Xfconf"),
                                                       kService, method);
     msg << kChannel << Q(property);
     if (value.isValid())
         msg << QVariant::fromValue(QDBusVariant(value));
     const QDBusMessage reply = bus_.call(msg, QDBus::Block, 10000);
+    if (reply.type() == QDBusMessage::ErrorMessage && !mustExist &&
+        reply.errorName().contains(QStringLiteral("NotFound")))
+        return {};
     if (reply.type() == QDBusMessage::ErrorMessage)
         throw std::runtime_error("xfconf " + method.toStdString() + " " + property + ": " +
                                  reply.errorMessage().toStdString());
@@ -117,8 +136,16 @@ void XfceWallpaper::SetProperties(const std::vector<std::string>& properties,
     const QVariant path(Q(file));
     const QVariant styleValue(style);
     for (const auto& prop : properties) {
-        Call(QStringLiteral("SetProperty"), prop, path);
-        Call(QStringLiteral("SetProperty"), StylePropertyOf(prop), styleValue);
+        // Empty while the property is new.
+        const std::string shown =
+            Call(QStringLiteral("GetProperty"), prop, {}, false).toString().toStdString();
+        if (ImageChangeFirst(file, shown)) {
+            Call(QStringLiteral("SetProperty"), prop, path);
+            Call(QStringLiteral("SetProperty"), StylePropertyOf(prop), styleValue);
+        } else {
+            Call(QStringLiteral("SetProperty"), StylePropertyOf(prop), styleValue);
+            Call(QStringLiteral("SetProperty"), prop, path);
+        }
     }
     for (const auto& prop : properties)
         if (Call(QStringLiteral("GetProperty"), prop, {}) != path ||

@@ -35,7 +35,10 @@ public:
 
 private:
     std::vector<std::string> ImageProperties(); // sorted, workspace 0 of screen 0 first
-    QVariant Call(const QString& method, const std::string& property, const QVariant& value);
+    // Throws std::runtime_error when xfconf refuses, except for a property not found when
+    // mustExist is false: then an invalid value.
+    QVariant Call(const QString& method, const std::string& property, const QVariant& value,
+                  bool mustExist = true);
     // Sets each property to file in style and reads them all back.
     void SetProperties(const std::vector<std::string>& properties, const std::string& file,
                        int style);
