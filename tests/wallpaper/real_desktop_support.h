@@ -87,8 +87,9 @@ void KeepProcessWhenTheBusEnds();
 class X11Session {
 public:
     // With monitors (size is then their bounding box) the X server is Xorg with the dummy
-    // driver, whose RandR outputs DUMMY0, DUMMY1, ... take the monitors' sizes and places;
-    // without, Xvfb with one output of the screen's size.
+    // driver, whose RandR outputs DUMMY0, DUMMY1, ... are connected in the monitors' sizes and
+    // places from its start (the first one primary); without, Xvfb with one output of the
+    // screen's size.
     X11Session(QSize size, const Environment& desktop, const std::vector<QRect>& monitors = {});
     ~X11Session();
     X11Session(const X11Session&) = delete;
@@ -107,6 +108,8 @@ public:
 
 private:
     std::unique_ptr<ServerProcess> StartDummyXorg(const std::vector<QRect>& monitors);
+    // Empty when every monitor's output is connected at its place, else what differs.
+    std::string DummyLayoutMismatch(const std::vector<QRect>& monitors) const;
 
     TempDir home_;
     QSize size_;
