@@ -245,7 +245,7 @@ QImage WaitForSteadyScreen(const RealDesktop& desktop,
 
 QImage WaitForUserScreen(const RealDesktop& desktop) {
     return WaitForSteadyScreen(desktop, [&desktop](const QImage& screen) {
-        return IsUserPixel(screen.pixel(desktop.area.center()));
+        return IsUserPixel(screen.pixel(desktop.userSpot.value_or(desktop.area.center())));
     });
 }
 

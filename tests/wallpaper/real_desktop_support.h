@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvenda::test {
@@ -63,6 +64,9 @@ struct RealDesktop {
     std::function<std::string()> mode = {};
     // What the screen shows for a composition where that is not the composition itself.
     std::function<QImage(const QImage& composition)> shows = {};
+    // Where the user's picture shows for certain when not at area's centre (a picture centred
+    // over several monitors).
+    std::optional<QPoint> userSpot = {};
 };
 
 // Waits (up to 30 s) until the screen shows want in the desktop's area.
@@ -71,7 +75,7 @@ struct RealDesktop {
 // the same for a moment (desktops fade between pictures); returns it, or a null image.
 QImage WaitForSteadyScreen(const RealDesktop& desktop,
                            const std::function<bool(const QImage&)>& shows);
-// The screen once it steadily shows the user's picture at its centre.
+// The screen once it steadily shows the user's picture at its centre (or userSpot).
 QImage WaitForUserScreen(const RealDesktop& desktop);
 
 // Waits (up to 30 s) until a window manager manages the screen of an X display.
