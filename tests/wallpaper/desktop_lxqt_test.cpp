@@ -37,12 +37,19 @@ TEST_F(LxqtDesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
     ExpectTiledFromTheTopLeft(kLxqt);
 }
 
-// Disabled: on the dummy Xorg of this test pcmanfm-qt's desktop covered the first monitor only
-// (the second stayed black, the picture drawn at the first one's size), unlike the same
-// pcmanfm-qt 1.2.1 started by hand on the same server layout, where the composition showed on
-// both pixel for pixel; why is not found yet.
+// The monitors are outputs of Xorg's dummy driver, connected from the server's start: pcmanfm-qt
+// (Qt 5) leaves out outputs the server reports disconnected, as it did those xrandr laid out
+// later, and then covered the first monitor only.
 class LxqtTwoMonitors : public test::PcmanfmDesktopTest {
 protected:
+    // pcmanfm-qt centres a picture over the monitors' bounding box, whose centre every mode
+    // covers.
+    test::RealDesktop Desktop() const {
+        test::RealDesktop desktop = PcmanfmDesktopTest::Desktop();
+        desktop.userSpot = QRect(QPoint(0, 0), desktop.size).center();
+        return desktop;
+    }
+
     std::string Setting(const char* key) const {
         return ReadIniString(session->ConfigHome() + "/" + kLxqt.settingsFile, "Desktop", key, "");
     }
@@ -71,7 +78,7 @@ class LxqtTwoMonitorsUserMode : public LxqtTwoMonitors,
 
 // pcmanfm-qt lays one picture over the bounding box of all monitors in every mode: the
 // composition, of just that size, shows on each monitor as it is.
-TEST_P(LxqtTwoMonitorsUserMode, DISABLED_EachShowsItsGridAndTheUsersPictureComesBack) {
+TEST_P(LxqtTwoMonitorsUserMode, EachShowsItsGridAndTheUsersPictureComesBack) {
     Start(kLxqt, GetParam(), kLandscapeAndPortrait);
     if (HasFatalFailure())
         return;
@@ -84,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(EveryPictureMode, LxqtTwoMonitorsUserMode,
 
 // The per-screen option has pcmanfm-qt draw the picture on each monitor on its own: it gets the
 // larger monitor's part, which the smaller one shows scaled as pcmanfm-qt scales it.
-TEST_F(LxqtTwoMonitors, DISABLED_PerScreenOptionShowsTheLargerMonitorsGridOnEveryMonitor) {
+TEST_F(LxqtTwoMonitors, PerScreenOptionShowsTheLargerMonitorsGridOnEveryMonitor) {
     const QRect large(0, 0, 800, 600), small(800, 0, 480, 640);
     Start(kLxqt, "stretch", {large, small}, "PerScreenWallpaper=true\n");
     if (HasFatalFailure())
@@ -103,7 +110,7 @@ TEST_F(LxqtTwoMonitors, DISABLED_PerScreenOptionShowsTheLargerMonitorsGridOnEver
 }
 
 // Tiling ignores the per-screen option: the composition spans the monitors as it is.
-TEST_F(LxqtTwoMonitors, DISABLED_PerScreenOptionInTileModeShowsEachMonitorsGrid) {
+TEST_F(LxqtTwoMonitors, PerScreenOptionInTileModeShowsEachMonitorsGrid) {
     Start(kLxqt, "tile", kLandscapeAndPortrait, "PerScreenWallpaper=true\n");
     if (HasFatalFailure())
         return;

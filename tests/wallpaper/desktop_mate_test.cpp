@@ -96,16 +96,19 @@ TEST_F(MateDesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
 }
 
 // A landscape and a portrait monitor of other heights: one picture of both in the spanned mode,
-// each monitor showing its own grid.
+// each monitor showing its own grid. The user's picture is centred, unscaled: zoomed to each
+// monitor, caja's drawing of the same settings after the end differed from its first in a
+// quarter of the portrait monitor's pixels (4a005a for 49005a, in 4 runs of 4), though both keys
+// were set back exactly.
 TEST_F(MateDesktopTest, TwoMonitorsEachShowTheirGridInTheSpannedModeAndTheUsersComesBack) {
-    Start("zoom", {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
+    Start("centered", {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
     if (HasFatalFailure())
         return;
     const test::Noted noted = test::RunProgramOnDesktop(Desktop(), session->Home() + "data/");
     EXPECT_EQ(noted.file, user);
-    EXPECT_EQ(noted.mode, "mate:zoom");
+    EXPECT_EQ(noted.mode, "mate:centered");
     EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"'spanned'", "'spanned'"}));
-    EXPECT_EQ(Get("picture-options"), "'zoom'");
+    EXPECT_EQ(Get("picture-options"), "'centered'");
 }
 
 } // namespace

@@ -128,10 +128,8 @@ TEST_F(XfdesktopTest, TiledPictureRepeatsFromTheTopLeftCorner) {
 
 // A landscape and a portrait monitor of other heights: each monitor's properties show its own
 // part of the composition stretched, each monitor showing its own grid, and the user's picture
-// on each monitor again at the end. Disabled: xfdesktop 4.18's desktop window on Xorg's dummy
-// driver stays at the first monitor's size (800x600), so the second monitor stays black
-// whatever is set; the first monitor shows its part exactly.
-TEST_F(XfdesktopTest, DISABLED_TwoMonitorsEachShowTheirOwnGridAndTheUsersComesBack) {
+// on each monitor again at the end.
+TEST_F(XfdesktopTest, TwoMonitorsEachShowTheirOwnGridAndTheUsersComesBack) {
     Start(5, {QRect(0, 0, 800, 600), QRect(800, 0, 600, 800)});
     if (HasFatalFailure())
         return;

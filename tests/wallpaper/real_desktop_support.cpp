@@ -83,6 +83,23 @@ Settings ProgramSettings(const std::string& dataFolder) {
     return settings;
 }
 
+// An Xorg Monitor section that enables its output at m's place in m's size.
+std::string DummyMonitorSection(const std::string& name, QRect m, bool primary) {
+    const std::string w = std::to_string(m.width()), h = std::to_string(m.height());
+    // Any timing does for the dummy driver: 60 Hz with small blanking.
+    const int htotal = m.width() + 224, vtotal = m.height() + 22;
+    const double clock = double(htotal) * vtotal * 60 / 1e6;
+    return "Section \"Monitor\"\n    Identifier \"" + name +
+           "\"\n    HorizSync 5.0-1000.0\n    VertRefresh 5.0-200.0\n    Modeline \"" + w + "x" +
+           h + "\" " + std::to_string(clock) + " " + w + " " + std::to_string(m.width() + 32) +
+           " " + std::to_string(m.width() + 112) + " " + std::to_string(htotal) + " " + h + " " +
+           std::to_string(m.height() + 1) + " " + std::to_string(m.height() + 4) + " " +
+           std::to_string(vtotal) + "\n    Option \"PreferredMode\" \"" + w + "x" + h +
+           "\"\n    Option \"Position\" \"" + std::to_string(m.x()) + " " + std::to_string(m.y()) +
+           "\"\n    Option \"Enable\" \"true\"\n" +
+           (primary ? "    Option \"Primary\" \"true\"\n" : "") + "EndSection\n";
+}
+
 } // namespace
 
 void JoinSession(const Environment& session) {
@@ -236,7 +253,7 @@ QImage WaitForSteadyScreen(const RealDesktop& desktop,
 
 QImage WaitForUserScreen(const RealDesktop& desktop) {
     return WaitForSteadyScreen(desktop, [&desktop](const QImage& screen) {
-        return IsUserPixel(screen.pixel(desktop.area.center()));
+        return IsUserPixel(screen.pixel(desktop.userSpot.value_or(desktop.area.center())));
     });
 }
 
@@ -284,43 +301,32 @@ X11Session::X11Session(QSize size, const Environment& desktop, const std::vector
     }
     session_["DBUS_SESSION_BUS_ADDRESS"] = bus_->line();
     JoinSession(session_);
-    // The dummy driver's outputs DUMMY0, DUMMY1, ... each get a monitor's mode and place.
-    for (std::size_t i = 0; i < monitors.size() && error_.empty(); ++i) {
-        const QRect& m = monitors[i];
-        const std::string output = DummyOutput(i);
-        const std::string mode = std::to_string(m.width()) + "x" + std::to_string(m.height());
-        Run("xrandr", {"--addmode", output, mode}); // DUMMY0 has the config's modes already
-        const auto set = Run("xrandr", {"--output", output, "--mode", mode, "--pos",
-                                        std::to_string(m.x()) + "x" + std::to_string(m.y())});
-        if (set.exitCode != 0)
-            error_ = "xrandr could not lay out " + output + ": " + set.err;
-    }
+    // The layout comes from the server's configuration (StartDummyXorg); the check says
+    // plainly when the driver did not take it, rather than a desktop on a different screen.
+    if (!monitors.empty())
+        error_ = DummyLayoutMismatch(monitors);
 }
 
 std::unique_ptr<ServerProcess> X11Session::StartDummyXorg(const std::vector<QRect>& monitors) {
+    // Each output has a Monitor section of its own that enables it at its place from the start.
+    // Outputs laid out with xrandr later are not enough: the dummy driver reports DUMMY1, ...
+    // as connected only once they have a mode, and the server's cached state, which clients
+    // read without probing (Qt 5, GTK 3), keeps them disconnected, so pcmanfm-qt and xfdesktop
+    // covered the first monitor only.
     QRect box;
-    std::string modes;
-    for (const QRect& m : monitors) {
-        box |= m;
-        // Any timing does for the dummy driver: 60 Hz with small blanking.
-        const int htotal = m.width() + 224, vtotal = m.height() + 22;
-        const double clock = double(htotal) * vtotal * 60 / 1e6;
-        modes += "    Modeline \"" + std::to_string(m.width()) + "x" + std::to_string(m.height()) +
-                 "\" " + std::to_string(clock) + " " + std::to_string(m.width()) + " " +
-                 std::to_string(m.width() + 32) + " " + std::to_string(m.width() + 112) + " " +
-                 std::to_string(htotal) + " " + std::to_string(m.height()) + " " +
-                 std::to_string(m.height() + 1) + " " + std::to_string(m.height() + 4) + " " +
-                 std::to_string(vtotal) + "\n";
+    std::string device, sections;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        box |= monitors[i];
+        const std::string name = "monitor" + std::to_string(i);
+        device += "    Option \"Monitor-" + DummyOutput(i) + "\" \"" + name + "\"\n";
+        sections += DummyMonitorSection(name, monitors[i], i == 0);
     }
     const std::string config = Home() + "xorg-dummy.conf";
     WriteFile(config, "Section \"Device\"\n    Identifier \"dummy\"\n    Driver \"dummy\"\n"
-                      "    VideoRam 256000\nEndSection\n"
-                      "Section \"Monitor\"\n    Identifier \"monitor\"\n"
-                      "    HorizSync 5.0-1000.0\n    VertRefresh 5.0-200.0\n" +
-                          modes +
-                          "EndSection\n"
+                      "    VideoRam 256000\n" +
+                          device + "EndSection\n" + sections +
                           "Section \"Screen\"\n    Identifier \"screen\"\n"
-                          "    Device \"dummy\"\n    Monitor \"monitor\"\n"
+                          "    Device \"dummy\"\n    Monitor \"monitor0\"\n"
                           "    DefaultDepth 24\n    SubSection \"Display\"\n        Depth 24\n"
                           "        Virtual " +
                           std::to_string(box.width()) + " " + std::to_string(box.height()) +
@@ -331,6 +337,23 @@ std::unique_ptr<ServerProcess> X11Session::StartDummyXorg(const std::vector<QRec
         std::vector<std::string>{"-displayfd", "1", "-config", config, "-configdir",
                                  Home() + "xorg.conf.d", "-logfile", Home() + "xorg.log",
                                  "-nolisten", "tcp", "-noreset", "-novtswitch", "-sharevts"});
+}
+
+std::string X11Session::DummyLayoutMismatch(const std::vector<QRect>& monitors) const {
+    // --current reads the state as clients find it, without the probe that would refresh it.
+    const RunResult query = Run("xrandr", {"--current"});
+    if (query.exitCode != 0)
+        return "xrandr could not read the screen: " + query.err;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const QRect& m = monitors[i];
+        const std::string want = DummyOutput(i) + " connected " + (i == 0 ? "primary " : "") +
+                                 std::to_string(m.width()) + "x" + std::to_string(m.height()) +
+                                 "+" + std::to_string(m.x()) + "+" + std::to_string(m.y()) + " ";
+        if (query.out.find(want) == std::string::npos)
+            return "Xorg's dummy driver did not lay out \"" + want + "\"; xrandr --current:\n" +
+                   query.out;
+    }
+    return {};
 }
 
 // The setter's GSettings reach dconf over GLib's own connection to the session bus, which by

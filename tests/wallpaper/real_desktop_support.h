@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvenda::test {
@@ -66,6 +67,9 @@ struct RealDesktop {
     std::function<std::string()> mode = {};
     // What the screen shows for a composition where that is not the composition itself.
     std::function<QImage(const QImage& composition)> shows = {};
+    // Where the user's picture shows for certain when not at area's centre (a picture centred
+    // over several monitors).
+    std::optional<QPoint> userSpot = {};
 };
 
 // Waits (up to 30 s) until the screen shows want in the desktop's area.
@@ -74,7 +78,7 @@ struct RealDesktop {
 // the same for a moment (desktops fade between pictures); returns it, or a null image.
 QImage WaitForSteadyScreen(const RealDesktop& desktop,
                            const std::function<bool(const QImage&)>& shows);
-// The screen once it steadily shows the user's picture at its centre.
+// The screen once it steadily shows the user's picture at its centre (or userSpot).
 QImage WaitForUserScreen(const RealDesktop& desktop);
 
 // Waits (up to 30 s) until a window manager manages the screen of an X display.
@@ -90,8 +94,9 @@ void KeepProcessWhenTheBusEnds();
 class X11Session {
 public:
     // With monitors (size is then their bounding box) the X server is Xorg with the dummy
-    // driver, whose RandR outputs DUMMY0, DUMMY1, ... take the monitors' sizes and places;
-    // without, Xvfb with one output of the screen's size.
+    // driver, whose RandR outputs DUMMY0, DUMMY1, ... are connected in the monitors' sizes and
+    // places from its start (the first one primary); without, Xvfb with one output of the
+    // screen's size.
     X11Session(QSize size, const Environment& desktop, const std::vector<QRect>& monitors = {});
     ~X11Session();
     X11Session(const X11Session&) = delete;
@@ -110,6 +115,8 @@ public:
 
 private:
     std::unique_ptr<ServerProcess> StartDummyXorg(const std::vector<QRect>& monitors);
+    // Empty when every monitor's output is connected at its place, else what differs.
+    std::string DummyLayoutMismatch(const std::vector<QRect>& monitors) const;
 
     TempDir home_;
     QSize size_;
