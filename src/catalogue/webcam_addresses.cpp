@@ -3,11 +3,11 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ini_lines.h"
 #include "catalogue/web_address.h"
+#include "platform/ascii_text.h"
 #include "platform/file_io.h"
 #include "platform/terminal_text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace orvenda {
@@ -16,12 +16,6 @@ namespace {
 
 // A user's file longer than this is not a list of corrections.
 constexpr std::size_t kMaxUserFileSize = 1024 * 1024;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 enum class Field { PictureUrl, Referer, Place, Country, Categories, Operator, Page };
 
@@ -133,7 +127,7 @@ std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std:
             warn(line.Number, "\"" + line.Text + "\" is not \"key=value\" in a [<row>] section");
             continue;
         }
-        const std::string key = Lower(line.Key);
+        const std::string key = AsciiLower(line.Key);
         const auto field = std::find_if(std::begin(kFields), std::end(kFields),
                                         [&](const FieldName& f) { return key == f.Key; });
         if (field == std::end(kFields)) {

@@ -1,7 +1,8 @@
 #include "engine/freshness.h"
 
+#include "platform/ascii_text.h"
+
 #include <algorithm>
-#include <cctype>
 #include <curl/curl.h>
 #include <optional>
 #include <string_view>
@@ -11,13 +12,6 @@ namespace orvenda {
 namespace {
 
 constexpr std::int64_t kForever = std::int64_t{1} << 40; // seconds; far beyond any bound
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -54,7 +48,7 @@ std::optional<std::int64_t> MaxAge(const std::string& cacheControl) {
         const std::string_view directive = Trimmed(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         const auto equals = directive.find('=');
-        const std::string name = Lower(Trimmed(directive.substr(0, equals)));
+        const std::string name = AsciiLower(Trimmed(directive.substr(0, equals)));
         if (name == "no-cache" || name == "no-store")
             return 0;
         if (name != "max-age")

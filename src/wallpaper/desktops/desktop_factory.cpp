@@ -1,4 +1,5 @@
 #include "wallpaper/desktops/desktop_factory.h"
+#include "platform/ascii_text.h"
 
 #include "platform/data_files.h"
 
@@ -10,21 +11,14 @@
 #include "wallpaper/desktops/xfce_wallpaper.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace orvenda {
 namespace {
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 // The backend id of one XDG_CURRENT_DESKTOP entry, or empty.
 std::string DesktopOf(const std::string& entry) {
-    const std::string e = Lower(entry);
+    const std::string e = AsciiLower(entry);
     if (e == "gnome" || e == "ubuntu" || e == "budgie" || e == "unity" || e == "pantheon" ||
         e == "gnome-classic" || e == "gnome-flashback")
         return "gnome";
@@ -47,7 +41,7 @@ std::string DesktopOf(const std::string& entry) {
 
 // The backend id of a DESKTOP_SESSION value ("plasmawayland", "/usr/share/xsessions/mate").
 std::string SessionOf(const std::string& session) {
-    std::string s = Lower(session);
+    std::string s = AsciiLower(session);
     if (const auto slash = s.rfind('/'); slash != std::string::npos)
         s = s.substr(slash + 1);
     static const std::pair<const char*, const char*> prefixes[] = {

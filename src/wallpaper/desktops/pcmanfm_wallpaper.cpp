@@ -1,9 +1,9 @@
 #include "wallpaper/desktops/pcmanfm_wallpaper.h"
 
+#include "platform/ascii_text.h"
+
 #include "settings/ini_file.h"
 
-#include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace orvenda {
@@ -73,10 +73,8 @@ bool PcmanfmWallpaper::PerScreenWallpaper() const {
     if (flavour_ != Flavour::Lxqt)
         return false;
     // As Qt reads a boolean of a settings file.
-    std::string value =
-        Unquoted(IniDocument::Read(ConfigFile()).GetString("Desktop", "PerScreenWallpaper", ""));
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string value = AsciiLower(
+        Unquoted(IniDocument::Read(ConfigFile()).GetString("Desktop", "PerScreenWallpaper", "")));
     return !value.empty() && value != "0" && value != "false";
 }
 

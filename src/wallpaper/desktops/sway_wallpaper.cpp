@@ -1,5 +1,7 @@
 #include "wallpaper/desktops/sway_wallpaper.h"
 
+#include "platform/ascii_text.h"
+
 #include "wallpaper/desktops/monitor_parts.h"
 
 #include <QtCore/QJsonArray>
@@ -24,14 +26,8 @@ namespace {
 
 constexpr const char* kModes[] = {"stretch", "fill", "fit", "center", "tile"};
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return s;
-}
-
 bool IsMode(const std::string& word) {
-    return std::find(std::begin(kModes), std::end(kModes), Lower(word)) != std::end(kModes);
+    return std::find(std::begin(kModes), std::end(kModes), AsciiLower(word)) != std::end(kModes);
 }
 
 // "#RRGGBB" or "#RRGGBBAA".
@@ -114,14 +110,15 @@ std::string ExpandedFile(std::string file, const std::string& home) {
 // colour. Not an output background command at all: false.
 bool OutputBackground(const std::vector<std::string>& words, const std::string& home,
                       std::string& output, std::optional<CurrentWallpaper>& background) {
-    if (words.size() < 4 || Lower(words[0]) != "output")
+    if (words.size() < 4 || AsciiLower(words[0]) != "output")
         return false;
     std::size_t bg = 2;
-    while (bg < words.size() && Lower(words[bg]) != "bg" && Lower(words[bg]) != "background")
+    while (bg < words.size() && AsciiLower(words[bg]) != "bg" &&
+           AsciiLower(words[bg]) != "background")
         ++bg;
     const std::vector<std::string> args(
         words.begin() + std::ptrdiff_t(std::min(bg + 1, words.size())), words.end());
-    if (args.size() >= 2 && IsColour(args[0]) && Lower(args[1]) == "solid_color") {
+    if (args.size() >= 2 && IsColour(args[0]) && AsciiLower(args[1]) == "solid_color") {
         output = words[1];
         background.reset();
         return true;
@@ -139,7 +136,7 @@ bool OutputBackground(const std::vector<std::string>& words, const std::string& 
         background.reset();
         return true;
     }
-    std::string style = Lower(*mode);
+    std::string style = AsciiLower(*mode);
     if (mode + 1 != args.end() && IsColour(*(mode + 1)))
         style += " " + *(mode + 1);
     background = CurrentWallpaper{file, style};
@@ -174,7 +171,7 @@ std::optional<CurrentWallpaper> SwayConfigBackground(const std::string& config,
             continue;
         }
         const auto words = SplitWords(line);
-        if (words.size() >= 3 && Lower(words[0]) == "set" && words[1].size() > 1 &&
+        if (words.size() >= 3 && AsciiLower(words[0]) == "set" && words[1].size() > 1 &&
             words[1].front() == '$') {
             // The value is the words after the name, unquoted and joined by one blank.
             std::string value;
