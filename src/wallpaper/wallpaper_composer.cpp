@@ -87,18 +87,22 @@ constexpr int kPlainBandRows = 256;
 
 // The rows where bands meet, from 0 to the screen's height: never inside a row of cells, so
 // that every picture is decoded once per monitor, and at the edges of rows of cells.
-std::vector<int> BandCuts(int n, int height, const std::vector<MonitorArea>& monitors) {
+std::vector<int> BandCuts(int layout, int height, const std::vector<MonitorArea>& monitors) {
     std::vector<std::pair<int, int>> cellRows; // from, to (exclusive)
     std::vector<int> candidates{0, height};
     for (int y = kPlainBandRows; y < height; y += kPlainBandRows)
         candidates.push_back(y);
+    const int n = CellsPerSide(layout);
     for (const MonitorArea& m : monitors) {
-        const int cellHeight = m.height / n;
+        candidates.push_back(m.top);
         candidates.push_back(m.top + m.height);
-        for (int k = 0; k <= n; ++k)
-            candidates.push_back(m.top + k * cellHeight);
-        for (int k = 0; k < n; ++k)
-            cellRows.emplace_back(m.top + k * cellHeight, m.top + (k + 1) * cellHeight);
+        for (int slot = 1; slot <= n * n; ++slot) {
+            const Cell cell = WallpaperCell(layout, slot, ScreenSize{m.width, m.height});
+            const int top = m.top + cell.top, bottom = top + cell.height;
+            candidates.push_back(top);
+            candidates.push_back(bottom);
+            cellRows.emplace_back(top, bottom);
+        }
     }
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
@@ -234,7 +238,7 @@ CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen,
 
 void WallpaperComposer::WriteComposition(const std::string& target, int layout, ScreenSize screen,
                                          const std::vector<MonitorArea>& monitors) {
-    const std::vector<int> cuts = BandCuts(CellsPerSide(layout), screen.height, monitors);
+    const std::vector<int> cuts = BandCuts(layout, screen.height, monitors);
     int tallest = 0;
     for (std::size_t i = 1; i < cuts.size(); ++i)
         tallest = std::max(tallest, cuts[i] - cuts[i - 1]);

@@ -96,14 +96,8 @@ std::optional<CurrentWallpaper> XfceWallpaper::ReadCurrent() {
     const auto props = ImageProperties();
     if (props.empty())
         return std::nullopt;
-    auto get = [this](const std::string& prop) -> QVariant {
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            kService, QStringLiteral("/org/xfce/Xfconf"), kService, QStringLiteral("GetProperty"));
-        call << kChannel << Q(prop);
-        const QDBusMessage reply = bus_.call(call, QDBus::Block, 10000);
-        if (reply.type() == QDBusMessage::ErrorMessage)
-            return {};
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
+    auto get = [this](const std::string& prop) {
+        return Call(QStringLiteral("GetProperty"), prop, {}, false);
     };
     CurrentWallpaper current;
     current.file = get(props.front()).toString().toStdString();
