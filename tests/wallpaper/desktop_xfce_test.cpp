@@ -191,12 +191,24 @@ TEST_F(XfceTest, TheFirstChangeLoadsTheLargerPicture) {
     test::WriteFile(large, std::string(40000, 'l'));
     const std::string image = kMonitor + "/workspace0/last-image";
     const std::string style = kMonitor + "/workspace0/image-style";
-    Create(image, "string", small);
-    Create(style, "int", "5");
     ChangeRecorder recorder;
     ASSERT_TRUE(connection->connect(
         QString(), QStringLiteral("/org/xfce/Xfconf"), QStringLiteral("org.xfce.Xfconf"),
         QStringLiteral("PropertyChanged"), &recorder, SLOT(Changed(QDBusMessage))));
+    // Two changes at a time, each pair waited for in full, so that a late signal of one pair
+    // (xfconfd may send it after xfconf-query or Set has returned) is never taken for the next.
+    const auto twoChanges = [&recorder] {
+        QElapsedTimer waited;
+        waited.start();
+        while (recorder.names.size() < 2 && waited.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        std::vector<std::string> names = std::move(recorder.names);
+        recorder.names.clear();
+        return names;
+    };
+    Create(image, "string", small);
+    Create(style, "int", "5");
+    ASSERT_EQ(twoChanges(), (std::vector<std::string>{image, style}));
     XfceWallpaper xfce(*connection, Named({"unused"}));
     struct Case {
         std::string file, mode;
@@ -204,13 +216,8 @@ TEST_F(XfceTest, TheFirstChangeLoadsTheLargerPicture) {
     };
     for (const Case& c : {Case{large, "3", {image, style}}, Case{small, "2", {style, image}},
                           Case{dir.str() + "gone.png", "5", {image, style}}}) {
-        recorder.names.clear();
         xfce.Set(c.file, c.mode);
-        QElapsedTimer waited;
-        waited.start();
-        while (recorder.names.size() < 2 && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        EXPECT_EQ(recorder.names, c.order) << c.file;
+        EXPECT_EQ(twoChanges(), c.order) << c.file;
     }
 }
 
