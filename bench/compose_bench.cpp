@@ -9,9 +9,9 @@
 // floor to compare with. The peak resident memory of the process is printed last.
 #include "platform/picture_cache.h"
 #include "settings/settings.h"
-#include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/set_wallpaper_port.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "composer/jpeg_decoder.h"
+#include "wallpaper_ports/set_wallpaper_port.h"
+#include "composer/wallpaper_composer.h"
 
 #include <sys/resource.h>
 

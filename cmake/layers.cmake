@@ -1,6 +1,31 @@
-# The core libraries must build and test without a display. orvenda_require_no_gui fails the
-# configuration when any of the given targets links Qt Gui or Qt Widgets, directly or through
-# another library.
+# The libraries of src/ and the rules between them (the table is ORVENDA_LAYERS in
+# cmake/check_includes.cmake):
+# - orvenda_library(<folder> [INTERFACE] <sources>) makes the library orvenda_<folder> of one
+#   folder; it puts only that folder on the include path of what links it, so that a library
+#   can include the headers of the libraries it links and no others.
+# - orvenda_check_layers() fails the configuration when a library has a source outside its
+#   folder, links a library the table does not allow, or, for the core, links Qt Gui or Qt
+#   Widgets (directly or through another library): the core must run without a display.
+
+function(orvenda_library folder)
+    cmake_parse_arguments(L "INTERFACE" "" "" ${ARGN})
+    set(target orvenda_${folder})
+    # The include root holds one entry, the folder itself, so "<folder>/header.h" resolves and
+    # nothing else of src/ does.
+    set(root ${CMAKE_BINARY_DIR}/include/${folder})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    if(L_INTERFACE)
+        add_library(${target} INTERFACE)
+        target_sources(${target} INTERFACE ${L_UNPARSED_ARGUMENTS})
+        target_include_directories(${target} INTERFACE ${root})
+        target_link_libraries(${target} INTERFACE orvenda_options)
+    else()
+        add_library(${target} STATIC ${L_UNPARSED_ARGUMENTS})
+        target_include_directories(${target} PUBLIC ${root})
+        target_link_libraries(${target} PUBLIC orvenda_options)
+    endif()
+endfunction()
 
 function(_orvenda_collect_links target out)
     set(seen ${${out}})
@@ -8,6 +33,14 @@ function(_orvenda_collect_links target out)
         return()
     endif()
     list(APPEND seen ${target})
+    _orvenda_direct_links(${target} links)
+    foreach(link ${links})
+        _orvenda_collect_links(${link} seen)
+    endforeach()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(_orvenda_direct_links target out)
     get_target_property(type ${target} TYPE)
     set(links)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
@@ -20,19 +53,46 @@ function(_orvenda_collect_links target out)
     if(iface)
         list(APPEND links ${iface})
     endif()
-    foreach(link ${links})
-        # Generator expressions such as $<LINK_ONLY:x> wrap a plain target name.
-        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-        _orvenda_collect_links(${link} seen)
-    endforeach()
-    set(${out} ${seen} PARENT_SCOPE)
+    # Generator expressions such as $<LINK_ONLY:x> wrap a plain target name.
+    list(TRANSFORM links REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1")
+    set(${out} ${links} PARENT_SCOPE)
 endfunction()
 
-function(orvenda_require_no_gui)
-    foreach(target ${ARGN})
+# core: the libraries that must not reach Qt Gui or Qt Widgets.
+function(orvenda_check_layers)
+    cmake_parse_arguments(C "" "" "CORE" ${ARGN})
+    orvenda_read_layers(_layer)
+    foreach(folder ${_layer_libraries})
+        set(target orvenda_${folder})
         if(NOT TARGET ${target})
-            message(FATAL_ERROR "Layer check: no target ${target}")
+            message(FATAL_ERROR "Layer check: no library ${target} for the folder src/${folder}")
         endif()
+        get_target_property(type ${target} TYPE)
+        if(type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(sources ${target} INTERFACE_SOURCES)
+        else()
+            get_target_property(sources ${target} SOURCES)
+        endif()
+        foreach(source ${sources})
+            get_filename_component(path ${source} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR}/src/${folder})
+            string(FIND "${path}" "${PROJECT_SOURCE_DIR}/src/${folder}/" in_folder)
+            string(FIND "${path}" "${CMAKE_BINARY_DIR}/" generated)
+            string(FIND "${path}" "${PROJECT_SOURCE_DIR}/resources/" resource)
+            if(NOT in_folder EQUAL 0 AND NOT generated EQUAL 0 AND NOT resource EQUAL 0)
+                message(FATAL_ERROR "Layer check: ${target} has ${source}, outside src/${folder}")
+            endif()
+        endforeach()
+        _orvenda_direct_links(${target} links)
+        foreach(link ${links})
+            if(link MATCHES "^orvenda_(.*)$" AND NOT link STREQUAL "orvenda_options")
+                if(NOT CMAKE_MATCH_1 IN_LIST _layer_uses_${folder})
+                    message(FATAL_ERROR "Layer check: ${target} links ${link}; ${folder} may not "
+                                        "use ${CMAKE_MATCH_1} (cmake/check_includes.cmake)")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    foreach(target ${C_CORE})
         set(reached)
         _orvenda_collect_links(${target} reached)
         foreach(forbidden Qt6::Gui Qt6::Widgets Qt::Gui Qt::Widgets)

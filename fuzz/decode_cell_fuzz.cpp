@@ -1,7 +1,7 @@
 // Decoding and scaling one downloaded picture into a cell, as the composer does, with the
 // kernel and the cell size taken from the input's first bytes.
-#include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/resample.h"
+#include "composer/jpeg_decoder.h"
+#include "composer/resample.h"
 
 #include <cstddef>
 #include <cstdint>

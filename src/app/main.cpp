@@ -1,16 +1,17 @@
-#include "app/check_webcams.h"
-#include "app/command_line.h"
 #include "app/orvenda_application.h"
 #include "app/program.h"
-#include "app/run_once.h"
+#include "app/qt_screen_size.h"
 #include "app/single_instance.h"
+#include "session/check_webcams.h"
+#include "session/command_line.h"
+#include "session/run_once.h"
 
-#include "app/startup.h"
 #include "catalogue/webcam_addresses.h"
 #include "catalogue/webcam_health.h"
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
 #include "platform/terminal_text.h"
+#include "session/startup.h"
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
@@ -124,7 +125,8 @@ int main(int argc, char** argv) {
 
     if (commandLine.once) {
         QGuiApplication onceApp(argc, argv); // the screen's size, and no window
-        return RunOnce(AnotherCopyRuns, std::cout, std::cerr);
+        const QtScreenSize screen;
+        return RunOnce(SessionInputsOfProcess(), screen, AnotherCopyRuns, std::cout, std::cerr);
     }
 
     OrvendaApplication app(argc, argv);

@@ -1,18 +1,22 @@
 #include "app/program.h"
 
-#include "app/desktop_session.h"
+#include "session/desktop_session.h"
 
-#include "app/composer_link.h"
 #include "app/monitor_watch.h"
 #include "app/orvenda_application.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
-#include "app/startup.h"
 #include "app/wake_watch.h"
+#include "composer/wallpaper_composer.h"
 #include "controls/orvenda_resources.h"
+#include "desktops/desktop_factory.h"
+#include "desktops/wallpaper_error_notice.h"
+#include "desktops/wallpaper_setter.h"
 #include "platform/data_files.h"
 #include "platform/environment.h"
 #include "platform/picture_cache.h"
+#include "session/composer_link.h"
+#include "session/startup.h"
 #include "settings/save_load.h"
 #include "ui/notice_box.h"
 #include "ui/options_window.h"
@@ -21,10 +25,6 @@
 #include "ui/webcam_menus.h"
 #include "ui/window_behaviour.h"
 #include "ui/window_wiring.h"
-#include "wallpaper/desktops/desktop_factory.h"
-#include "wallpaper/wallpaper_composer.h"
-#include "wallpaper/wallpaper_error_notice.h"
-#include "wallpaper/wallpaper_setter.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
@@ -52,7 +52,8 @@ Program::~Program() = default;
 bool Program::Start() {
     InitOrvendaResources();
     try {
-        wallpaper_ = PrepareDesktopSession(settings_, SessionRun::TrayProgram);
+        wallpaper_ =
+            PrepareDesktopSession(settings_, SessionRun::TrayProgram, SessionInputsOfProcess());
     } catch (const std::exception& e) {
         ShowStartupError(e.what());
         return false;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/command_line.h"
 #include "app/qt_screen_size.h"
 #include "catalogue/webcam_catalogue.h"
 #include "catalogue/webcam_health.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
 #include "platform/tick_count.h"
+#include "session/command_line.h"
 #include "settings/settings.h"
 
 #include <QTimer>

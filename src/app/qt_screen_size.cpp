@@ -66,4 +66,8 @@ std::vector<NamedMonitor> QtNamedMonitors() {
     return monitors;
 }
 
+SessionInputs SessionInputsOfProcess() {
+    return SessionInputs{CurrentEnvironment(), PasswordDatabaseHome(), QtNamedMonitors};
+}
+
 } // namespace orvenda

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "wallpaper/desktops/monitor_parts.h"
-#include "wallpaper/screen_size_port.h"
+#include "desktops/monitor_parts.h"
+#include "session/desktop_session.h"
+#include "wallpaper_ports/screen_size_port.h"
 
 #include <string>
 #include <vector>
@@ -23,5 +24,9 @@ public:
 // Every screen Qt knows with its RandR name and its place in device pixels as Monitors() gives
 // it, in the same order (empty without a GUI application).
 std::vector<NamedMonitor> QtNamedMonitors();
+
+// This process's environment, the password database's home folder and Qt's screens: what the
+// program and --once make their session from.
+SessionInputs SessionInputsOfProcess();
 
 } // namespace orvenda

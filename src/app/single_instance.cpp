@@ -1,7 +1,7 @@
 #include "app/single_instance.h"
 
-#include "app/startup.h"
 #include "platform/runtime_folder.h"
+#include "session/startup.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -3,6 +3,7 @@
 #include "catalogue/webcam_health.h"
 #include "catalogue/webcam_step.h"
 #include "catalogue/webcam_table.h"
+#include "composer/jpeg_limits.h"
 #include "controls/loader_animation.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
@@ -13,7 +14,6 @@
 #include "settings/settings.h"
 #include "ui/preview_layout.h"
 #include "ui/webcam_menus.h"
-#include "wallpaper/jpeg_limits.h"
 
 #include <QDateTime>
 #include <QFile>

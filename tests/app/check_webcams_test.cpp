@@ -1,6 +1,6 @@
 // "orvenda --check-webcams": the real program against a loopback server that webcams.ini
 // points the rows at.
-#include "app/check_webcams.h"
+#include "session/check_webcams.h"
 #include "catalogue/webcam_addresses.h"
 #include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"

@@ -1,13 +1,13 @@
 // The refresh engine with the real composer: a round of downloads that brought the pictures
 // already on the desktop writes and sets nothing; a changed byte or the user's own choice of a
 // webcam composes once.
-#include "app/composer_link.h"
+#include "session/composer_link.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
 #include "fakes/wallpaper_fakes.h"
 #include "platform/data_folder.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "composer/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // refresh engine and composed by the real composer: a picture that did not change is asked for
 // with its validators, answered "304 Not Modified", kept, and never composed again; a changed
 // one is fetched in full and composed; the user's pick is always fetched in full.
-#include "app/composer_link.h"
+#include "session/composer_link.h"
 #include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_addresses.h"
 #include "engine/picture_validators.h"
@@ -14,7 +14,7 @@
 #include "fakes/test_support.h"
 #include "fakes/wallpaper_fakes.h"
 #include "platform/data_folder.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "composer/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "fakes/http_test_server.h"
 #include "fakes/wallpaper_fakes.h"
 #include "settings/settings.h"
-#include "wallpaper/bmp_writer.h"
+#include "composer/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
-#include "wallpaper/desktops/x11_root_wallpaper.h"
+#include "desktops/x11_root_wallpaper.h"
 #include "wallpaper/real_desktop_support.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "composer/wallpaper_composer.h"
 
 #include <QImage>
 

@@ -8,10 +8,10 @@
 #include "monitors_reference.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "wallpaper/bmp_reader.h"
+#include "composer/bmp_reader.h"
 #include "wallpaper/desktop_test_util.h"
 #include "wallpaper/real_desktop_support.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "composer/wallpaper_composer.h"
 
 #include <QElapsedTimer>
 #include <QImage>

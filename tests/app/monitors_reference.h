@@ -6,7 +6,7 @@
 #include "fakes/wallpaper_fakes.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "composer/wallpaper_composer.h"
 
 #include <QImage>
 #include <QRect>

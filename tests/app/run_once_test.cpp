@@ -10,14 +10,14 @@
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
 #include "settings/settings.h"
-#include "wallpaper/bmp_writer.h"
+#include "composer/bmp_writer.h"
 #include "wallpaper/composer_test_support.h"
 #include "wallpaper/desktop_test_util.h"
-#include "wallpaper/desktops/x11_root_wallpaper.h"
-#include "wallpaper/no_image_picture.h"
+#include "desktops/x11_root_wallpaper.h"
+#include "composer/no_image_picture.h"
 #include "wallpaper/real_desktop_support.h"
-#include "wallpaper/set_wallpaper_port.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "wallpaper_ports/set_wallpaper_port.h"
+#include "composer/wallpaper_composer.h"
 
 #include <QtGui/QImage>
 

@@ -1,5 +1,5 @@
-#include "app/command_line.h"
-#include "app/startup.h"
+#include "session/command_line.h"
+#include "session/startup.h"
 #include "fakes/test_support.h"
 #include "settings/save_load.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wallpaper/desktops/desktop_backend.h"
+#include "desktops/desktop_backend.h"
 
 #include <optional>
 #include <stdexcept>

@@ -2,9 +2,9 @@
 // handed, an error reporter that records what it is told.
 #pragma once
 
-#include "wallpaper/screen_size_port.h"
-#include "wallpaper/set_wallpaper_port.h"
-#include "wallpaper/wallpaper_error_port.h"
+#include "wallpaper_ports/screen_size_port.h"
+#include "wallpaper_ports/set_wallpaper_port.h"
+#include "wallpaper_ports/wallpaper_error_port.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "settings/autostart_entry.h"
 #include "settings/save_load.h"
 #include "settings/settings.h"
-#include "wallpaper/bmp_writer.h"
+#include "composer/bmp_writer.h"
 
 #include <csignal>
 #include <cstdio>

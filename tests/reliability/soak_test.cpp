@@ -1,7 +1,7 @@
 // Thousands of refresh rounds against a server that answers well, badly or not at all, all
 // layouts in turn: the program's open files, threads and memory stay where they were after the
 // first rounds, and no temporary file is left behind.
-#include "app/composer_link.h"
+#include "session/composer_link.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
 #include "fakes/fake_refresh_ports.h"
@@ -10,7 +10,7 @@
 #include "fakes/test_support.h"
 #include "fakes/wallpaper_fakes.h"
 #include "platform/data_files.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "composer/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
 

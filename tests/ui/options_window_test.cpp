@@ -18,8 +18,8 @@
 #include "ui/web_links.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_wiring.h"
-#include "wallpaper/set_wallpaper_port.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "wallpaper_ports/set_wallpaper_port.h"
+#include "composer/wallpaper_composer.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,9 +1,9 @@
 // Reading bitmaps row by row: what the program's own writer makes, the usual 24-bit forms, and
 // a clear refusal of everything else.
-#include "wallpaper/bmp_reader.h"
+#include "composer/bmp_reader.h"
 
 #include "fakes/test_support.h"
-#include "wallpaper/bmp_writer.h"
+#include "composer/bmp_writer.h"
 #include "wallpaper/hand_made_bmp.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "composer_test_support.h"
 
 #include "fakes/test_support.h"
-#include "wallpaper/jpeg_decoder.h"
-#include "wallpaper/resample.h"
+#include "composer/jpeg_decoder.h"
+#include "composer/resample.h"
 
 #include <gtest/gtest.h>
 

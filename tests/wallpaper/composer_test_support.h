@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fakes/wallpaper_fakes.h"
-#include "wallpaper/pixel_image.h"
+#include "composer/pixel_image.h"
 
 #include <cstdint>
 #include <string>

@@ -1,14 +1,14 @@
 // Desktops that cannot run here (Plasma, sway, LXQt, LXDE): what reaches the D-Bus call or the
 // command line, with hostile file names. Plasma's script is run by a real JavaScript engine
 // against a stand-in of the desktop scripting objects.
-#include "wallpaper/desktops/file_uri.h"
-#include "wallpaper/desktops/pcmanfm_wallpaper.h"
-#include "wallpaper/desktops/plasma_wallpaper.h"
-#include "wallpaper/desktops/sway_wallpaper.h"
+#include "desktops/file_uri.h"
+#include "desktops/pcmanfm_wallpaper.h"
+#include "desktops/plasma_wallpaper.h"
+#include "desktops/sway_wallpaper.h"
 
 #include "fakes/test_support.h"
-#include "wallpaper/bmp_reader.h"
-#include "wallpaper/bmp_writer.h"
+#include "composer/bmp_reader.h"
+#include "composer/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
 
 #include <QtCore/QJsonArray>

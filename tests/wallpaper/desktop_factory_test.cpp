@@ -1,4 +1,4 @@
-#include "wallpaper/desktops/desktop_factory.h"
+#include "desktops/desktop_factory.h"
 
 #include "fakes/fake_desktop_backend.h"
 #include "wallpaper/desktop_test_util.h"

@@ -1,6 +1,6 @@
 // Sets the GNOME wallpaper through the default GSettings store of this process:
 // desktop_gsettings_probe FILE STYLE. Exit 0 when the write took, 1 with the reason otherwise.
-#include "wallpaper/desktops/gsettings_wallpaper.h"
+#include "desktops/gsettings_wallpaper.h"
 
 #include <iostream>
 

@@ -4,7 +4,7 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
-#include "wallpaper/desktops/gsettings_wallpaper.h"
+#include "desktops/gsettings_wallpaper.h"
 
 #include "fakes/test_support.h"
 #include "wallpaper/desktop_test_util.h"

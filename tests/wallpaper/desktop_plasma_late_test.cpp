@@ -2,8 +2,8 @@
 // as when the program's autostart comes first at log-in: the setter waits for the shell, sets
 // the wallpaper there once the shell has loaded its desktop, and notes the user's picture and
 // fill mode from it, not from the X root window behind it.
-#include "wallpaper/desktops/desktop_factory.h"
-#include "wallpaper/wallpaper_setter.h"
+#include "desktops/desktop_factory.h"
+#include "desktops/wallpaper_setter.h"
 
 #include "settings/ini_file.h"
 #include "wallpaper/real_desktop_support.h"

@@ -1,7 +1,7 @@
 // The Plasma backend on a real plasmashell (Plasma 5) under Xvfb: what the desktop shows is
 // compared pixel for pixel with the composition, and the user's own wallpaper, set in each
 // fill mode, is noted exactly and shown again at the end.
-#include "wallpaper/desktops/plasma_wallpaper.h"
+#include "desktops/plasma_wallpaper.h"
 
 #include "wallpaper/real_desktop_support.h"
 

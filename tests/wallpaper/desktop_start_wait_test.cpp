@@ -1,8 +1,8 @@
 // The session's own desktop starting after the program, as at log-in: its service appears on a
 // real private session bus while the setter waits for it, comes after the wait ran out, or goes
 // away and comes back. The desktops themselves are fakes; the bus and its names are real.
-#include "wallpaper/desktops/desktop_factory.h"
-#include "wallpaper/wallpaper_setter.h"
+#include "desktops/desktop_factory.h"
+#include "desktops/wallpaper_setter.h"
 
 #include "fakes/fake_desktop_backend.h"
 #include "fakes/qt_test_app.h"

@@ -2,7 +2,7 @@
 // shows, taken with grim, is compared pixel for pixel with the composition, and the user's
 // background from sway's configuration is noted exactly and shown again at the end. sway
 // refuses to run as root, so a root test runs it as the user nobody.
-#include "wallpaper/desktops/sway_wallpaper.h"
+#include "desktops/sway_wallpaper.h"
 
 #include "wallpaper/real_desktop_support.h"
 

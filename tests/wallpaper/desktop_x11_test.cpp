@@ -1,9 +1,9 @@
 // The root window backend on a real Xvfb: pictures set, read back pixel for pixel, kept after
 // we disconnect, another setter's picture saved and put back.
-#include "wallpaper/desktops/x11_root_wallpaper.h"
+#include "desktops/x11_root_wallpaper.h"
 
 #include "fakes/test_support.h"
-#include "wallpaper/bmp_reader.h"
+#include "composer/bmp_reader.h"
 #include "wallpaper/desktop_test_util.h"
 #include "wallpaper/hand_made_bmp.h"
 

@@ -1,10 +1,10 @@
 // The XFCE backend against a real xfconfd, started by a private D-Bus daemon, read back with
 // xfconf-query.
-#include "wallpaper/desktops/xfce_wallpaper.h"
+#include "desktops/xfce_wallpaper.h"
 
 #include "fakes/test_support.h"
-#include "wallpaper/bmp_reader.h"
-#include "wallpaper/bmp_writer.h"
+#include "composer/bmp_reader.h"
+#include "composer/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
 
 #include <QtCore/QCoreApplication>

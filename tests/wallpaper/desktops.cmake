@@ -14,7 +14,7 @@ add_library(orvenda_real_desktop_support STATIC
     ${CMAKE_CURRENT_LIST_DIR}/composer_test_support.cpp
     ${CMAKE_CURRENT_LIST_DIR}/composer_test_support.h)
 target_link_libraries(orvenda_real_desktop_support PUBLIC
-    orvenda_options orvenda_setter orvenda_composer orvenda_test_support
+    orvenda_options orvenda_desktops orvenda_composer orvenda_test_support
     Qt6::Gui Qt6::DBus JPEG::JPEG GTest::gtest PkgConfig::ORVENDA_DESKTOP_TEST_XCB
     PkgConfig::ORVENDA_DESKTOP_TEST_GIO)
 target_include_directories(orvenda_real_desktop_support PUBLIC

@@ -1,7 +1,7 @@
 // BMP files made byte by byte, independent of the program's own writer, for reader tests.
 #pragma once
 
-#include "wallpaper/pixel_image.h"
+#include "composer/pixel_image.h"
 
 #include <cstdint>
 #include <string>

@@ -8,9 +8,9 @@
 #include "fakes/wallpaper_fakes.h"
 #include "settings/ini_file.h"
 #include "settings/settings.h"
-#include "wallpaper/desktops/desktop_factory.h"
-#include "wallpaper/wallpaper_composer.h"
-#include "wallpaper/wallpaper_setter.h"
+#include "desktops/desktop_factory.h"
+#include "composer/wallpaper_composer.h"
+#include "desktops/wallpaper_setter.h"
 
 #include <QtCore/QThread>
 

@@ -5,7 +5,7 @@
 #include "fakes/test_support.h"
 #include "platform/environment.h"
 #include "wallpaper/desktop_test_util.h"
-#include "wallpaper/screen_size_port.h"
+#include "wallpaper_ports/screen_size_port.h"
 
 #include <QtCore/QRect>
 #include <QtCore/QSize>

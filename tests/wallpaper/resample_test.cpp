@@ -1,6 +1,6 @@
 // Scaling against pixels worked out by hand from the fixed-point rules.
 #include "composer_test_support.h"
-#include "wallpaper/resample.h"
+#include "composer/resample.h"
 
 #include <gtest/gtest.h>
 

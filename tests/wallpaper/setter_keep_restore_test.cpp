@@ -5,11 +5,11 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
-#include "wallpaper/wallpaper_setter.h"
+#include "desktops/wallpaper_setter.h"
 
 #include "platform/file_io.h"
 #include "settings/ini_file.h"
-#include "wallpaper/desktops/gsettings_wallpaper.h"
+#include "desktops/gsettings_wallpaper.h"
 
 #include "fakes/fake_desktop_backend.h"
 #include "fakes/test_support.h"

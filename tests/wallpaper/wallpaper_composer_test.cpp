@@ -5,9 +5,9 @@
 #include "fakes/file_size_limit.h"
 #include "fakes/test_support.h"
 #include "settings/settings.h"
-#include "wallpaper/bmp_writer.h"
-#include "wallpaper/no_image_picture.h"
-#include "wallpaper/wallpaper_composer.h"
+#include "composer/bmp_writer.h"
+#include "composer/no_image_picture.h"
+#include "composer/wallpaper_composer.h"
 
 #include <gtest/gtest.h>
 

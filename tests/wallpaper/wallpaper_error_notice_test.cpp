@@ -1,13 +1,13 @@
 // A desktop that refuses the wallpaper: the user is told once, with the real cause, and again
 // only when something changed; every failure is logged.
-#include "wallpaper/wallpaper_error_notice.h"
+#include "desktops/wallpaper_error_notice.h"
 
 #include "fakes/fake_desktop_backend.h"
 #include "fakes/log_capture.h"
 #include "fakes/test_support.h"
 #include "platform/file_io.h"
-#include "wallpaper/desktops/desktop_factory.h"
-#include "wallpaper/wallpaper_setter.h"
+#include "desktops/desktop_factory.h"
+#include "desktops/wallpaper_setter.h"
 
 #include <gtest/gtest.h>
 

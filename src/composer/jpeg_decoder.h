@@ -1,0 +1,55 @@
+#pragma once
+
+#include "composer/jpeg_limits.h"
+#include "composer/pixel_image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace orvenda {
+
+class Resampler;
+
+enum class ScaleKernel { Nearest, Bilinear };
+
+// Decodes JPEG pictures held in memory with libjpeg at full size and default parameters into
+// 32-bit pixels (greyscale as grey, CMYK converted). Every input is treated as hostile: errors
+// and every warning about damaged data make the call fail instead of ending the process or
+// showing a half-grey picture. One decoder serves many pictures in turn and keeps its row
+// buffers between them; nothing of one picture is carried into the next.
+class JpegDecoder {
+public:
+    JpegDecoder();
+    ~JpegDecoder();
+    JpegDecoder(const JpegDecoder&) = delete;
+    JpegDecoder& operator=(const JpegDecoder&) = delete;
+
+    // Decodes the picture and stretches it into destination as it streams out of the decoder,
+    // decoding only the rows the kernel samples (and the last row, so that damage anywhere is
+    // noticed). False when the data is refused or damaged; destination may then hold part of
+    // the picture and must be drawn again.
+    bool DecodeScaled(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
+                      Resampler& resampler, const ImageView& destination);
+
+    // Whether the data starts as a JPEG picture and its header reads and is taken (size,
+    // colour space), without decoding its rows.
+    bool ReadsHeader(const std::uint8_t* data, std::size_t size);
+
+    // Decodes the whole picture into pixels, rows from the bottom. False as above.
+    bool DecodeWhole(const std::uint8_t* data, std::size_t size, std::vector<Pixel>& pixels,
+                     int& width, int& height);
+
+    // After a call that gave false: whether the picture was refused for its size alone
+    // (JpegLimits::TooLarge), from its header, before anything was decoded; and that size.
+    bool RefusedAsTooLarge() const;
+    int HeaderWidth() const;
+    int HeaderHeight() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace orvenda

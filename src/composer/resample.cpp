@@ -1,0 +1,137 @@
+#include "composer/resample.h"
+
+#include <cstring>
+
+namespace orvenda {
+
+namespace {
+
+// Steps are at most 65536 times the source size; our picture and screen limits keep every
+// position below 2^31, and 64-bit arithmetic keeps it exact regardless.
+std::int64_t Step(int sourceSize, int destinationSize) {
+    return (static_cast<std::int64_t>(sourceSize) << 16) / destinationSize;
+}
+
+struct Sample {
+    int index;          // whole source pixel
+    std::uint32_t frac; // fraction towards the next pixel, 0..65535
+};
+
+Sample BilinearSample(std::int64_t step, int i) {
+    const std::int64_t p = step / 2 - 32768 + i * step;
+    if (p < 0)
+        return {0, 0};
+    return {static_cast<int>(p >> 16), static_cast<std::uint32_t>(p & 0xFFFF)};
+}
+
+// One destination row of the bilinear kernel from the four neighbours of every pixel, already
+// gathered into rows of their own, so that the arithmetic runs over plain arrays that the
+// compiler turns into vector code (with AVX2 where the processor has it).
+__attribute__((target_clones("avx2", "default"))) void
+BlendRow(const Pixel* p00, const Pixel* p10, const Pixel* p01, const Pixel* p11,
+         const std::uint32_t* fxs, std::uint32_t fy, Pixel* out, int count) {
+    const std::uint32_t gy = 65536 - fy;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t fx = fxs[i];
+        // gy * fx < 2^32: unsigned 32-bit products cannot overflow.
+        const std::uint32_t a = (gy * fx) >> 16;
+        const std::uint32_t b = (fy * fx) >> 16;
+        const std::uint32_t w00 = gy - a, w10 = a, w01 = fy - b, w11 = b;
+        const std::uint32_t red = (w00 * RedOf(p00[i]) + w10 * RedOf(p10[i]) + w01 * RedOf(p01[i]) +
+                                   w11 * RedOf(p11[i]) + 32768) >>
+                                  16;
+        const std::uint32_t green = (w00 * GreenOf(p00[i]) + w10 * GreenOf(p10[i]) +
+                                     w01 * GreenOf(p01[i]) + w11 * GreenOf(p11[i]) + 32768) >>
+                                    16;
+        const std::uint32_t blue = (w00 * BlueOf(p00[i]) + w10 * BlueOf(p10[i]) +
+                                    w01 * BlueOf(p01[i]) + w11 * BlueOf(p11[i]) + 32768) >>
+                                   16;
+        out[i] = 0xFF000000u | (red << 16) | (green << 8) | blue;
+    }
+}
+
+} // namespace
+
+void Resampler::Nearest(RowSource& source, const ImageView& destination) {
+    const int sw = source.Width(), sh = source.Height();
+    const int cw = destination.width, ch = destination.height;
+    if (cw <= 0 || ch <= 0 || sw <= 0 || sh <= 0)
+        return;
+    const std::int64_t stepX = Step(sw, cw), stepY = Step(sh, ch);
+    columns_.resize(static_cast<std::size_t>(cw));
+    for (int i = 0; i < cw; ++i)
+        columns_[i] = static_cast<std::int32_t>((stepX / 2 + i * stepX) >> 16);
+
+    const std::int32_t* columns = columns_.data();
+    int previousSource = -1;
+    const Pixel* previousRow = nullptr;
+    // From the top row down, so that a decoder hands out rows in its own order.
+    for (int j = ch - 1; j >= 0; --j) {
+        const int sr = static_cast<int>((stepY / 2 + j * stepY) >> 16);
+        Pixel* out = destination.Row(j);
+        if (sr == previousSource) {
+            std::memcpy(out, previousRow, static_cast<std::size_t>(cw) * sizeof(Pixel));
+        } else {
+            const Pixel* in = source.Row(sr);
+            for (int i = 0; i < cw; ++i)
+                out[i] = in[columns[i]];
+        }
+        previousSource = sr;
+        previousRow = out;
+    }
+}
+
+void Resampler::PrepareColumns(int sw, int cw) {
+    const std::int64_t stepX = Step(sw, cw);
+    columns_.resize(static_cast<std::size_t>(cw));
+    nextColumns_.resize(static_cast<std::size_t>(cw));
+    fractions_.resize(static_cast<std::size_t>(cw));
+    for (int i = 0; i < cw; ++i) {
+        const Sample s = BilinearSample(stepX, i);
+        columns_[i] = s.index;
+        nextColumns_[i] = s.index < sw - 1 ? s.index + 1 : s.index;
+        fractions_[i] = s.frac;
+    }
+}
+
+void Resampler::Bilinear(RowSource& source, const ImageView& destination) {
+    const int sw = source.Width(), sh = source.Height();
+    const int cw = destination.width, ch = destination.height;
+    if (cw <= 0 || ch <= 0 || sw <= 0 || sh <= 0)
+        return;
+    PrepareColumns(sw, cw);
+    const std::int64_t stepY = Step(sh, ch);
+    const std::int32_t* c1 = columns_.data();
+    const std::int32_t* c2 = nextColumns_.data();
+    const std::uint32_t* fxs = fractions_.data();
+
+    gathered_.resize(static_cast<std::size_t>(cw) * 4);
+    Pixel* const g00 = gathered_.data();
+    Pixel* const g10 = g00 + cw;
+    Pixel* const g01 = g10 + cw;
+    Pixel* const g11 = g01 + cw;
+
+    int gatheredLower = -1, gatheredUpper = -1;
+    for (int j = ch - 1; j >= 0; --j) {
+        const Sample s = BilinearSample(stepY, j);
+        const int r = s.index;
+        const int r2 = r < sh - 1 ? r + 1 : r;
+        // The upper row first: a decoder hands rows out from the top down.
+        const Pixel* upper = source.Row(r2);
+        const Pixel* lower = source.Row(r);
+        // Rows shared with the destination row above need no new gathering.
+        if (r != gatheredLower || r2 != gatheredUpper) {
+            for (int i = 0; i < cw; ++i) {
+                g00[i] = lower[c1[i]];
+                g10[i] = lower[c2[i]];
+                g01[i] = upper[c1[i]];
+                g11[i] = upper[c2[i]];
+            }
+            gatheredLower = r;
+            gatheredUpper = r2;
+        }
+        BlendRow(g00, g10, g01, g11, fxs, s.frac, destination.Row(j), cw);
+    }
+}
+
+} // namespace orvenda

@@ -1,0 +1,282 @@
+#include "desktops/desktop_factory.h"
+#include "platform/ascii_text.h"
+
+#include "platform/data_files.h"
+
+#include "desktops/gsettings_wallpaper.h"
+#include "desktops/pcmanfm_wallpaper.h"
+#include "desktops/plasma_wallpaper.h"
+#include "desktops/sway_wallpaper.h"
+#include "desktops/x11_root_wallpaper.h"
+#include "desktops/xfce_wallpaper.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orvenda {
+namespace {
+
+// The backend id of one XDG_CURRENT_DESKTOP entry, or empty.
+std::string DesktopOf(const std::string& entry) {
+    const std::string e = AsciiLower(entry);
+    if (e == "gnome" || e == "ubuntu" || e == "budgie" || e == "unity" || e == "pantheon" ||
+        e == "gnome-classic" || e == "gnome-flashback")
+        return "gnome";
+    if (e == "x-cinnamon" || e == "cinnamon")
+        return "cinnamon";
+    if (e == "mate")
+        return "mate";
+    if (e == "kde")
+        return "plasma";
+    if (e == "xfce")
+        return "xfce";
+    if (e == "lxqt")
+        return "lxqt";
+    if (e == "lxde")
+        return "lxde";
+    if (e == "sway")
+        return "sway";
+    return {};
+}
+
+// The backend id of a DESKTOP_SESSION value ("plasmawayland", "/usr/share/xsessions/mate").
+std::string SessionOf(const std::string& session) {
+    std::string s = AsciiLower(session);
+    if (const auto slash = s.rfind('/'); slash != std::string::npos)
+        s = s.substr(slash + 1);
+    static const std::pair<const char*, const char*> prefixes[] = {
+        {"plasma", "plasma"}, {"kde", "plasma"},   {"cinnamon", "cinnamon"}, {"mate", "mate"},
+        {"xfce", "xfce"},     {"xubuntu", "xfce"}, {"lxqt", "lxqt"},         {"lubuntu", "lxqt"},
+        {"lxde", "lxde"},     {"sway", "sway"},    {"budgie", "gnome"},      {"pantheon", "gnome"},
+        {"ubuntu", "gnome"},  {"gnome", "gnome"},  {"unity", "gnome"}};
+    for (const auto& [prefix, id] : prefixes)
+        if (s.rfind(prefix, 0) == 0)
+            return id;
+    return {};
+}
+
+std::string ConfigHome(const Environment& env) {
+    const std::string config = Lookup(env, "XDG_CONFIG_HOME");
+    if (!config.empty() && config.front() == '/')
+        return config;
+    return Lookup(env, "HOME") + "/.config";
+}
+
+} // namespace
+
+std::vector<std::string> DesktopChain(const Environment& env) {
+    std::vector<std::string> chain;
+    auto add = [&chain](const std::string& id) {
+        if (!id.empty() && std::find(chain.begin(), chain.end(), id) == chain.end())
+            chain.push_back(id);
+    };
+
+    const std::string current = Lookup(env, "XDG_CURRENT_DESKTOP");
+    std::string desktop;
+    for (std::size_t start = 0; desktop.empty() && start <= current.size();) {
+        const auto colon = std::min(current.find(':', start), current.size());
+        desktop = DesktopOf(current.substr(start, colon - start));
+        start = colon + 1;
+    }
+    if (desktop.empty())
+        desktop = SessionOf(Lookup(env, "DESKTOP_SESSION"));
+    add(desktop);
+
+    const bool wayland =
+        !Lookup(env, "WAYLAND_DISPLAY").empty() || Lookup(env, "XDG_SESSION_TYPE") == "wayland";
+    if (!Lookup(env, "SWAYSOCK").empty())
+        add("sway");
+    if (!wayland && !Lookup(env, "DISPLAY").empty())
+        add("x11");
+    return chain;
+}
+
+std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const Environment& env,
+                                                   const DesktopContext& context) {
+    const std::string& dataFolder = context.dataFolder;
+    if (id == "gnome")
+        return std::make_unique<GSettingsWallpaper>(GnomeProfile());
+    if (id == "cinnamon")
+        return std::make_unique<GSettingsWallpaper>(CinnamonProfile());
+    if (id == "mate")
+        return std::make_unique<GSettingsWallpaper>(MateProfile());
+    if (id == "plasma")
+        return std::make_unique<PlasmaWallpaper>(ConfigHome(env) +
+                                                 "/plasma-org.kde.plasma.desktop-appletsrc");
+    if (id == "xfce")
+        return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(), context.monitors);
+    if (id == "lxqt" || id == "lxde")
+        return std::make_unique<PcmanfmWallpaper>(
+            id == "lxqt" ? PcmanfmWallpaper::Flavour::Lxqt : PcmanfmWallpaper::Flavour::Lxde,
+            ConfigHome(env), ProcessRunner(), PathFinder(), context.monitors);
+    if (id == "sway") {
+        const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
+        const std::string links = (runtime.empty() || runtime.front() != '/')
+                                      ? dataFolder + kLinksFolderName
+                                      : runtime + "/orvenda";
+        return std::make_unique<SwayWallpaper>(!Lookup(env, "SWAYSOCK").empty(), links,
+                                               Lookup(env, "HOME"), ProcessRunner(),
+                                               ProcessOutput(), PathFinder());
+    }
+    if (id == "x11")
+        return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
+                                                  dataFolder + kRootWallpaperName);
+    return nullptr;
+}
+
+FallbackWallpaper::FallbackWallpaper(std::vector<std::unique_ptr<DesktopBackend>> chain,
+                                     int startWaitMs, const QDBusConnection& bus)
+    : chain_(std::move(chain)), startWaitMs_(startWaitMs), bus_(bus) {}
+
+FallbackWallpaper::~FallbackWallpaper() = default;
+
+void FallbackWallpaper::WatchFirst() const {
+    if (watcher_ || chain_.empty() || !chain_.front() || chain_.front()->ServiceName().empty() ||
+        !bus_.isConnected())
+        return;
+    auto* self = const_cast<FallbackWallpaper*>(this);
+    watcher_ = std::make_unique<QDBusServiceWatcher>(
+        QString::fromStdString(chain_.front()->ServiceName()), bus_,
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
+    QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceRegistered, watcher_.get(),
+                     [self] { self->FirstAppeared(); });
+    QObject::connect(watcher_.get(), &QDBusServiceWatcher::serviceUnregistered, watcher_.get(),
+                     [self] { self->FirstLeft(); });
+    deadline_ = std::make_unique<QTimer>();
+    deadline_->setSingleShot(true);
+    QObject::connect(deadline_.get(), &QTimer::timeout, deadline_.get(),
+                     [self] { self->WaitEnded(); });
+    poll_ = std::make_unique<QTimer>();
+    poll_->setInterval(1000);
+    QObject::connect(poll_.get(), &QTimer::timeout, poll_.get(), [self] {
+        if (self->waiting_ && self->chain_.front()->Available())
+            self->FirstAppeared();
+    });
+}
+
+DesktopBackend* FallbackWallpaper::Active() const {
+    if (resolved_)
+        return active_;
+    DesktopBackend* first = chain_.empty() ? nullptr : chain_.front().get();
+    WatchFirst();
+    const bool firstThere = first && first->Available();
+    if (first && !firstThere && watcher_ && !waitedOnce_) {
+        // The session's own desktop is still starting: nothing else is tried meanwhile, or
+        // the user's wallpaper would be noted from, and ours shown on, the wrong desktop.
+        if (!waiting_) {
+            waiting_ = true;
+            deadline_->start(startWaitMs_);
+            poll_->start();
+        }
+        return nullptr;
+    }
+    waiting_ = false;
+    if (deadline_) {
+        deadline_->stop();
+        poll_->stop();
+    }
+    resolved_ = true;
+    active_ = firstThere ? first : nullptr;
+    for (std::size_t i = 1; !active_ && i < chain_.size(); ++i)
+        if (chain_[i] && chain_[i]->Available())
+            active_ = chain_[i].get();
+    return active_;
+}
+
+bool FallbackWallpaper::Starting() {
+    return Active() == nullptr && waiting_;
+}
+
+void FallbackWallpaper::ChooseAgain() {
+    resolved_ = false;
+    active_ = nullptr;
+}
+
+void FallbackWallpaper::FirstAppeared() {
+    if (resolved_ && active_ == chain_.front().get())
+        return;
+    const bool wasWaiting = waiting_;
+    waitedOnce_ = false;
+    waiting_ = false;
+    deadline_->stop();
+    poll_->stop();
+    // Whoever is waiting, or using another desktop meanwhile, chooses again.
+    if (wasWaiting || resolved_) {
+        ChooseAgain();
+        Changed();
+    }
+}
+
+void FallbackWallpaper::FirstLeft() {
+    if (!resolved_ || active_ != chain_.front().get())
+        return;
+    // Gone (a crash, a restart): the next use waits for it again.
+    waitedOnce_ = false;
+    ChooseAgain();
+    Changed();
+}
+
+void FallbackWallpaper::WaitEnded() {
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    waitedOnce_ = true;
+    poll_->stop();
+    Changed();
+}
+
+void FallbackWallpaper::Changed() {
+    if (onChange_)
+        onChange_();
+}
+
+std::string FallbackWallpaper::Id() const {
+    const auto* active = Active();
+    return active ? active->Id() : "none";
+}
+
+std::string FallbackWallpaper::StyleFor(bool tile) const {
+    const auto* active = Active();
+    return active ? active->StyleFor(tile) : (tile ? "tile" : "stretch");
+}
+
+std::string FallbackWallpaper::SpanningStyle() const {
+    const auto* active = Active();
+    return active ? active->SpanningStyle() : "stretch";
+}
+
+bool FallbackWallpaper::IsStyle(const std::string& style) const {
+    const auto* active = Active();
+    return active && active->IsStyle(style);
+}
+
+std::optional<CurrentWallpaper> FallbackWallpaper::ReadCurrent() {
+    auto* active = Active();
+    return active ? active->ReadCurrent() : std::nullopt;
+}
+
+DesktopBackend& FallbackWallpaper::ActiveOrThrow() const {
+    auto* active = Active();
+    if (!active)
+        throw std::runtime_error("No way to set the wallpaper was found on this desktop");
+    return *active;
+}
+
+void FallbackWallpaper::Set(const std::string& file, const std::string& style) {
+    ActiveOrThrow().Set(file, style);
+}
+
+void FallbackWallpaper::SetWithDark(const std::string& file, const std::string& darkFile,
+                                    const std::string& style) {
+    ActiveOrThrow().SetWithDark(file, darkFile, style);
+}
+
+std::unique_ptr<DesktopBackend> MakeRunningDesktopBackend(const Environment& env,
+                                                          const DesktopContext& context) {
+    std::vector<std::unique_ptr<DesktopBackend>> chain;
+    for (const auto& id : DesktopChain(env))
+        chain.push_back(MakeDesktopBackend(id, env, context));
+    return std::make_unique<FallbackWallpaper>(std::move(chain));
+}
+
+} // namespace orvenda

@@ -1,0 +1,204 @@
+#include "session/check_webcams.h"
+
+#include "engine/refresh_engine.h"
+
+#include "composer/jpeg_decoder.h"
+#include "platform/file_io.h"
+#include "platform/terminal_text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+
+namespace orvenda {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of its own under the system's temporary folder, removed with its content.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvenda-check-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::system_error(errno, std::generic_category(), "Cannot make " + pattern);
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::string ReadFileBytes(const fs::path& file) {
+    const FileDescriptor fd = OpenRegularFile(file.string()).fd;
+    std::string bytes;
+    if (!fd)
+        return bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        const std::int64_t n = ReadAll(fd.Get(), buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    return bytes;
+}
+
+WebcamCheck CheckOne(int index, const WebcamCatalogue& catalogue, const HttpOptions& http,
+                     const fs::path& folder, JpegDecoder& decoder) {
+    WebcamCheck check;
+    check.index = index;
+    const WebcamRecord& address = catalogue.Row(index);
+    const fs::path file = folder / (std::to_string(index) + ".jpg");
+    check.download = DownloadToFile(address.PictureUrl, address.RefererUrl, file.string(), http);
+    if (check.download.outcome == DownloadOutcome::Complete) {
+        const std::string bytes = ReadFileBytes(file);
+        std::vector<Pixel> pixels;
+        check.picture = !bytes.empty() &&
+                        decoder.DecodeWhole(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size(), pixels, check.width, check.height);
+        check.tooLarge = !check.picture && !bytes.empty() && decoder.RefusedAsTooLarge();
+        if (check.tooLarge) {
+            check.width = decoder.HeaderWidth();
+            check.height = decoder.HeaderHeight();
+        }
+    }
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    return check;
+}
+
+// What the record notes of a check, as the refresh does; empty for a picture.
+std::string FailureOf(const WebcamCheck& check) {
+    if (check.download.outcome == DownloadOutcome::Complete)
+        return check.picture ? std::string() : "not a picture";
+    return DownloadFailureText(check.download);
+}
+
+} // namespace
+
+std::optional<std::vector<int>> ParseWebcamIndexList(const std::string& text,
+                                                     const WebcamCatalogue& catalogue) {
+    std::vector<int> indices;
+    if (text.empty()) {
+        for (const WebcamRecord& row : catalogue.Rows())
+            indices.push_back(row.Index);
+        return indices;
+    }
+    if (text.back() == ',')
+        return std::nullopt;
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        if (item.empty() || item.size() > 3 ||
+            !std::all_of(item.begin(), item.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        const int index = std::stoi(item);
+        if (!catalogue.Has(index))
+            return std::nullopt;
+        if (std::find(indices.begin(), indices.end(), index) == indices.end())
+            indices.push_back(index);
+    }
+    if (indices.empty())
+        return std::nullopt;
+    return indices;
+}
+
+std::string WebcamCheckLine(const WebcamCheck& check, const std::string& caption) {
+    std::string line = (check.index < 10    ? "  "
+                        : check.index < 100 ? " "
+                                            : "") +
+                       std::to_string(check.index) + "  " + caption + ": ";
+    const DownloadResult& d = check.download;
+    switch (d.outcome) {
+    case DownloadOutcome::Complete:
+        if (check.picture)
+            return line + "picture " + std::to_string(check.width) + "x" +
+                   std::to_string(check.height) + " (HTTP " + std::to_string(d.status) + ", " +
+                   std::to_string(d.bytes) + " bytes)";
+        if (check.tooLarge)
+            return line + "too large: a picture of " + std::to_string(check.width) + "x" +
+                   std::to_string(check.height) + " is more than " +
+                   std::to_string(JpegLimits::kMaxPixels / 1'000'000) +
+                   " megapixels and is not decoded (HTTP " + std::to_string(d.status) + ")";
+        return line + "not a picture (HTTP " + std::to_string(d.status) + ", " +
+               std::to_string(d.bytes) + " bytes)";
+    case DownloadOutcome::HttpStatus:
+        if (!d.redirect.empty())
+            return line + "redirect to " + EscapedForTerminal(d.redirect) + " (HTTP " +
+                   std::to_string(d.status) + ", not followed)";
+        return line + "HTTP " + std::to_string(d.status);
+    case DownloadOutcome::TimedOut:
+        return line + "time-out (" + d.error + ")";
+    case DownloadOutcome::TooLarge:
+        return line + "too large (" + d.error + ")";
+    case DownloadOutcome::CouldNotConnect:
+        return line + "could not connect (" + d.error + ")";
+    case DownloadOutcome::FileNotCreated:
+    case DownloadOutcome::Failed:
+        break;
+    }
+    return line + "failed (" + EscapedForTerminal(d.error) + ")";
+}
+
+int CheckWebcams(const std::vector<int>& indices, const WebcamCatalogue& catalogue,
+                 const WebcamCheckOptions& options, std::ostream& out, WebcamHealth* health) {
+    ScratchFolder folder;
+    std::vector<WebcamCheck> checks(indices.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    std::mutex progressMutex;
+    auto work = [&] {
+        JpegDecoder decoder;
+        for (std::size_t i = next++; i < indices.size(); i = next++) {
+            checks[i] = CheckOne(indices[i], catalogue, options.http, folder.path(), decoder);
+            const std::size_t finished = ++done;
+            if (options.progress) {
+                std::lock_guard lock(progressMutex);
+                *options.progress << "\rchecked " << finished << " of " << indices.size()
+                                  << std::flush;
+            }
+        }
+    };
+    const int workers = std::clamp(options.parallel, 1, std::max(1, int(indices.size())));
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back(work);
+    for (auto& t : threads)
+        t.join();
+    if (options.progress)
+        *options.progress << "\r\033[K" << std::flush;
+
+    std::size_t pictures = 0;
+    for (const WebcamCheck& check : checks) {
+        out << WebcamCheckLine(check, catalogue.Caption(check.index)) << '\n';
+        pictures += check.picture;
+        if (!health)
+            continue;
+        const std::string& url = catalogue.Row(check.index).PictureUrl;
+        const std::string failure = FailureOf(check);
+        if (failure.empty())
+            health->NotePicture(check.index, url);
+        else
+            health->NoteFailure(check.index, url, failure);
+    }
+    out << pictures << " of " << checks.size() << " webcams gave a picture\n";
+    return pictures == checks.size() ? 0 : 1;
+}
+
+} // namespace orvenda

@@ -1,0 +1,69 @@
+#include "session/command_line.h"
+
+namespace orvenda {
+
+namespace {
+
+bool IsOption(const std::string& arg) {
+    for (const char* option :
+         {"--check-webcams", "--once", "--verbose", "--help", "-h", "--version", "--exit"})
+        if (arg == option)
+            return true;
+    return false;
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    cl.hide = !args.empty() && args.front() == "/hide";
+    for (std::size_t i = cl.hide ? 1 : 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--check-webcams") {
+            cl.checkWebcams = true;
+            if (i + 1 < args.size() && !IsOption(args[i + 1])) {
+                cl.webcamList = args[++i];
+                cl.webcamListGiven = true;
+            }
+        } else if (arg == "--once") {
+            cl.once = true;
+        } else if (arg == "--verbose") {
+            cl.verbose = true;
+        } else if (arg == "--help" || arg == "-h") {
+            cl.help = true;
+        } else if (arg == "--version") {
+            cl.version = true;
+        } else if (arg == "--exit") {
+            cl.exit = true;
+        } else if (!arg.empty() && arg.front() == '-' && cl.error.empty()) {
+            cl.error = "unknown option \"" + arg + "\"";
+        }
+    }
+    return cl;
+}
+
+std::string UsageText(const std::string& programName) {
+    return "Usage: " + programName +
+           " [/hide] [--verbose] | --exit\n"
+           "       " +
+           programName + " --once [--verbose]\n" + "       " + programName +
+           " --check-webcams [INDEX,...]\n"
+           "Shows live webcam pictures as the desktop wallpaper.\n\n"
+           "  /hide       start in the notification area without showing the window\n"
+           "              (only as the first argument)\n"
+           "  --verbose   log the start and end of every download\n"
+           "  --exit      end the copy of this program that runs for this user: it restores\n"
+           "              the user's wallpaper without asking and without saving the\n"
+           "              settings; exits 1 when no copy runs\n"
+           "  --once      download the pictures once, set the wallpaper and exit, without\n"
+           "              window or tray (for timers and scripts); status 0 when a\n"
+           "              wallpaper was set\n"
+           "  --check-webcams [INDEX,...]\n"
+           "              fetch the picture of every webcam (or of the rows given, counted\n"
+           "              from 0), print what each gave and exit; status 0 when all gave a\n"
+           "              picture\n"
+           "  --help      show this help and exit\n"
+           "  --version   show the version and exit\n";
+}
+
+} // namespace orvenda

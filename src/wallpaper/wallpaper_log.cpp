@@ -1,7 +1,0 @@
-#include "wallpaper/wallpaper_log.h"
-
-namespace orvenda {
-
-Q_LOGGING_CATEGORY(lcWallpaper, "orvenda.wallpaper", QtWarningMsg)
-
-} // namespace orvenda
