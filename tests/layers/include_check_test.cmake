@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs the include check on copies of src/: the tree as it is passes, and each planted include
-# that runs up or sideways fails it, naming the file and the include.
+# that runs up or sideways fails it, naming the file and the include, however it is written.
 #   cmake -DSOURCE_DIR=<src> -DCHECK=<check_includes.cmake> -DWORK_DIR=<scratch> -P this file
 
 function(run_check tree expect_ok what)
@@ -19,14 +19,26 @@ file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${SOURCE_DIR}/ DESTINATION ${tree})
 run_check(${tree} TRUE "the tree as it is")
 
-# file, planted include, words the failure must hold
+# file | planted include line | words the failure must hold
 set(cases
-    "platform/file_io.cpp|ui/options_window.h|platform/file_io.cpp includes \"ui/options_window.h\""
-    "settings/settings.cpp|engine/refresh_engine.h|settings may not use engine"
-    "engine/refresh_engine.cpp|wallpaper/wallpaper_composer.h|engine may not use wallpaper"
-    "catalogue/webcam_table.h|settings/settings.h|catalogue may not use settings"
-    "ui/tray_icon.cpp|wallpaper/wallpaper_setter.h|ui may not use wallpaper"
-    "controls/picture_widget.cpp|ui/options_window.h|controls may not use ui"
+    "platform/file_io.cpp|#include \"ui/options_window.h\"|platform/file_io.cpp includes \"ui/options_window.h\""
+    "settings/settings.cpp|#include \"engine/refresh_engine.h\"|settings may not use engine"
+    "engine/refresh_engine.cpp|#include \"composer/wallpaper_composer.h\"|engine may not use composer"
+    "catalogue/webcam_table.h|#include \"settings/settings.h\"|catalogue may not use settings"
+    "ui/tray_icon.cpp|#include \"desktops/wallpaper_setter.h\"|ui may not use desktops"
+    "controls/picture_widget.cpp|#include \"ui/options_window.h\"|controls may not use ui"
+    # Angle brackets are read like quotes.
+    "engine/refresh_engine.cpp|#include <ui/window_wiring.h>|engine may not use ui"
+    # A path through another folder is normalised first.
+    "catalogue/webcam_table.cpp|#include \"platform/../settings/settings.h\"|catalogue may not use settings"
+    # A path relative to the file's own folder.
+    "engine/refresh_engine.cpp|#include \"../ui/window_wiring.h\"|engine may not use ui"
+    "engine/refresh_engine.cpp|#  include <../app/program.h>|engine may not use app"
+    # The core session library is not the widget program.
+    "session/check_webcams.cpp|#include \"ui/window_wiring.h\"|session may not use ui"
+    # Pixels do not know desktops.
+    "composer/wallpaper_composer.cpp|#include \"desktops/desktop_factory.h\"|composer may not use desktops"
+    "composer/resample.cpp|#include \"../desktops/sway_wallpaper.h\"|composer may not use desktops"
 )
 foreach(case ${cases})
     string(REPLACE "|" ";" parts "${case}")
@@ -34,7 +46,7 @@ foreach(case ${cases})
     list(GET parts 1 include)
     list(GET parts 2 words)
     file(READ ${SOURCE_DIR}/${file} original)
-    file(WRITE ${tree}/${file} "#include \"${include}\"\n${original}")
+    file(WRITE ${tree}/${file} "${include}\n${original}")
     run_check(${tree} FALSE "${file} with ${include}")
     string(FIND "${check_output}" "${words}" at)
     if(at EQUAL -1)
@@ -44,8 +56,11 @@ foreach(case ${cases})
     file(WRITE ${tree}/${file} "${original}")
 endforeach()
 
-# The window may implement the setter's error port, and nothing more of the wallpaper layer.
+# What may be included passes: a port of the layer below, a system header, a sibling, and a
+# path through ".." that ends in an allowed folder.
 file(READ ${SOURCE_DIR}/ui/tray_icon.cpp original)
-file(WRITE ${tree}/ui/tray_icon.cpp "#include \"wallpaper/set_wallpaper_port.h\"\n${original}")
-run_check(${tree} TRUE "a port header included by the window layer")
+file(WRITE ${tree}/ui/tray_icon.cpp
+    "#include \"wallpaper_ports/set_wallpaper_port.h\"\n#include <sys/stat.h>\n"
+    "#include \"tray_icon.h\"\n#include \"../engine/refresh_engine.h\"\n${original}")
+run_check(${tree} TRUE "allowed includes in the window layer")
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -38,7 +38,8 @@ if(NOT ORVENDA_SANITIZE)
     target_link_libraries(composer_tests_sanitized PRIVATE
         orvenda_options orvenda_platform orvenda_wallpaper_ports ${_composer_test_libs}
         GTest::gtest GTest::gtest_main)
-    target_include_directories(composer_tests_sanitized PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_include_directories(composer_tests_sanitized PRIVATE ${CMAKE_SOURCE_DIR}/tests
+        $<TARGET_PROPERTY:orvenda_composer,INTERFACE_INCLUDE_DIRECTORIES>)
     target_compile_options(composer_tests_sanitized PRIVATE ${_sanitize})
     target_link_options(composer_tests_sanitized PRIVATE ${_sanitize})
     target_compile_definitions(composer_tests_sanitized PRIVATE
