@@ -42,9 +42,16 @@ public:
         ++started_;
         real_.Start(request, [this, done](const DownloadRequest& ended, const DownloadResult& how) {
             endings[ended.Slot] = how;
+            // Counted even when what follows the download throws (composing on a full disk or
+            // into a folder in the bitmap's place): the round must end all the same.
+            struct Count {
+                CountingLauncher& launcher;
+                ~Count() {
+                    if (++launcher.finished_ == launcher.started_)
+                        launcher.loop_.quit();
+                }
+            } count{*this};
             done(ended, how);
-            if (++finished_ == started_)
-                loop_.quit();
         });
     }
     bool AllFinished() const { return finished_ == started_; }

@@ -2,6 +2,10 @@
 // server by webcams.ini.
 #include "app/single_instance.h"
 #include "catalogue/wallpaper_layouts.h"
+#include "composer/bmp_writer.h"
+#include "composer/no_image_picture.h"
+#include "composer/wallpaper_composer.h"
+#include "desktops/x11_root_wallpaper.h"
 #include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"
 #include "fakes/qt_test_app.h"
@@ -10,14 +14,10 @@
 #include "platform/data_files.h"
 #include "platform/data_folder.h"
 #include "settings/settings.h"
-#include "composer/bmp_writer.h"
 #include "wallpaper/composer_test_support.h"
 #include "wallpaper/desktop_test_util.h"
-#include "desktops/x11_root_wallpaper.h"
-#include "composer/no_image_picture.h"
 #include "wallpaper/real_desktop_support.h"
 #include "wallpaper_ports/set_wallpaper_port.h"
-#include "composer/wallpaper_composer.h"
 
 #include <QtGui/QImage>
 
@@ -254,6 +254,19 @@ TEST_F(RunOnce, WithEveryCameraDeadTheUsersWallpaperStays) {
     EXPECT_TRUE(test::SamePixels(test::GrabRootWindow(display, QSize(320, 200)), before,
                                  QRect(0, 0, 320, 200)))
         << "the user's wallpaper is on the screen as before";
+}
+
+// A round whose composition fails (here a folder in the bitmap's place; a full disk or a
+// read-only folder end the same way) says so and ends with status 1: a timer's one-shot unit must
+// not wait for ever.
+TEST_F(RunOnce, ARoundWhoseCompositionFailsEndsWithStatusOne) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    fs::create_directories(data / kReadyBitmapName / "taken");
+    const test::ProgramRun run = Once();
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 1) << out;
+    EXPECT_NE(out.find("no wallpaper set"), std::string::npos) << out;
+    EXPECT_TRUE(fs::is_directory(data / kReadyBitmapName / "taken"));
 }
 
 // A camera that sends a web page after a good picture: the good picture stays cached and on
