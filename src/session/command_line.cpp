@@ -17,16 +17,27 @@ bool IsOption(const std::string& arg) {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine cl;
     cl.hide = !args.empty() && args.front() == "/hide";
+    // The modes, in the order given: each runs the program in another way, so two of them
+    // together (or one with "/hide", the tray's start) cannot both be meant.
+    std::vector<std::string> modes;
+    if (cl.hide)
+        modes.push_back("/hide");
+    const auto refuse = [&cl](const std::string& why) {
+        if (cl.error.empty())
+            cl.error = why;
+    };
     for (std::size_t i = cl.hide ? 1 : 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--check-webcams") {
             cl.checkWebcams = true;
+            modes.push_back(arg);
             if (i + 1 < args.size() && !IsOption(args[i + 1])) {
                 cl.webcamList = args[++i];
                 cl.webcamListGiven = true;
             }
         } else if (arg == "--once") {
             cl.once = true;
+            modes.push_back(arg);
         } else if (arg == "--verbose") {
             cl.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -35,10 +46,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.version = true;
         } else if (arg == "--exit") {
             cl.exit = true;
-        } else if (!arg.empty() && arg.front() == '-' && cl.error.empty()) {
-            cl.error = "unknown option \"" + arg + "\"";
+            modes.push_back(arg);
+        } else if (!arg.empty() && arg.front() == '-') {
+            refuse("unknown option \"" + arg + "\"");
+        } else {
+            refuse("unexpected argument \"" + arg + "\"");
         }
     }
+    for (std::size_t i = 1; i < modes.size(); ++i)
+        if (modes[i] != modes[0]) {
+            refuse(modes[0] + " and " + modes[i] + " cannot be used together");
+            break;
+        }
     return cl;
 }
 

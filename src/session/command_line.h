@@ -19,15 +19,16 @@ struct CommandLine {
     std::string webcamList;
     bool exit = false; // --exit: end the running copy without saving, and exit
     // Why the command line is refused (an unknown option such as "--bogus" or
-    // "--check-webcams=5"); empty when it is not. The program then prints it with the usage
+    // "--check-webcams=5", a stray word, two modes); empty when it is not. The program then prints it with the usage
     // and exits with status 2.
     std::string error;
 };
 
 // args excludes the program name. "/hide" counts only as the first argument and only in that
-// spelling, as the autostart entry writes it; the options are recognised anywhere. Any other
-// argument that starts with '-' is refused (error); other words are ignored, as "/hide" in any
-// other spelling or place is.
+// spelling, as the autostart entry writes it; the options are recognised anywhere. Refused
+// (error): an unknown option, a word that is neither an option nor the list of
+// --check-webcams ("/hide" in another place or spelling among them), and two modes together
+// (--once, --check-webcams, --exit, and "/hide", which starts the tray program).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The exit status of a refused command line.

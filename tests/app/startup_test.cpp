@@ -1,6 +1,6 @@
+#include "fakes/test_support.h"
 #include "session/command_line.h"
 #include "session/startup.h"
-#include "fakes/test_support.h"
 #include "settings/save_load.h"
 
 #include <filesystem>
@@ -18,15 +18,11 @@ TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
     } cases[] = {
         {{}, false, false, false, false, false},
         {{"/hide"}, true, false, false, false, false},
-        {{"/HIDE"}, false, false, false, false, false},
-        {{"--verbose", "/hide"}, false, true, false, false, false},
         {{"/hide", "--verbose"}, true, true, false, false, false},
         {{"/hide", "--help"}, true, false, true, false, false},
         {{"--version"}, false, false, false, true, false},
-        {{"hide", "/hide"}, false, false, false, false, false},
         {{"--exit"}, false, false, false, false, true},
-        {{"/hide", "--exit"}, true, false, false, false, true},
-        {{"exit", "/exit", "/HIDE"}, false, false, false, false, false},
+        {{"--exit", "--verbose", "--exit"}, false, true, false, false, true},
     };
     for (const auto& c : cases) {
         const CommandLine cl = ParseCommandLine(c.args);
@@ -40,7 +36,7 @@ TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
     }
 }
 
-TEST(CommandLine, UnknownOptionsAreRefusedAndTheListIsTheNextArgument) {
+TEST(CommandLine, UnknownOptionsStrayWordsAndTwoModesAreRefusedAndTheListIsTheNextArgument) {
     const struct {
         std::vector<std::string> args;
         std::string error;
@@ -56,6 +52,23 @@ TEST(CommandLine, UnknownOptionsAreRefusedAndTheListIsTheNextArgument) {
         {{"--check-webcams", "--verbose"}, "", "", false},
         {{"--check-webcams", "3,4", "--verbose"}, "", "3,4", true},
         {{"--check-webcams"}, "", "", false},
+        // Words that are no option are refused, "/hide" out of its place among them.
+        {{"--once", "foo"}, "unexpected argument \"foo\"", "", false},
+        {{"hide", "/hide"}, "unexpected argument \"hide\"", "", false},
+        {{"/HIDE"}, "unexpected argument \"/HIDE\"", "", false},
+        {{"--verbose", "/hide"}, "unexpected argument \"/hide\"", "", false},
+        {{"--check-webcams", "3", "4"}, "unexpected argument \"4\"", "3", true},
+        // Modes exclude one another.
+        {{"--once", "--check-webcams"},
+         "--once and --check-webcams cannot be used together",
+         "",
+         false},
+        {{"--exit", "--once"}, "--exit and --once cannot be used together", "", false},
+        {{"/hide", "--exit"}, "/hide and --exit cannot be used together", "", false},
+        {{"--check-webcams", "2", "--once"},
+         "--check-webcams and --once cannot be used together",
+         "2",
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
