@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <random>
@@ -256,6 +257,30 @@ void RemoveIfNotRegular(const std::string& path) {
 
 void ReplaceFile(const std::string& path, std::string_view content) {
     ReplaceFile(path, [content](int fd) { return WriteAll(fd, content.data(), content.size()); });
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder, int minAgeSeconds) {
+    std::error_code ec;
+    fs::directory_iterator entries(folder, ec);
+    if (ec)
+        return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    for (const fs::directory_entry& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t mark = name.rfind(".new-");
+        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2 ||
+            mark + 5 == name.size() ||
+            name.find_first_not_of("0123456789", mark + 5) != std::string::npos)
+            continue;
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            now - st.st_mtime < minAgeSeconds)
+            continue;
+        if (::unlink(entry.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace orvenda

@@ -99,4 +99,10 @@ using FileWriter = std::function<bool(int fd)>;
 void ReplaceFile(const std::string& path, const FileWriter& write);
 void ReplaceFile(const std::string& path, std::string_view content);
 
+// Removes what a write cut short (a crash, kill -9, a lost power) left in folder: ReplaceFile's
+// temporary files (".NAME.new-DIGITS"), regular files only, when they were last changed more
+// than minAgeSeconds ago, so that a write another copy of the program has under way is left
+// alone. Sub-folders and links are not entered. Returns how many went; never throws.
+int RemoveStaleTemporaryFiles(const std::string& folder, int minAgeSeconds);
+
 } // namespace orvenda

@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -229,6 +231,38 @@ TEST_F(ReplaceFileTest, FailureKeepsTheOldFileWholeAndLeavesNoTemporary) {
             << "names the place: " << e.what();
         EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
     }
+}
+
+// What a crash left: temporary files of cut-short writes go once they are old, and nothing else
+// does, however much it looks like one.
+TEST(RemoveStaleTemporaryFiles, RemovesOnlyOldTemporaryFilesOfTheProgramsOwnKind) {
+    test::TempDir dir;
+    const auto make = [&](const std::string& name, bool old) {
+        test::WriteFile(dir.path() / name, "partial");
+        if (old) {
+            const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(
+                ::utimensat(AT_FDCWD, (dir.path() / name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    };
+    make(".ready.bmp.new-123456789", true);
+    make(".k.validators.new-42", true);
+    make(".settings.ini.new-7", false); // a write under way
+    make("ready.bmp.new-5", true);      // not hidden: not ours
+    make(".ready.bmp.new-", true);      // no digits
+    make(".ready.bmp.new-12x", true);   // not only digits
+    make("notes.txt", true);
+    std::filesystem::create_directory(dir.path() / ".sub.new-1");
+    std::filesystem::create_symlink(dir.path() / "notes.txt", dir.path() / ".link.new-2");
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.str(), 600), 2);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{".settings.ini.new-7", "ready.bmp.new-5",
+                                           ".ready.bmp.new-", ".ready.bmp.new-12x", "notes.txt",
+                                           ".sub.new-1", ".link.new-2"}));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.str() + "missing", 600), 0);
 }
 
 } // namespace
