@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <pwd.h>
 #include <stdexcept>
 #include <system_error>
@@ -21,8 +22,19 @@ std::string Trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-void MakeFolderIfMissing(const std::filesystem::path& folder) {
+// linkAllowed: whether a symbolic link to a folder may stand for the folder.
+void MakeFolderIfMissing(const std::filesystem::path& folder, bool linkAllowed) {
     std::error_code ec;
+    if (!linkAllowed && std::filesystem::is_symlink(std::filesystem::symlink_status(folder, ec))) {
+        // A cache folder is written into on every round: through a link that would be a folder
+        // of the user's (a "1.jpg" of theirs overwritten). The link goes, not what it points to.
+        std::filesystem::remove(folder, ec);
+        if (ec)
+            throw std::filesystem::filesystem_error("Cannot remove the link", folder, ec);
+        std::cerr << "orvenda: " << folder.string()
+                  << " was a symbolic link, not a folder; it is replaced by a folder (nothing is "
+                     "written through it)\n";
+    }
     if (std::filesystem::is_directory(folder, ec))
         return;
     if (!std::filesystem::create_directory(folder, ec) && ec)
@@ -77,9 +89,11 @@ void PrepareDataFolder(const std::string& dataFolder, const std::vector<int>& ca
         if (!ec)
             std::filesystem::permissions(base, std::filesystem::perms::owner_all, ec);
     }
-    MakeFolderIfMissing(root);
+    // The data folder itself may be a link the user made (to another disk); the cache folders
+    // inside it are the program's own, never links.
+    MakeFolderIfMissing(root, true);
     for (const int layout : cacheFolders)
-        MakeFolderIfMissing(root / std::to_string(layout));
+        MakeFolderIfMissing(root / std::to_string(layout), false);
 }
 
 } // namespace orvenda

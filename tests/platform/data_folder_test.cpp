@@ -62,6 +62,29 @@ TEST(PrepareDataFolder, MakesTheFolderAndItsThreeSubFoldersAndKeepsExistingOnes)
     EXPECT_EQ(test::ReadFile(data + "4/2.jpg"), "kept");
 }
 
+// A cache folder that is a link would have every round write into what it points to (a "1.jpg"
+// of the user's overwritten); the link is replaced by a folder, and what it pointed to is left
+// as it was. The data folder itself may be a link of the user's.
+TEST(PrepareDataFolder, ReplacesACacheFolderThatIsALinkAndKeepsALinkedDataFolder) {
+    test::TempDir dir;
+    const std::filesystem::path pictures = dir.path() / "Pictures";
+    const std::filesystem::path elsewhere = dir.path() / "other disk";
+    std::filesystem::create_directories(pictures);
+    std::filesystem::create_directories(elsewhere / "4");
+    test::WriteFile(pictures / "1.jpg", "the user's own");
+    std::filesystem::create_directory_symlink(elsewhere, dir.path() / "Orvenda");
+    std::filesystem::create_directory_symlink(pictures, elsewhere / "1");
+
+    PrepareDataFolder(dir.str() + "Orvenda/", {1, 4, 9});
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "Orvenda"));
+    for (const char* layout : {"1", "4", "9"}) {
+        EXPECT_FALSE(std::filesystem::is_symlink(elsewhere / layout)) << layout;
+        EXPECT_TRUE(std::filesystem::is_directory(elsewhere / layout)) << layout;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere / "1"));
+    EXPECT_EQ(test::ReadFile(pictures / "1.jpg"), "the user's own");
+}
+
 TEST(PrepareDataFolder, CreatesAMissingXdgDataFolderFirst) {
     test::TempDir dir;
     const std::string data = dir.str() + "new-account/.local/share/Orvenda/";
