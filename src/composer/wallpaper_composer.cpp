@@ -9,6 +9,7 @@
 #include "wallpaper_ports/set_wallpaper_port.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -296,7 +297,16 @@ void WallpaperComposer::DrawSlot(const std::string& file, ScaleKernel kernel,
 }
 
 bool WallpaperComposer::IsPicture(const std::string& file) {
-    return ReadWhole(file) && decoder_.ReadsHeader(fileData_.get(), fileSize_);
+    if (!ReadWhole(file) || !decoder_.ReadsHeader(fileData_.get(), fileSize_))
+        return false;
+    // A picture cut short (a camera serving a file still being uploaded) has a header like a
+    // whole one: it counts only when it decodes to its end. A few pixels are enough, since the
+    // decoder always reads down to the last row and fails on damage anywhere.
+    constexpr int kSide = 8;
+    std::array<Pixel, kSide * kSide> pixels{};
+    const ImageView check{pixels.data(), kSide, kSide, kSide};
+    return decoder_.DecodeScaled(fileData_.get(), fileSize_, ScaleKernel::Nearest, resampler_,
+                                 check);
 }
 
 bool WallpaperComposer::ReadWhole(const std::string& file) {

@@ -97,7 +97,8 @@ public:
     // file buffer); the next composition takes it anew. For a program that composes rarely.
     void ReleaseMemory();
 
-    // Whether file holds a JPEG picture whose header reads, so that the composer can draw it.
+    // Whether file holds a JPEG picture that decodes to its end (not cut short, not damaged), so
+    // that the composer can draw it.
     bool IsPicture(const std::string& file);
 
 private:

@@ -2,12 +2,12 @@
 // setter out, the bitmap read back by Qt's BMP decoder.
 #include "composer_test_support.h"
 
-#include "fakes/file_size_limit.h"
-#include "fakes/test_support.h"
-#include "settings/settings.h"
 #include "composer/bmp_writer.h"
 #include "composer/no_image_picture.h"
 #include "composer/wallpaper_composer.h"
+#include "fakes/file_size_limit.h"
+#include "fakes/test_support.h"
+#include "settings/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -306,9 +306,9 @@ TEST_F(ComposerTest, NoPictureAtAllComposesNothing) {
     EXPECT_FALSE(fs::exists(ReadyBmp() + ".tmp"));
 }
 
-// What may replace a cached picture: a JPEG whose header reads, nothing else a server may send
-// with status 200.
-TEST_F(ComposerTest, IsPictureTakesJpegsOnly) {
+// What may replace a cached picture: a whole JPEG, nothing else a server may send with status
+// 200, nor a picture cut short (a camera serving a file still being uploaded).
+TEST_F(ComposerTest, IsPictureTakesWholeJpegsOnly) {
     const std::string photo = test::ReadFile(test::PhotoPath("cam_640x480_boats.jpg"));
     const struct {
         const char* name;
@@ -322,6 +322,8 @@ TEST_F(ComposerTest, IsPictureTakesJpegsOnly) {
         {"a PNG", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), false},
         {"JSON", "{\"error\":\"unknown camera\"}", false},
         {"the start of a JPEG only", photo.substr(0, 40), false},
+        {"a photo cut at 60%", photo.substr(0, photo.size() * 6 / 10), false},
+        {"a photo without its last two bytes", photo.substr(0, photo.size() - 2), false},
         {"a JPEG marker and garbage", std::string("\xff\xd8\xff\xe0garbage garbage"), false},
         {"an empty file", "", false},
     };
