@@ -51,9 +51,14 @@ std::vector<MonitorArea> OnVirtualScreen(std::vector<MonitorArea> monitors, Scre
         bottom = std::max(bottom, m.top + m.height);
     }
     box = {right - left, bottom - top};
-    if (!UsableSide(box.width) || !UsableSide(box.height))
-        throw std::runtime_error("Unusable screen size " + std::to_string(box.width) + " x " +
-                                 std::to_string(box.height));
+    if (!UsableSide(box.width) || !UsableSide(box.height) ||
+        std::int64_t{box.width} * box.height > kMaxScreenPixels)
+        throw std::runtime_error("The monitors span " + std::to_string(box.width) + " x " +
+                                 std::to_string(box.height) +
+                                 " pixels, more than one wallpaper can cover (at most " +
+                                 std::to_string(kMaxScreenSide) + " pixels a side and " +
+                                 std::to_string(kMaxScreenPixels / 1'000'000) +
+                                 " million in all); is a monitor placed far away from the others?");
     for (MonitorArea& m : monitors) {
         m.left -= left;
         m.top -= top;

@@ -30,6 +30,10 @@ Cell WallpaperCell(int layout, int slot, ScreenSize screen);
 
 // The largest screen we compose for; the bitmap must stay below 4 GB.
 inline constexpr int kMaxScreenSide = 16384;
+// The most pixels a virtual screen may have: twelve 4K monitors. A monitor placed far from the
+// others (a typing slip in xrandr --setmonitor) would otherwise make a bitmap of most of a
+// gigabyte, nearly all of it black.
+inline constexpr std::int64_t kMaxScreenPixels = 100'000'000;
 
 // Whether a composition may be skipped when its inputs are those of the wallpaper last set.
 enum class Recompose {

@@ -522,12 +522,23 @@ TEST_F(ComposerTest, UnusableScreenSizeIsAnError) {
         screen.size = bad;
         EXPECT_THROW(composer.ComposeWallpaper(1), std::runtime_error);
     }
-    // A usable monitor beside an unusable one, or monitors too far apart for one bitmap.
-    for (const auto& bad : {std::vector<MonitorArea>{{0, 0, 800, 600}, {800, 0, 0, 600}},
-                            std::vector<MonitorArea>{{0, 0, 800, 600}, {16000, 0, 800, 600}}}) {
+    // A usable monitor beside an unusable one, or monitors too far apart for one bitmap: past
+    // the side's limit, or within it but with far too many pixels (a monitor placed at
+    // +14000+14000 would make an 816 MB bitmap of which the screens show 0.6%).
+    for (const auto& bad :
+         {std::vector<MonitorArea>{{0, 0, 800, 600}, {800, 0, 0, 600}},
+          std::vector<MonitorArea>{{0, 0, 800, 600}, {16000, 0, 800, 600}},
+          std::vector<MonitorArea>{{0, 0, 1920, 1080}, {14000, 14000, 1024, 768}}}) {
         screen.size = {800, 600};
         screen.monitors = bad;
-        EXPECT_THROW(composer.ComposeWallpaper(1), std::runtime_error);
+        try {
+            composer.ComposeWallpaper(1);
+            ADD_FAILURE() << "composed for " << bad[1].left << "," << bad[1].top;
+        } catch (const std::runtime_error& e) {
+            if (bad[1].width > 0)
+                EXPECT_NE(std::string(e.what()).find("monitor placed far away"), std::string::npos)
+                    << e.what();
+        }
     }
     EXPECT_TRUE(setter.calls.empty());
     EXPECT_FALSE(fs::exists(ReadyBmp()));
