@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         window.show();
         QApplication::processEvents();
         const QString file =
-            out.filePath(QStringLiteral("options_window_layout_%1.png").arg(layout));
+            out.filePath(QStringLiteral("options_window_layout_%1.png").arg(layout.id));
         if (!window.grab().save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             ++failures;
