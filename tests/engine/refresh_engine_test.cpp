@@ -67,7 +67,7 @@ TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) 
             EXPECT_EQ(request.Slot, slot);
             EXPECT_EQ(request.Webcam, row.Index);
             EXPECT_EQ(request.TempFile,
-                      dir.str() + std::to_string(layout) + "/" + std::to_string(slot) + ".tmp");
+                      dir.str() + std::to_string(layout.id) + "/" + std::to_string(slot) + ".tmp");
             EXPECT_EQ(request.Url, row.PictureUrl);
             EXPECT_EQ(request.Referer, row.RefererUrl);
             EXPECT_FALSE(request.SingleSlot);
