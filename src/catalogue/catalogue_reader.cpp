@@ -14,12 +14,11 @@ namespace orvenda {
 
 namespace {
 
-constexpr std::size_t kKeyCount = std::size(kCatalogueKeys);
-constexpr std::size_t kNoteKey = kKeyCount - 1;
+constexpr std::size_t kKeyCount = kWebcamKeyCount;
 
 std::size_t KeyIndex(const std::string& key) {
     for (std::size_t k = 0; k < kKeyCount; ++k)
-        if (key == kCatalogueKeys[k])
+        if (key == kWebcamKeys[k].name)
             return k;
     return kKeyCount;
 }
@@ -59,9 +58,9 @@ public:
     // Throws at the row's head when a key is missing.
     const WebcamRecord& Finish() const {
         for (std::size_t k = 0; k < kKeyCount; ++k)
-            if (!seen_[k] && k != kNoteKey)
+            if (!seen_[k] && kWebcamKeys[k].required)
                 throw CatalogueError(line_, "row " + std::to_string(record_.Index) + " has no \"" +
-                                                kCatalogueKeys[k] + "\"");
+                                                kWebcamKeys[k].name + "\"");
         return record_;
     }
     int KeyLine(std::size_t key) const { return keyLine_[key]; }
@@ -75,19 +74,19 @@ private:
                 fail("\"" + line.Key + "\" is not an http or https address: \"" + v + "\"");
             field = v;
         };
-        switch (key) {
-        case 0:
+        switch (kWebcamKeys[key].key) {
+        case WebcamKey::Source:
             record_.Source = SmallNumber(v);
             if (record_.Source < 0)
                 fail("\"Source\" is not a number: \"" + v + "\"");
             break;
-        case 1:
-        case 2:
+        case WebcamKey::Place:
+        case WebcamKey::Country:
             if (v.empty())
                 fail("\"" + line.Key + "\" is empty");
-            (key == 1 ? record_.Name : record_.Country) = v;
+            (kWebcamKeys[key].key == WebcamKey::Place ? record_.Name : record_.Country) = v;
             break;
-        case 3: {
+        case WebcamKey::Categories: {
             std::string unknown;
             const auto set = ParseCategoryList(v, unknown);
             if (!set)
@@ -95,24 +94,24 @@ private:
             record_.Categories = *set;
             break;
         }
-        case 4:
+        case WebcamKey::PictureUrl:
             address(record_.PictureUrl, false);
             break;
-        case 5:
+        case WebcamKey::Referer:
             address(record_.RefererUrl, true);
             break;
-        case 6:
+        case WebcamKey::Agent:
             if (!v.empty() && v != "browser")
                 fail("\"Agent\" is empty or \"browser\", not \"" + v + "\"");
             record_.BrowserAgent = !v.empty();
             break;
-        case 7:
+        case WebcamKey::Operator:
             record_.Operator = v;
             break;
-        case 8:
+        case WebcamKey::Page:
             address(record_.PageUrl, true);
             break;
-        case 9:
+        case WebcamKey::Evidence:
             if (v == "unsure") {
                 record_.Sureness = Evidence::Unsure;
             } else if (v == "scheme") {
@@ -124,7 +123,7 @@ private:
                 fail("\"Evidence\" is \"seen N\", \"scheme\" or \"unsure\", not \"" + v + "\"");
             }
             break;
-        default:
+        case WebcamKey::Note:
             record_.Note = v;
             break;
         }
@@ -136,8 +135,8 @@ private:
     std::array<int, kKeyCount> keyLine_{};
 };
 
-constexpr std::size_t kSourceKey = 0;
-constexpr std::size_t kPictureKey = 4;
+constexpr std::size_t kSourceKey = IndexOf(WebcamKey::Source);
+constexpr std::size_t kPictureKey = IndexOf(WebcamKey::PictureUrl);
 
 } // namespace
 

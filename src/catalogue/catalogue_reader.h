@@ -2,6 +2,7 @@
 // a fault of the release, so the first one stops the reading with its line.
 #pragma once
 
+#include "catalogue/webcam_keys.h"
 #include "catalogue/webcam_table.h"
 
 #include <stdexcept>
@@ -22,18 +23,12 @@ private:
 };
 
 // Reads the rows of a catalogue text: one section "[N]" per row, rows numbered from 0 on in
-// order, each with every key of kCatalogueKeys exactly once (Note may be left out), in any
+// order, each with every key of kWebcamKeys exactly once (Note may be left out), in any
 // order. Throws CatalogueError for a missing, repeated or unknown key, a row out of order, an
 // unknown category, an address that is not http or https, a value that is not allowed, a
 // picture address or source position that another row has, or a line that is no section and
 // no "key=value".
 std::vector<WebcamRecord> ReadCatalogueRows(std::string_view text);
-
-// The keys of a row, in the order the catalogue file writes them.
-inline constexpr const char* kCatalogueKeys[] = {
-    "Source", "Place",    "Country", "Categories", "PictureUrl", "Referer",
-    "Agent",  "Operator", "Page",    "Evidence",   "Note",
-};
 
 // "Mountains, Lake" as a category set; nullopt naming the first unknown caption in unknown.
 std::optional<CategorySet> ParseCategoryList(const std::string& text, std::string& unknown);

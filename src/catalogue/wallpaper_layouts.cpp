@@ -16,9 +16,7 @@ int SlotCountOf(int layout) {
 
 int SlotElement(int layout, int slot) {
     const WallpaperLayout* row = FindLayout(layout);
-    if (!row || slot < 1 || slot > row->SlotCount())
-        return -1;
-    return row->firstElement + slot - 1;
+    return row ? row->Element(slot) : -1;
 }
 
 std::string SlotKeySuffix(int element) {

@@ -3,6 +3,7 @@
 #include "catalogue/catalogue_reader.h"
 #include "catalogue/ini_lines.h"
 #include "catalogue/web_address.h"
+#include "catalogue/webcam_keys.h"
 #include "platform/ascii_text.h"
 #include "platform/file_io.h"
 #include "platform/terminal_text.h"
@@ -17,22 +18,16 @@ namespace {
 // A user's file longer than this is not a list of corrections.
 constexpr std::size_t kMaxUserFileSize = 1024 * 1024;
 
-enum class Field { PictureUrl, Referer, Place, Country, Categories, Operator, Page };
+using Field = WebcamKey;
 
-struct FieldName {
-    const char* Key; // in lower case
-    Field Which;
-};
-
-constexpr FieldName kFields[] = {
-    {"pictureurl", Field::PictureUrl},
-    {"referer", Field::Referer},
-    {"place", Field::Place},
-    {"country", Field::Country},
-    {"categories", Field::Categories},
-    {"operator", Field::Operator},
-    {"page", Field::Page},
-};
+// The key of kWebcamKeys a user's key names, in any letter case, when the user may set it.
+const WebcamKeyRow* UserKeyNamed(const std::string& key) {
+    const std::string lower = AsciiLower(key);
+    for (const WebcamKeyRow& row : kWebcamKeys)
+        if (row.userMayCorrect && lower == AsciiLower(row.name))
+            return &row;
+    return nullptr;
+}
 
 // Sets one field of row from line; the warning's reason when the value is refused.
 std::optional<std::string> SetField(WebcamRecord& row, Field field, const std::string& value) {
@@ -69,6 +64,11 @@ std::optional<std::string> SetField(WebcamRecord& row, Field field, const std::s
          : field == Field::Country ? row.Country
                                    : row.Operator) = value;
         return std::nullopt;
+    case Field::Source:
+    case Field::Agent:
+    case Field::Evidence:
+    case Field::Note:
+        break; // the catalogue's own (userMayCorrect is false)
     }
     return std::nullopt;
 }
@@ -127,21 +127,19 @@ std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std:
             warn(line.Number, "\"" + line.Text + "\" is not \"key=value\" in a [<row>] section");
             continue;
         }
-        const std::string key = AsciiLower(line.Key);
-        const auto field = std::find_if(std::begin(kFields), std::end(kFields),
-                                        [&](const FieldName& f) { return key == f.Key; });
-        if (field == std::end(kFields)) {
+        const WebcamKeyRow* field = UserKeyNamed(line.Key);
+        if (!field) {
             warn(line.Number, "unknown key \"" + line.Key + "\"");
             continue;
         }
-        if (const auto refused = SetField(*target, field->Which, line.Value)) {
+        if (const auto refused = SetField(*target, field->key, line.Value)) {
             warn(line.Number, *refused);
             continue;
         }
         if (added) {
-            added->HasPlace |= field->Which == Field::Place;
-            added->HasCountry |= field->Which == Field::Country;
-            added->HasPicture |= field->Which == Field::PictureUrl;
+            added->HasPlace |= field->key == Field::Place;
+            added->HasCountry |= field->key == Field::Country;
+            added->HasPicture |= field->key == Field::PictureUrl;
         }
     }
     finishAdded();

@@ -26,11 +26,6 @@ namespace {
 // A slot picture larger than this is not a webcam still; it gets the placeholder.
 constexpr std::int64_t kMaxPictureFileSize = 100LL * 1024 * 1024;
 
-int CellsPerSide(int layout) {
-    const WallpaperLayout* row = FindLayout(layout);
-    return row ? row->cellsPerSide : 0;
-}
-
 bool UsableSide(int side) {
     return side >= 1 && side <= kMaxScreenSide;
 }
@@ -93,16 +88,16 @@ constexpr int kPlainBandRows = 256;
 
 // The rows where bands meet, from 0 to the screen's height: never inside a row of cells, so
 // that every picture is decoded once per monitor, and at the edges of rows of cells.
-std::vector<int> BandCuts(int layout, int height, const std::vector<MonitorArea>& monitors) {
+std::vector<int> BandCuts(const WallpaperLayout& layout, int height,
+                          const std::vector<MonitorArea>& monitors) {
     std::vector<std::pair<int, int>> cellRows; // from, to (exclusive)
     std::vector<int> candidates{0, height};
     for (int y = kPlainBandRows; y < height; y += kPlainBandRows)
         candidates.push_back(y);
-    const int n = CellsPerSide(layout);
     for (const MonitorArea& m : monitors) {
         candidates.push_back(m.top);
         candidates.push_back(m.top + m.height);
-        for (int slot = 1; slot <= n * n; ++slot) {
+        for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
             const Cell cell = WallpaperCell(layout, slot, ScreenSize{m.width, m.height});
             const int top = m.top + cell.top, bottom = top + cell.height;
             candidates.push_back(top);
@@ -125,9 +120,9 @@ std::vector<int> BandCuts(int layout, int height, const std::vector<MonitorArea>
 
 } // namespace
 
-Cell WallpaperCell(int layout, int slot, ScreenSize screen) {
-    const int n = CellsPerSide(layout);
-    if (n == 0 || slot < 1 || slot > n * n)
+Cell WallpaperCell(const WallpaperLayout& layout, int slot, ScreenSize screen) {
+    const int n = layout.cellsPerSide;
+    if (slot < 1 || slot > layout.SlotCount())
         return {};
     Cell cell;
     cell.width = screen.width / n;
@@ -135,6 +130,11 @@ Cell WallpaperCell(int layout, int slot, ScreenSize screen) {
     cell.left = ((slot - 1) % n) * cell.width;
     cell.top = ((slot - 1) / n) * cell.height;
     return cell;
+}
+
+Cell WallpaperCell(int layout, int slot, ScreenSize screen) {
+    const WallpaperLayout* row = FindLayout(layout);
+    return row ? WallpaperCell(*row, slot, screen) : Cell{};
 }
 
 bool CompositionInputs::SameAs(const CompositionInputs& o) const {
@@ -172,10 +172,11 @@ WallpaperComposer::WallpaperComposer(const Settings& settings, const ScreenSizeP
 
 void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
     const std::string& dataFolder = settings_.DataFolder;
-    if (CellsPerSide(layout) != 0 && PicturesPresent(dataFolder, layout, SlotCountOf(layout)) == 0)
+    const WallpaperLayout* row = FindLayout(layout);
+    if (row && PicturesPresent(dataFolder, layout, row->SlotCount()) == 0)
         return;
     const std::string target = ReadyBitmapPath(dataFolder);
-    if (CellsPerSide(layout) == 0) {
+    if (!row) {
         // Only a wallpaper made before can be applied again; pointing the desktop at a
         // missing file would blank it.
         std::error_code ec;
@@ -185,7 +186,7 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
     }
     ScreenSize screen;
     const std::vector<MonitorArea> monitors = OnVirtualScreen(screen_.Monitors(), screen);
-    CompositionInputs inputs = InputsOf(layout, screen, monitors);
+    CompositionInputs inputs = InputsOf(*row, screen, monitors);
     const bool mayReuse = when == Recompose::IfInputsChanged;
     if (mayReuse && shown_ && shown_->SameAs(inputs)) {
         shown_ = written_ = std::move(inputs); // the same bytes, perhaps under a new inode
@@ -197,7 +198,7 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
           std::filesystem::is_regular_file(target, ec))) {
         // Not yet made from these inputs (a desktop that refused it is only asked again).
         written_.reset();
-        WriteComposition(target, layout, screen, monitors);
+        WriteComposition(target, *row, screen, monitors);
         written_ = inputs;
     }
     const bool taken = monitors.size() > 1 ? setter_.SetSpanningWallpaper(target)
@@ -213,15 +214,14 @@ void WallpaperComposer::ReleaseMemory() {
     fileSize_ = 0;
 }
 
-CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen,
+CompositionInputs WallpaperComposer::InputsOf(const WallpaperLayout& layout, ScreenSize screen,
                                               const std::vector<MonitorArea>& monitors) {
     CompositionInputs inputs;
-    inputs.layout = layout;
+    inputs.layout = layout.id;
     inputs.screen = screen;
     inputs.monitors = monitors;
-    const int n = CellsPerSide(layout);
-    for (int slot = 1; slot <= n * n; ++slot) {
-        const std::string file = SlotPictureFile(settings_.DataFolder, layout, slot);
+    for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
+        const std::string file = SlotPictureFile(settings_.DataFolder, layout.id, slot);
         CompositionInputs::Slot s;
         struct stat info {};
         if (::stat(file.c_str(), &info) == 0) {
@@ -242,7 +242,8 @@ CompositionInputs WallpaperComposer::InputsOf(int layout, ScreenSize screen,
     return inputs;
 }
 
-void WallpaperComposer::WriteComposition(const std::string& target, int layout, ScreenSize screen,
+void WallpaperComposer::WriteComposition(const std::string& target, const WallpaperLayout& layout,
+                                         ScreenSize screen,
                                          const std::vector<MonitorArea>& monitors) {
     const std::vector<int> cuts = BandCuts(layout, screen.height, monitors);
     int tallest = 0;
@@ -257,17 +258,17 @@ void WallpaperComposer::WriteComposition(const std::string& target, int layout, 
     });
 }
 
-void WallpaperComposer::ComposeBand(int layout, const std::vector<MonitorArea>& monitors,
-                                    const ImageView& rows, int top) {
+void WallpaperComposer::ComposeBand(const WallpaperLayout& layout,
+                                    const std::vector<MonitorArea>& monitors, const ImageView& rows,
+                                    int top) {
     const Band band{rows.pixels, static_cast<int>(rows.stride), top, top + rows.height};
-    const int n = CellsPerSide(layout);
+    const int n = layout.cellsPerSide;
     // Between and around monitors of different sizes: nothing shows there.
     if (monitors.size() > 1)
         std::fill_n(band.pixels, static_cast<std::ptrdiff_t>(band.bottom - band.top) * band.width,
                     kBlackPixel);
 
-    const ScaleKernel kernel =
-        FindLayout(layout)->smoothScaling ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
+    const ScaleKernel kernel = layout.smoothScaling ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
     for (const MonitorArea& m : monitors) {
         // White where no cell reaches: the bottom height mod n rows and the right width mod n
         // columns of the monitor. Cells cover every other pixel.
@@ -276,7 +277,7 @@ void WallpaperComposer::ComposeBand(int layout, const std::vector<MonitorArea>& 
                  kWhitePixel);
         FillArea(band, m.left + coveredWidth, m.top, m.width - coveredWidth, coveredHeight,
                  kWhitePixel);
-        for (int slot = 1; slot <= n * n; ++slot) {
+        for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
             const Cell cell = WallpaperCell(layout, slot, ScreenSize{m.width, m.height});
             const int cellTop = m.top + cell.top, cellBottom = cellTop + cell.height;
             if (cell.width == 0 || cell.height == 0 || cellBottom <= band.top ||
@@ -286,7 +287,7 @@ void WallpaperComposer::ComposeBand(int layout, const std::vector<MonitorArea>& 
                 throw std::logic_error("a band of the wallpaper cuts through a picture");
             const ImageView view{band.At(m.left + cell.left, cellBottom - 1), cell.width,
                                  cell.height, band.width};
-            DrawSlot(SlotPictureFile(settings_.DataFolder, layout, slot), kernel, view);
+            DrawSlot(SlotPictureFile(settings_.DataFolder, layout.id, slot), kernel, view);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/wallpaper_layouts.h"
 #include "composer/jpeg_decoder.h"
 #include "composer/pixel_buffer.h"
 #include "composer/pixel_image.h"
@@ -26,6 +27,7 @@ struct Cell {
     int width = 0;
     int height = 0;
 };
+Cell WallpaperCell(const WallpaperLayout& layout, int slot, ScreenSize screen);
 Cell WallpaperCell(int layout, int slot, ScreenSize screen);
 
 // The largest screen we compose for; the bitmap must stay below 4 GB.
@@ -106,13 +108,13 @@ public:
     bool IsPicture(const std::string& file);
 
 private:
-    CompositionInputs InputsOf(int layout, ScreenSize screen,
+    CompositionInputs InputsOf(const WallpaperLayout& layout, ScreenSize screen,
                                const std::vector<MonitorArea>& monitors);
-    void WriteComposition(const std::string& target, int layout, ScreenSize screen,
-                          const std::vector<MonitorArea>& monitors);
+    void WriteComposition(const std::string& target, const WallpaperLayout& layout,
+                          ScreenSize screen, const std::vector<MonitorArea>& monitors);
     // Composes the rows top to top + rows.height of the screen into rows.
-    void ComposeBand(int layout, const std::vector<MonitorArea>& monitors, const ImageView& rows,
-                     int top);
+    void ComposeBand(const WallpaperLayout& layout, const std::vector<MonitorArea>& monitors,
+                     const ImageView& rows, int top);
     void DrawSlot(const std::string& file, ScaleKernel kernel, const ImageView& cell);
     bool ReadWhole(const std::string& file);
 

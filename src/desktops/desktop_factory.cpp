@@ -12,48 +12,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 namespace orvenda {
 namespace {
-
-// The backend id of one XDG_CURRENT_DESKTOP entry, or empty.
-std::string DesktopOf(const std::string& entry) {
-    const std::string e = AsciiLower(entry);
-    if (e == "gnome" || e == "ubuntu" || e == "budgie" || e == "unity" || e == "pantheon" ||
-        e == "gnome-classic" || e == "gnome-flashback")
-        return "gnome";
-    if (e == "x-cinnamon" || e == "cinnamon")
-        return "cinnamon";
-    if (e == "mate")
-        return "mate";
-    if (e == "kde")
-        return "plasma";
-    if (e == "xfce")
-        return "xfce";
-    if (e == "lxqt")
-        return "lxqt";
-    if (e == "lxde")
-        return "lxde";
-    if (e == "sway")
-        return "sway";
-    return {};
-}
-
-// The backend id of a DESKTOP_SESSION value ("plasmawayland", "/usr/share/xsessions/mate").
-std::string SessionOf(const std::string& session) {
-    std::string s = AsciiLower(session);
-    if (const auto slash = s.rfind('/'); slash != std::string::npos)
-        s = s.substr(slash + 1);
-    static const std::pair<const char*, const char*> prefixes[] = {
-        {"plasma", "plasma"}, {"kde", "plasma"},   {"cinnamon", "cinnamon"}, {"mate", "mate"},
-        {"xfce", "xfce"},     {"xubuntu", "xfce"}, {"lxqt", "lxqt"},         {"lubuntu", "lxqt"},
-        {"lxde", "lxde"},     {"sway", "sway"},    {"budgie", "gnome"},      {"pantheon", "gnome"},
-        {"ubuntu", "gnome"},  {"gnome", "gnome"},  {"unity", "gnome"}};
-    for (const auto& [prefix, id] : prefixes)
-        if (s.rfind(prefix, 0) == 0)
-            return id;
-    return {};
-}
 
 std::string ConfigHome(const Environment& env) {
     const std::string config = Lookup(env, "XDG_CONFIG_HOME");
@@ -62,7 +24,104 @@ std::string ConfigHome(const Environment& env) {
     return Lookup(env, "HOME") + "/.config";
 }
 
+std::unique_ptr<DesktopBackend> MakePcmanfm(PcmanfmWallpaper::Flavour flavour,
+                                            const Environment& env, const DesktopContext& context) {
+    return std::make_unique<PcmanfmWallpaper>(flavour, ConfigHome(env), ProcessRunner(),
+                                              PathFinder(), context.monitors);
+}
+
+// Whether a space-separated list holds word, or (prefixes) a word that text starts with.
+bool Names(std::string_view list, const std::string& text, bool prefixes) {
+    for (std::size_t start = 0; start < list.size();) {
+        const std::size_t end = std::min(list.find(' ', start), list.size());
+        const std::string_view word = list.substr(start, end - start);
+        start = end + 1;
+        if (word.empty())
+            continue;
+        if (prefixes ? text.rfind(word, 0) == 0 : text == word)
+            return true;
+    }
+    return false;
+}
+
+// The backend id of one XDG_CURRENT_DESKTOP entry, or empty.
+std::string DesktopOf(const std::string& entry) {
+    const std::string e = AsciiLower(entry);
+    for (const DesktopRow& row : kDesktops)
+        if (Names(row.currentDesktops, e, false))
+            return row.id;
+    return {};
+}
+
+// The backend id of a DESKTOP_SESSION value ("plasmawayland", "/usr/share/xsessions/mate").
+std::string SessionOf(const std::string& session) {
+    std::string s = AsciiLower(session);
+    if (const auto slash = s.rfind('/'); slash != std::string::npos)
+        s = s.substr(slash + 1);
+    for (const DesktopRow& row : kDesktops)
+        if (Names(row.sessionPrefixes, s, true))
+            return row.id;
+    return {};
+}
+
 } // namespace
+
+const std::vector<DesktopRow> kDesktops = {
+    {"gnome", "GNOME's settings (GSettings)",
+     "gnome ubuntu budgie unity pantheon gnome-classic gnome-flashback",
+     "budgie pantheon ubuntu gnome unity",
+     [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
+         return std::make_unique<GSettingsWallpaper>(GnomeProfile());
+     }},
+    {"cinnamon", "Cinnamon's settings (GSettings)", "x-cinnamon cinnamon", "cinnamon",
+     [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
+         return std::make_unique<GSettingsWallpaper>(CinnamonProfile());
+     }},
+    {"mate", "MATE's settings (GSettings)", "mate", "mate",
+     [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
+         return std::make_unique<GSettingsWallpaper>(MateProfile());
+     }},
+    {"plasma", "the Plasma shell (D-Bus)", "kde", "plasma kde",
+     [](const Environment& env, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
+         return std::make_unique<PlasmaWallpaper>(ConfigHome(env) +
+                                                  "/plasma-org.kde.plasma.desktop-appletsrc");
+     }},
+    {"xfce", "XFCE's settings (xfconf)", "xfce", "xfce xubuntu",
+     [](const Environment&, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
+         return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(), context.monitors);
+     }},
+    {"lxqt", "pcmanfm-qt (LXQt)", "lxqt", "lxqt lubuntu",
+     [](const Environment& env, const DesktopContext& context) {
+         return MakePcmanfm(PcmanfmWallpaper::Flavour::Lxqt, env, context);
+     }},
+    {"lxde", "pcmanfm (LXDE)", "lxde", "lxde",
+     [](const Environment& env, const DesktopContext& context) {
+         return MakePcmanfm(PcmanfmWallpaper::Flavour::Lxde, env, context);
+     }},
+    {"sway", "swaymsg (sway)", "sway", "sway",
+     [](const Environment& env, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
+         const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
+         const std::string links = (runtime.empty() || runtime.front() != '/')
+                                       ? context.dataFolder + kLinksFolderName
+                                       : runtime + "/orvenda";
+         return std::make_unique<SwayWallpaper>(!Lookup(env, "SWAYSOCK").empty(), links,
+                                                Lookup(env, "HOME"), ProcessRunner(),
+                                                ProcessOutput(), PathFinder());
+     }},
+    // Not a desktop a session names: the fallback of every X11 session.
+    {"x11", "the X11 root window", "", "",
+     [](const Environment& env, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
+         return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
+                                                   context.dataFolder + kRootWallpaperName);
+     }},
+};
+
+const DesktopRow* FindDesktop(const std::string& id) {
+    for (const DesktopRow& row : kDesktops)
+        if (id == row.id)
+            return &row;
+    return nullptr;
+}
 
 std::vector<std::string> DesktopChain(const Environment& env) {
     std::vector<std::string> chain;
@@ -93,35 +152,8 @@ std::vector<std::string> DesktopChain(const Environment& env) {
 
 std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const Environment& env,
                                                    const DesktopContext& context) {
-    const std::string& dataFolder = context.dataFolder;
-    if (id == "gnome")
-        return std::make_unique<GSettingsWallpaper>(GnomeProfile());
-    if (id == "cinnamon")
-        return std::make_unique<GSettingsWallpaper>(CinnamonProfile());
-    if (id == "mate")
-        return std::make_unique<GSettingsWallpaper>(MateProfile());
-    if (id == "plasma")
-        return std::make_unique<PlasmaWallpaper>(ConfigHome(env) +
-                                                 "/plasma-org.kde.plasma.desktop-appletsrc");
-    if (id == "xfce")
-        return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(), context.monitors);
-    if (id == "lxqt" || id == "lxde")
-        return std::make_unique<PcmanfmWallpaper>(
-            id == "lxqt" ? PcmanfmWallpaper::Flavour::Lxqt : PcmanfmWallpaper::Flavour::Lxde,
-            ConfigHome(env), ProcessRunner(), PathFinder(), context.monitors);
-    if (id == "sway") {
-        const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
-        const std::string links = (runtime.empty() || runtime.front() != '/')
-                                      ? dataFolder + kLinksFolderName
-                                      : runtime + "/orvenda";
-        return std::make_unique<SwayWallpaper>(!Lookup(env, "SWAYSOCK").empty(), links,
-                                               Lookup(env, "HOME"), ProcessRunner(),
-                                               ProcessOutput(), PathFinder());
-    }
-    if (id == "x11")
-        return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
-                                                  dataFolder + kRootWallpaperName);
-    return nullptr;
+    const DesktopRow* row = FindDesktop(id);
+    return row ? row->make(env, context) : nullptr;
 }
 
 FallbackWallpaper::FallbackWallpaper(std::vector<std::unique_ptr<DesktopBackend>> chain,

@@ -15,12 +15,6 @@
 
 namespace orvenda {
 
-// The backends worth trying for an environment, most fitting first: the desktop named by
-// XDG_CURRENT_DESKTOP (a colon-separated list, first known entry wins) or else by
-// DESKTOP_SESSION, then sway when its socket is set, then the plain X11 root window when the
-// session is not a Wayland one. Ids: gnome cinnamon mate plasma xfce lxqt lxde sway x11.
-std::vector<std::string> DesktopChain(const Environment& env);
-
 // What a backend may need to know of the session besides the environment.
 struct DesktopContext {
     std::string dataFolder; // ends in '/'; holds files a backend needs to keep
@@ -28,6 +22,29 @@ struct DesktopContext {
     // out, for desktops that set each monitor on its own or are handed a part per monitor.
     MonitorList monitors;
 };
+
+// One desktop the wallpaper can be set on. A new desktop is one more row of kDesktops.
+struct DesktopRow {
+    const char* id;    // the backend's Id(), and its name in UserWallpaperMode
+    const char* words; // the backend in the user's words, for the error notice
+    // The entries of XDG_CURRENT_DESKTOP that name it, in lower case, separated by spaces.
+    const char* currentDesktops;
+    // The beginnings of DESKTOP_SESSION's last path part that name it, the same way.
+    const char* sessionPrefixes;
+    std::unique_ptr<DesktopBackend> (*make)(const Environment& env, const DesktopContext& context);
+};
+
+// Every desktop, in the order in which session names are matched.
+extern const std::vector<DesktopRow> kDesktops;
+
+// The row of a backend id, or null.
+const DesktopRow* FindDesktop(const std::string& id);
+
+// The backends worth trying for an environment, most fitting first: the desktop named by
+// XDG_CURRENT_DESKTOP (a colon-separated list, first known entry wins) or else by
+// DESKTOP_SESSION, then sway when its socket is set, then the plain X11 root window when the
+// session is not a Wayland one. The ids are those of kDesktops.
+std::vector<std::string> DesktopChain(const Environment& env);
 
 // One backend by id, set up from env and context. Returns nullptr for an unknown id.
 std::unique_ptr<DesktopBackend> MakeDesktopBackend(const std::string& id, const Environment& env,

@@ -6,32 +6,9 @@ namespace orvenda {
 
 Q_LOGGING_CATEGORY(lcWallpaper, "orvenda.wallpaper", QtWarningMsg)
 
-namespace {
-
-struct BackendName {
-    const char* id;
-    const char* words;
-};
-
-constexpr BackendName kBackendNames[] = {
-    {"gnome", "GNOME's settings (GSettings)"},
-    {"cinnamon", "Cinnamon's settings (GSettings)"},
-    {"mate", "MATE's settings (GSettings)"},
-    {"plasma", "the Plasma shell (D-Bus)"},
-    {"xfce", "XFCE's settings (xfconf)"},
-    {"lxqt", "pcmanfm-qt (LXQt)"},
-    {"lxde", "pcmanfm (LXDE)"},
-    {"sway", "swaymsg (sway)"},
-    {"x11", "the X11 root window"},
-};
-
-} // namespace
-
 std::string DesktopBackendName(const std::string& id) {
-    for (const BackendName& name : kBackendNames)
-        if (id == name.id)
-            return name.words;
-    return id;
+    const DesktopRow* row = FindDesktop(id);
+    return row ? row->words : id;
 }
 
 DesktopFacts SessionDesktopFacts(const Environment& env, std::string reportTo) {

@@ -4,7 +4,7 @@
 #include "desktops/wallpaper_log.h"
 #include "platform/file_io.h"
 #include "platform/terminal_text.h"
-#include "settings/ini_file.h"
+#include "settings/user_wallpaper.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -206,14 +206,12 @@ void WallpaperSetter::KeepUserWallpaper() {
         return;
     }
     try {
-        IniDocument doc = IniDocument::ReadForUpdate(SettingsFile());
-        doc.Set(kSettingsSection, kUserWallpaperKey, current->file);
-        // Written with every note, empty too, so that a dark picture noted by an earlier run
-        // never pairs with another light one. One of our own files there is a leftover.
+        // The dark picture is written with every note, empty too, so that one noted by an
+        // earlier run never pairs with another light one. One of our own files there is a
+        // leftover.
         const bool ownDark = !current->darkFile.empty() && IsOwnFile(current->darkFile);
-        doc.Set(kSettingsSection, kUserWallpaperDarkKey, ownDark ? "" : current->darkFile);
-        doc.Set(kSettingsSection, kUserWallpaperModeKey, desktop_->Id() + ":" + current->style);
-        doc.Save(SettingsFile());
+        WriteUserWallpaper(settings_.DataFolder, {current->file, ownDark ? "" : current->darkFile,
+                                                  desktop_->Id() + ":" + current->style});
     } catch (const std::exception& e) {
         qCWarning(lcWallpaper, "User wallpaper not noted: %s",
                   EscapedForTerminal(e.what()).c_str());
@@ -225,18 +223,15 @@ void WallpaperSetter::RestoreUserWallpaper() {
         qCWarning(lcWallpaper, "Wallpaper not restored: the desktop has not started");
         return;
     }
-    const std::string file = ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperKey, "");
-    if (file.empty())
+    const UserWallpaper noted = ReadUserWallpaper(settings_.DataFolder);
+    if (noted.file.empty())
         return;
-    const std::string mode =
-        ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperModeKey, "");
-    const std::string darkFile =
-        ReadIniString(SettingsFile(), kSettingsSection, kUserWallpaperDarkKey, "");
+    const std::string& mode = noted.mode;
     const std::string prefix = desktop_->Id() + ":";
     std::string style = desktop_->StyleFor(true);
     if (mode.rfind(prefix, 0) == 0 && desktop_->IsStyle(mode.substr(prefix.size())))
         style = mode.substr(prefix.size());
-    Apply(file, darkFile, style);
+    Apply(noted.file, noted.darkFile, style);
 }
 
 } // namespace orvenda

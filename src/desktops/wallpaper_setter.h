@@ -2,6 +2,7 @@
 
 #include "desktops/desktop_backend.h"
 #include "settings/settings.h"
+#include "settings/user_wallpaper.h"
 #include "wallpaper_ports/set_wallpaper_port.h"
 #include "wallpaper_ports/wallpaper_error_port.h"
 
@@ -11,13 +12,6 @@
 #include <string>
 
 namespace orvenda {
-
-// Keys of section "main" of settings.ini written by KeepUserWallpaper.
-inline constexpr const char* kUserWallpaperKey = "UserWallpaper";
-// The picture of the desktop's dark style, noted beside it; empty when the desktop keeps none.
-inline constexpr const char* kUserWallpaperDarkKey = "UserWallpaperDark";
-// "<backend id>:<style>", the way the noted wallpaper was laid out.
-inline constexpr const char* kUserWallpaperModeKey = "UserWallpaperMode";
 
 // Makes files the desktop wallpaper, and notes and puts back the user's own wallpaper.
 // Main thread only.
@@ -67,7 +61,6 @@ public:
     // The id of the desktop backend that sets the wallpaper ("none" when none was found).
     std::string DesktopInUse() const { return desktop_->Id(); }
 
-    std::string SettingsFile() const { return SettingsFilePath(settings_.DataFolder); }
     std::string ReadyFile() const { return ReadyBitmapPath(settings_.DataFolder); }
     // Whether file is one of the program's own: the composition, a name it was handed under, or
     // a part of one cut for a monitor.

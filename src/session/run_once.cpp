@@ -149,10 +149,11 @@ int RunOnce(const SessionInputs& inputs, const ScreenSizePort& screen,
     } catch (const std::exception& e) {
         err << "orvenda: " << e.what() << '\n';
     }
-    for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
-        const int element = SlotElement(layout, slot);
+    const WallpaperLayout* row = FindLayout(layout);
+    for (int slot = 1; row && slot <= row->SlotCount(); ++slot) {
+        const int element = row->Element(slot);
         const auto ended = launcher.endings.find(slot);
-        out << SlotLine(slot, catalogue.Caption(element < 0 ? 0 : settings.SlotWebcam[element]),
+        out << SlotLine(slot, catalogue.Caption(settings.SlotWebcam[element]),
                         ended == launcher.endings.end() ? nullptr : &ended->second,
                         engine.StatusOf(layout, slot))
             << '\n';

@@ -7,33 +7,75 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 
 namespace orvenda {
 
 namespace {
 
-std::array<std::string, kSettingsKeyCount> MakeKeyNames() {
-    std::array<std::string, kSettingsKeyCount> names;
-    std::size_t n = 0;
-    names[n++] = "CurrentFrames";
-    for (int e = 0; e < SlotElementCount; ++e)
-        names[n++] = "WebIndex" + SlotKeySuffix(e);
-    for (int e = 0; e < SlotElementCount; ++e)
-        names[n++] = "WebCat" + SlotKeySuffix(e);
-    names[n++] = "RefreshTime";
-    names[n++] = "StartUp";
-    return names;
+// One key of section "main": how its value is read into the record and written from it.
+struct SettingsKey {
+    std::string name;
+    bool yesNo = false;           // read as a bool ("true", "2", ...), written as 1 or 0
+    std::int32_t readDefault = 0; // for a missing key, a value that is not a number, or (for a
+                                  // number) one that valid refuses
+    std::function<bool(std::int32_t)> valid;
+    std::function<std::int32_t(const Settings&)> get;
+    std::function<void(Settings&, std::int32_t)> set;
+};
+
+// Every key, in the order in which they are read and written. A new setting is one more key
+// here.
+std::vector<SettingsKey> MakeKeys() {
+    std::vector<SettingsKey> keys;
+    keys.push_back({"CurrentFrames", false, 4,
+                    [](std::int32_t v) { return FindLayout(v) != nullptr; },
+                    [](const Settings& s) { return s.Layout; },
+                    [](Settings& s, std::int32_t v) { s.Layout = v; }});
+    for (int e = 0; e < SlotElementCount; ++e) {
+        const auto i = static_cast<std::size_t>(e);
+        keys.push_back({"WebIndex" + SlotKeySuffix(e), false, 0,
+                        [](std::int32_t v) { return v >= 0 && v <= kMaxWebcamRow; },
+                        [i](const Settings& s) { return s.SlotWebcam[i]; },
+                        [i](Settings& s, std::int32_t v) { s.SlotWebcam[i] = v; }});
+    }
+    // Categories are stored by their menu number, 1 (All) to 16.
+    for (int e = 0; e < SlotElementCount; ++e) {
+        const auto i = static_cast<std::size_t>(e);
+        keys.push_back({"WebCat" + SlotKeySuffix(e), false, 1,
+                        [](std::int32_t v) { return v >= 1 && v <= 16; },
+                        [i](const Settings& s) { return CategoryToId(s.SlotCategory[i]); },
+                        [i](Settings& s, std::int32_t v) {
+                            s.SlotCategory[i] = static_cast<std::uint8_t>(CategoryFromId(v));
+                        }});
+    }
+    keys.push_back({"RefreshTime", false, kUnreadRefreshChoice,
+                    [](std::int32_t v) { return RefreshIntervalMs(v) != 0; },
+                    [](const Settings& s) { return s.RefreshTime; },
+                    [](Settings& s, std::int32_t v) { s.RefreshTime = v; }});
+    keys.push_back({"StartUp", true, 1, [](std::int32_t) { return true; },
+                    [](const Settings& s) { return std::int32_t{s.StartUp}; },
+                    [](Settings& s, std::int32_t v) { s.StartUp = v != 0; }});
+    return keys;
 }
 
-constexpr std::int32_t kDefaultFrames = 4;
-constexpr std::int32_t kDefaultWebcam = 0;
-constexpr std::int32_t kDefaultCategoryId = 1;
-constexpr bool kDefaultStartUp = true;
+const std::vector<SettingsKey>& Keys() {
+    static const std::vector<SettingsKey> keys = MakeKeys();
+    return keys;
+}
 
 } // namespace
 
 const std::array<std::string, kSettingsKeyCount>& SettingsKeyNames() {
-    static const auto names = MakeKeyNames();
+    static const auto names = [] {
+        std::array<std::string, kSettingsKeyCount> names;
+        if (Keys().size() != names.size())
+            throw std::logic_error("kSettingsKeyCount is not the number of settings keys");
+        std::transform(Keys().begin(), Keys().end(), names.begin(),
+                       [](const SettingsKey& key) { return key.name; });
+        return names;
+    }();
     return names;
 }
 
@@ -51,7 +93,8 @@ std::vector<std::string> LoadSettings(Settings& settings) {
                            ": the settings start from their defaults, and the file is left as "
                            "it is until they are saved");
     // A number that means nothing here gives the default, and the user is told.
-    auto readInt = [&](const std::string& key, std::int32_t def, auto&& valid) {
+    auto readInt = [&](const std::string& key, std::int32_t def,
+                       const std::function<bool(std::int32_t)>& valid) {
         const auto text = ini.Get(kSettingsSection, key);
         const std::int32_t value = text ? ParseIniInteger(*text, def) : def;
         if (valid(value))
@@ -61,22 +104,15 @@ std::vector<std::string> LoadSettings(Settings& settings) {
         return def;
     };
 
-    settings.Layout = readInt("CurrentFrames", kDefaultFrames,
-                              [](std::int32_t v) { return FindLayout(v) != nullptr; });
-    for (int e = 0; e < SlotElementCount; ++e)
-        settings.SlotWebcam[static_cast<std::size_t>(e)] =
-            readInt("WebIndex" + SlotKeySuffix(e), kDefaultWebcam,
-                    [](std::int32_t v) { return v >= 0 && v <= kMaxWebcamRow; });
-    for (int e = 0; e < SlotElementCount; ++e) {
-        const std::int32_t id = readInt("WebCat" + SlotKeySuffix(e), kDefaultCategoryId,
-                                        [](std::int32_t v) { return v >= 1 && v <= 16; });
-        settings.SlotCategory[static_cast<std::size_t>(e)] =
-            static_cast<std::uint8_t>(CategoryFromId(id));
+    for (const SettingsKey& key : Keys()) {
+        if (key.yesNo) {
+            const auto text = ini.Get(kSettingsSection, key.name);
+            const bool def = key.readDefault != 0;
+            key.set(settings, text ? ParseIniBool(*text, def) : def);
+        } else {
+            key.set(settings, readInt(key.name, key.readDefault, key.valid));
+        }
     }
-    settings.RefreshTime = readInt("RefreshTime", kUnreadRefreshChoice,
-                                   [](std::int32_t v) { return RefreshIntervalMs(v) != 0; });
-    const auto startUp = ini.Get(kSettingsSection, "StartUp");
-    settings.StartUp = startUp ? ParseIniBool(*startUp, kDefaultStartUp) : kDefaultStartUp;
     return warnings;
 }
 
@@ -84,15 +120,8 @@ void WriteSettingsFile(const Settings& settings) {
     const std::string file = SettingsFilePath(settings);
     // A file refused when the settings were read (too large, not a file) is replaced now.
     IniDocument ini = IniDocument::ReadForUpdate(file, true);
-    ini.Set(kSettingsSection, "CurrentFrames", std::to_string(settings.Layout));
-    for (int e = 0; e < SlotElementCount; ++e)
-        ini.Set(kSettingsSection, "WebIndex" + SlotKeySuffix(e),
-                std::to_string(settings.SlotWebcam[static_cast<std::size_t>(e)]));
-    for (int e = 0; e < SlotElementCount; ++e)
-        ini.Set(kSettingsSection, "WebCat" + SlotKeySuffix(e),
-                std::to_string(CategoryToId(settings.SlotCategory[static_cast<std::size_t>(e)])));
-    ini.Set(kSettingsSection, "RefreshTime", std::to_string(settings.RefreshTime));
-    ini.Set(kSettingsSection, "StartUp", settings.StartUp ? "1" : "0");
+    for (const SettingsKey& key : Keys())
+        ini.Set(kSettingsSection, key.name, std::to_string(key.get(settings)));
     ini.Save(file);
 }
 

@@ -5,7 +5,10 @@ namespace orvenda {
 Settings FirstRunDefaults() {
     Settings s;
     s.Layout = 4;
-    s.SlotWebcam = {2, 2, 21, 75, 99, 2, 21, 75, 99, 55, 102, 100, 97, 24};
+    for (const WallpaperLayout& layout : kWallpaperLayouts)
+        for (int slot = 1; slot <= layout.SlotCount(); ++slot)
+            s.SlotWebcam[static_cast<std::size_t>(layout.Element(slot))] =
+                layout.firstRunWebcams[static_cast<std::size_t>(slot - 1)];
     s.SlotCategory.fill(0);
     s.RefreshTime = kFirstRunRefreshChoice;
     s.StartUp = true;

@@ -132,18 +132,20 @@ QAction* WebcamMenus::CategoryItem(int id) const {
 }
 
 int WebcamMenus::ElementFor(int slot) const {
-    // A one-picture layout has only its slot 1, whichever slot the menu was opened for.
-    if (SlotCountOf(settings_.Layout) == 1) {
-        return SlotElement(settings_.Layout, 1);
-    }
-    return SlotElement(settings_.Layout, slot);
+    const int target = TargetSlot(slot);
+    return target == 0 ? -1 : FindLayout(settings_.Layout)->Element(target);
 }
 
 int WebcamMenus::TargetSlot(int slot) const {
-    if (ElementFor(slot) < 0) {
+    const WallpaperLayout* layout = FindLayout(settings_.Layout);
+    if (!layout) {
         return 0;
     }
-    return SlotCountOf(settings_.Layout) == 1 ? 1 : slot;
+    // A one-picture layout has only its slot 1, whichever slot the menu was opened for.
+    if (layout->SlotCount() == 1) {
+        return 1;
+    }
+    return layout->Element(slot) < 0 ? 0 : slot;
 }
 
 void WebcamMenus::AttachWebcamMenu(QWidget* slotPicture) {

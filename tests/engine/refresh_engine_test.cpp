@@ -55,19 +55,19 @@ protected:
 };
 
 TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) {
-    for (int layout : {1, 4, 9}) {
-        SCOPED_TRACE(layout);
+    for (const WallpaperLayout& layout : kWallpaperLayouts) {
+        SCOPED_TRACE(layout.id);
         launcher.started.clear();
-        settings.Layout = layout;
+        settings.Layout = layout.id;
         engine.StartRefreshRound();
-        ASSERT_EQ(launcher.started.size(), static_cast<std::size_t>(layout));
-        for (int slot = 1; slot <= layout; ++slot) {
+        ASSERT_EQ(launcher.started.size(), static_cast<std::size_t>(layout.SlotCount()));
+        for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
             const DownloadRequest& request = launcher.started[slot - 1].request;
-            const auto& row = catalogue.Row(settings.SlotWebcam[SlotElement(layout, slot)]);
+            const auto& row = catalogue.Row(settings.SlotWebcam[layout.Element(slot)]);
             EXPECT_EQ(request.Slot, slot);
             EXPECT_EQ(request.Webcam, row.Index);
             EXPECT_EQ(request.TempFile,
-                      dir.str() + std::to_string(layout) + "/" + std::to_string(slot) + ".tmp");
+                      dir.str() + std::to_string(layout.id) + "/" + std::to_string(slot) + ".tmp");
             EXPECT_EQ(request.Url, row.PictureUrl);
             EXPECT_EQ(request.Referer, row.RefererUrl);
             EXPECT_FALSE(request.SingleSlot);

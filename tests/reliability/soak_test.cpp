@@ -1,7 +1,7 @@
 // Thousands of refresh rounds against a server that answers well, badly or not at all, all
 // layouts in turn: the program's open files, threads and memory stay where they were after the
 // first rounds, and no temporary file is left behind.
-#include "session/composer_link.h"
+#include "composer/wallpaper_composer.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
 #include "fakes/fake_refresh_ports.h"
@@ -10,7 +10,7 @@
 #include "fakes/test_support.h"
 #include "fakes/wallpaper_fakes.h"
 #include "platform/data_files.h"
-#include "composer/wallpaper_composer.h"
+#include "session/composer_link.h"
 
 #include <gtest/gtest.h>
 
@@ -120,10 +120,9 @@ TEST(Soak, TwoThousandRoundsOfGoodAndBadAnswersLeaveNoTraceBehind) {
 
     constexpr int kRounds = 2000;
     constexpr int kWarmRounds = 100;
-    const int layouts[] = {1, 4, 9};
     Usage warm;
     for (int round = 0; round < kRounds; ++round) {
-        settings.Layout = layouts[round % 3];
+        settings.Layout = kWallpaperLayouts[round % kWallpaperLayouts.size()].id;
         engine.StartRefreshRound();
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return launcher.completed == launcher.started; },
                                              10'000))

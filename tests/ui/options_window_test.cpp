@@ -1,4 +1,5 @@
 #include "catalogue/webcam_health.h"
+#include "composer/wallpaper_composer.h"
 #include "controls/loader_animation.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
@@ -19,7 +20,6 @@
 #include "ui/webcam_menus.h"
 #include "ui/window_wiring.h"
 #include "wallpaper_ports/set_wallpaper_port.h"
-#include "composer/wallpaper_composer.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -372,8 +372,8 @@ TEST_F(Window, SettingsOutsideTheChoicesCheckNoRadioAndBuildNoPreview) {
     settings.RefreshTime = 7;
     settings.StartUp = false;
     Make();
-    for (const int layout : {1, 4, 9})
-        EXPECT_FALSE(window->LayoutRadio(layout)->Checked());
+    for (const WallpaperLayout& layout : kWallpaperLayouts)
+        EXPECT_FALSE(window->LayoutRadio(layout.id)->Checked());
     for (const int refresh : {1, 3, 10, 30})
         EXPECT_FALSE(window->RefreshRadio(refresh)->Checked());
     EXPECT_FALSE(window->StartupSwitch()->Checked());

@@ -26,11 +26,11 @@ int main(int argc, char** argv) {
     Settings settings = FirstRunDefaults();
     settings.DataFolder = data.path().toStdString() + "/";
     int photo = 2;
-    for (const int layout : {1, 4, 9}) {
-        QDir(data.path()).mkpath(QString::number(layout));
-        for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
+    for (const WallpaperLayout& layout : kWallpaperLayouts) {
+        QDir(data.path()).mkpath(QString::number(layout.id));
+        for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
             const QString target =
-                QString::fromStdString(SlotPictureFile(settings.DataFolder, layout, slot));
+                QString::fromStdString(SlotPictureFile(settings.DataFolder, layout.id, slot));
             QFile::copy(QString::fromLocal8Bit(argv[photo]), target);
             photo = photo + 1 < argc ? photo + 1 : 2;
         }
@@ -40,8 +40,8 @@ int main(int argc, char** argv) {
     settings.SlotCategory[SlotElement(9, 5)] = 2; // Landscape
     settings.SlotCategory[SlotElement(9, 9)] = 8; // Tech
     int failures = 0;
-    for (const int layout : {1, 4, 9}) {
-        settings.Layout = layout;
+    for (const WallpaperLayout& layout : kWallpaperLayouts) {
+        settings.Layout = layout.id;
         // A reserved example address, only so that the Like badge shows as a packaged build has it.
         const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
         const WebcamHealth health;
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
         window.show();
         QApplication::processEvents();
         const QString file =
-            out.filePath(QStringLiteral("options_window_layout_%1.png").arg(layout));
+            out.filePath(QStringLiteral("options_window_layout_%1.png").arg(layout.id));
         if (!window.grab().save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
             ++failures;

@@ -1,11 +1,15 @@
 #include "desktops/desktop_factory.h"
+#include "desktops/wallpaper_error_notice.h"
 
 #include "fakes/fake_desktop_backend.h"
 #include "wallpaper/desktop_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
+#include <set>
+#include <sstream>
 
 namespace orvenda {
 namespace {
@@ -116,11 +120,36 @@ TEST(FallbackWallpaper, NothingAvailable) {
     EXPECT_THROW(fallback.Set("/p.bmp", fallback.StyleFor(false)), std::runtime_error);
 }
 
+// Every name of every row leads to that row, whichever rows stand before it.
+TEST(DesktopTable, EachNameTheSessionGivesChoosesItsRow) {
+    std::set<std::string> ids;
+    for (const DesktopRow& row : kDesktops) {
+        SCOPED_TRACE(row.id);
+        EXPECT_TRUE(ids.insert(row.id).second) << "ids are unique";
+        EXPECT_EQ(FindDesktop(row.id), &row);
+        EXPECT_EQ(DesktopBackendName(row.id), row.words);
+        std::istringstream current(row.currentDesktops);
+        for (std::string entry; current >> entry;) {
+            std::string shouted = entry;
+            for (char& c : shouted)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_EQ(DesktopChain({{"XDG_CURRENT_DESKTOP", "i3:" + shouted}}),
+                      std::vector<std::string>{row.id});
+        }
+        std::istringstream sessions(row.sessionPrefixes);
+        for (std::string prefix; sessions >> prefix;)
+            EXPECT_EQ(DesktopChain({{"DESKTOP_SESSION", "/usr/share/xsessions/" + prefix + "-x"}}),
+                      std::vector<std::string>{row.id});
+    }
+    EXPECT_EQ(FindDesktop("windows"), nullptr);
+    EXPECT_EQ(DesktopBackendName("windows"), "windows");
+}
+
 TEST(MakeDesktopBackend, EveryIdOfTheChainIsBuilt) {
     test::CoreApp();
     const Environment env{{"HOME", "/home/u"}, {"DISPLAY", ":0"}};
-    for (const char* id :
-         {"gnome", "cinnamon", "mate", "plasma", "xfce", "lxqt", "lxde", "sway", "x11"}) {
+    for (const DesktopRow& row : kDesktops) {
+        const std::string id = row.id;
         auto backend = MakeDesktopBackend(id, env, DesktopContext{"/data/", {}});
         ASSERT_TRUE(backend) << id;
         EXPECT_EQ(backend->Id(), id);

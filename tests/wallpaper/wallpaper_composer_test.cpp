@@ -256,10 +256,10 @@ TEST_F(ComposerTest, PlaceholderIsBlackWithWhiteWordsNearTheTopLeft) {
 }
 
 TEST_F(ComposerTest, GreyscalePictureIsGreyInEveryLayout) {
-    for (int layout : {1, 4, 9}) {
-        for (int k = 1; k <= layout; ++k)
-            PutPhoto(layout, k, "cam_640x480_grey_pier.jpg");
-        composer.ComposeWallpaper(layout);
+    for (const WallpaperLayout& layout : kWallpaperLayouts) {
+        for (int k = 1; k <= layout.SlotCount(); ++k)
+            PutPhoto(layout.id, k, "cam_640x480_grey_pier.jpg");
+        composer.ComposeWallpaper(layout.id);
         const TestPicture got = Wallpaper();
         ASSERT_EQ(got.width, 1920);
         size_t dark = 0;
@@ -268,7 +268,7 @@ TEST_F(ComposerTest, GreyscalePictureIsGreyInEveryLayout) {
             ASSERT_EQ(GreenOf(px), BlueOf(px));
             dark += RedOf(px) < 128;
         }
-        EXPECT_GT(dark, 1000u) << layout; // a picture, not a white sheet
+        EXPECT_GT(dark, 1000u) << layout.id; // a picture, not a white sheet
     }
 }
 
@@ -296,8 +296,8 @@ TEST_F(ComposerTest, AMissingOrEmptyPictureGetsThePlaceholder) {
 // than a screen of placeholders: nothing is made or set.
 TEST_F(ComposerTest, NoPictureAtAllComposesNothing) {
     test::WriteFile(ReadyBmp(), "old wallpaper");
-    for (int layout : {1, 4, 9})
-        composer.ComposeWallpaper(layout, Recompose::Always);
+    for (const WallpaperLayout& layout : kWallpaperLayouts)
+        composer.ComposeWallpaper(layout.id, Recompose::Always);
     for (int k = 1; k <= 4; ++k)
         PutSlot(4, k, "");
     composer.ComposeWallpaper(4, Recompose::Always);
