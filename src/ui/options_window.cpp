@@ -550,12 +550,11 @@ void OptionsWindow::StepSlot(int slot, bool next) {
     const int index = StepWebcam(
         catalogue_, settings_.SlotWebcam[element], settings_.SlotCategory[element],
         next ? StepDirection::Next : StepDirection::Previous, health_.MarkedRows(catalogue_));
-    settings_.SlotWebcam[element] = index;
-    SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(index)));
     // Also when the category holds no row and the index stayed: the download ends the step
     // and enables the arrows again.
-    if (hooks_.DownloadSlot)
-        hooks_.DownloadSlot(slot, index);
+    const int row = hooks_.PickWebcam ? hooks_.PickWebcam(settings_.Layout, slot, index) : -1;
+    if (row >= 0)
+        SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(row)));
 }
 
 void OptionsWindow::HomePageClick() {
@@ -625,10 +624,46 @@ bool OptionsWindow::IsWindowOnScreen() const {
     return !handle || handle->isExposed();
 }
 
+void OptionsWindow::SlotDownloadStarted(int layout, int slot, DownloadReason reason) {
+    if (layout != previewLayout_)
+        return;
+    // A round's loaders only while the window is seen; the user's own pick always shows one.
+    if (reason == DownloadReason::Pick || isVisible())
+        ShowSlotLoader(slot);
+    // A round holds the arrows until the slot's download ends; a pick from the menu leaves them
+    // (the arrows' own step holds them itself).
+    if (reason == DownloadReason::Round)
+        SetSlotArrowsEnabled(slot, false);
+}
+
+void OptionsWindow::SlotPictureArrived(int layout, int slot, const std::string& file) {
+    EndSlotDownload(layout, slot);
+    if (layout != previewLayout_ || !isVisible())
+        return; // showing the window loads the cached pictures
+    if (At(slotPictures_, slot) && !LoadSlotPicture(slot, file))
+        ShowWebPlaceholder(slot);
+}
+
+void OptionsWindow::SlotDownloadFailed(int layout, int slot, bool olderPictureKept) {
+    EndSlotDownload(layout, slot);
+    // The slot's last good picture stays in the preview, as on the wallpaper; only a slot that
+    // never had one shows the placeholder.
+    if (layout == previewLayout_ && !olderPictureKept)
+        ShowWebPlaceholder(slot);
+}
+
+void OptionsWindow::EndSlotDownload(int layout, int slot) {
+    if (layout == previewLayout_)
+        SetSlotArrowsEnabled(slot, true);
+    if (slot >= 1 && slot <= kMaxSlotCount && loaderLayouts_[std::size_t(slot)] == layout)
+        FreeSlotLoader(slot);
+}
+
 void OptionsWindow::ShowSlotLoader(int slot) {
     SlotPicture* picture = At(slotPictures_, slot);
     if (!picture)
         return;
+    loaderLayouts_[std::size_t(slot)] = previewLayout_;
     LoaderAnimation*& loader = slotLoaders_[slot];
     if (!loader)
         loader = new LoaderAnimation(previewPanel_);
@@ -649,10 +684,6 @@ void OptionsWindow::SetSlotArrowsEnabled(int slot, bool enabled) {
         arrow->setEnabled(enabled);
     if (QToolButton* arrow = At(slotNextButtons_, slot))
         arrow->setEnabled(enabled);
-}
-
-bool OptionsWindow::HasSlotPicture(int slot) const {
-    return At(slotPictures_, slot) != nullptr;
 }
 
 bool OptionsWindow::LoadSlotPicture(int slot, const std::string& file) {

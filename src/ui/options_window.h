@@ -71,7 +71,8 @@ protected:
 // What the window asks of the rest of the program.
 struct WindowHooks {
     std::function<void()> StartRefreshRound;
-    std::function<void(int slot, int webcam)> DownloadSlot;
+    // The user picked catalogue row `row` for a slot of layout; returns the row kept, or -1.
+    std::function<int(int layout, int slot, int row)> PickWebcam;
     // always: compose even when the pictures are those of the wallpaper already shown.
     std::function<void(int layout, bool always)> ComposeWallpaper;
     // What the latest download of a slot did, or null when unknown.
@@ -135,15 +136,21 @@ public:
     // failure, and since when it has given no picture while it is marked.
     QString SlotToolTip(int slot) const;
 
-    // RefreshView
+    // RefreshView: each slot event as the preview shows it.
     bool IsWindowVisible() const override { return isVisible(); }
     bool IsWindowOnScreen() const override;
-    void ShowSlotLoader(int slot) override;
-    void FreeSlotLoader(int slot) override;
-    void SetSlotArrowsEnabled(int slot, bool enabled) override;
-    bool HasSlotPicture(int slot) const override;
-    bool LoadSlotPicture(int slot, const std::string& file) override;
-    void ShowWebPlaceholder(int slot) override;
+    void SlotDownloadStarted(int layout, int slot, DownloadReason reason) override;
+    void SlotPictureArrived(int layout, int slot, const std::string& file) override;
+    void SlotDownloadFailed(int layout, int slot, bool olderPictureKept) override;
+
+    // The preview's parts of a slot of the layout shown; a slot it has not is ignored.
+    void ShowSlotLoader(int slot);
+    void FreeSlotLoader(int slot);
+    void SetSlotArrowsEnabled(int slot, bool enabled);
+    // Shows file in the slot's preview; false when it cannot be decoded.
+    bool LoadSlotPicture(int slot, const std::string& file);
+    // Shows the "picture unavailable" placeholder in the slot's preview.
+    void ShowWebPlaceholder(int slot);
 
     // Controls, for the program and for tests.
     QWidget* OptionsPanel() const { return optionsPanel_; }
@@ -179,6 +186,8 @@ private:
     void FormShow();
     void FormHide();
     void StepSlot(int slot, bool next);
+    // The arrows and the loader of a slot whose download ended.
+    void EndSlotDownload(int layout, int slot);
     // Runs step; an exception it throws goes to HandleException.
     void Reporting(const std::function<void()>& step);
 
@@ -211,6 +220,9 @@ private:
     SlotArray<QToolButton> slotPrevButtons_{};
     SlotArray<QToolButton> slotNextButtons_{};
     SlotArray<LoaderAnimation> slotLoaders_{};
+    // The layout each loader was shown for: it may outlive a change of layout, and goes only
+    // with the end of a download of that layout.
+    std::array<int, kMaxSlotCount + 1> loaderLayouts_{};
     int previewLayout_ = 0;
 
     WindowErrors errors_;
