@@ -1,8 +1,11 @@
 #include "catalogue/webcam_health.h"
+#include "composer/wallpaper_composer.h"
+#include "controls/link_picture.h"
 #include "controls/loader_animation.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
 #include "controls/picture_switch.h"
+#include "controls/slot_picture.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/file_size_limit.h"
@@ -19,7 +22,6 @@
 #include "ui/webcam_menus.h"
 #include "ui/window_wiring.h"
 #include "wallpaper_ports/set_wallpaper_port.h"
-#include "composer/wallpaper_composer.h"
 
 #include <QApplication>
 #include <QFrame>
