@@ -1,9 +1,11 @@
 #include "catalogue/webcam_health.h"
 #include "composer/wallpaper_composer.h"
+#include "controls/link_picture.h"
 #include "controls/loader_animation.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
 #include "controls/picture_switch.h"
+#include "controls/slot_picture.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/file_size_limit.h"
@@ -929,35 +931,34 @@ TEST_F(Window, EachSlotEventShowsAsTheWindowChooses) {
     const struct {
         const char* name;
         bool visible;
-        int layout; // of the event
         std::function<void(OptionsWindow&)> event;
         bool loader;
         bool arrows;
         bool placeholder;
     } cases[] = {
-        {"a round, hidden", false, 4,
+        {"a round, hidden", false,
          [](OptionsWindow& w) { w.SlotDownloadStarted(4, 2, DownloadReason::Round); }, false, false,
          false},
-        {"a round, shown", true, 4,
+        {"a round, shown", true,
          [](OptionsWindow& w) { w.SlotDownloadStarted(4, 2, DownloadReason::Round); }, true, false,
          false},
-        {"a pick, hidden", false, 4,
+        {"a pick, hidden", false,
          [](OptionsWindow& w) { w.SlotDownloadStarted(4, 2, DownloadReason::Pick); }, true, true,
          false},
-        {"a picture", true, 4, [&](OptionsWindow& w) { w.SlotPictureArrived(4, 2, picture); },
-         false, true, false},
-        {"a picture that cannot be decoded", true, 4,
+        {"a picture", true, [&](OptionsWindow& w) { w.SlotPictureArrived(4, 2, picture); }, false,
+         true, false},
+        {"a picture that cannot be decoded", true,
          [&](OptionsWindow& w) { w.SlotPictureArrived(4, 2, broken); }, false, true, true},
-        {"a failure keeping the older picture", true, 4,
+        {"a failure keeping the older picture", true,
          [](OptionsWindow& w) { w.SlotDownloadFailed(4, 2, true); }, false, true, false},
-        {"a failure without a picture", true, 4,
+        {"a failure without a picture", true,
          [](OptionsWindow& w) { w.SlotDownloadFailed(4, 2, false); }, false, true, true},
-        {"another layout's round", true, 9,
+        {"another layout's round", true,
          [](OptionsWindow& w) { w.SlotDownloadStarted(9, 2, DownloadReason::Round); }, false, true,
          false},
-        {"another layout's picture", true, 9,
+        {"another layout's picture", true,
          [&](OptionsWindow& w) { w.SlotPictureArrived(9, 2, broken); }, false, true, false},
-        {"another layout's failure", true, 9,
+        {"another layout's failure", true,
          [](OptionsWindow& w) { w.SlotDownloadFailed(9, 2, false); }, false, true, false},
     };
     for (const auto& c : cases) {
@@ -971,8 +972,9 @@ TEST_F(Window, EachSlotEventShowsAsTheWindowChooses) {
         EXPECT_EQ(window->SlotPrevButtons()[2]->isEnabled(), c.arrows);
         EXPECT_EQ(window->SlotNextButtons()[2]->isEnabled(), c.arrows);
         EXPECT_EQ(IsPlaceholder(*window, 2), c.placeholder);
-        if (c.name == std::string("a picture"))
+        if (c.name == std::string("a picture")) {
             EXPECT_FALSE(window->SlotPictures()[2]->Picture().isNull());
+        }
     }
 }
 
