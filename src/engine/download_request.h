@@ -10,7 +10,8 @@ struct WebcamRecord;
 
 // One download as the engine asks for it, carrying everything the transfer and its completion
 // need: whose slot it is, the catalogue row's address and how to ask for it, and where it goes.
-// Its completion receives it back as it was given.
+// Its completion receives it back as it was given. Only a complete download may replace the
+// cached picture.
 struct DownloadRequest {
     int Layout = 0; // the layout whose cache the picture is for, whatever is shown meanwhile
     int Slot = 0;

@@ -518,6 +518,8 @@ TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
     EXPECT_EQ(launcher.started[0].request.Referer, "");
     EXPECT_EQ(launcher.started[1].request.Url, catalogue.Row(0).PictureUrl) << "rows not mended";
     EXPECT_EQ(launcher.started[1].request.Referer, catalogue.Row(0).RefererUrl);
+    EXPECT_TRUE(launcher.started[1].request.BrowserAgent) << "row 0 is marked Agent=browser";
+    EXPECT_FALSE(launcher.started[0].request.BrowserAgent);
 }
 
 TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
