@@ -21,7 +21,7 @@ void DownloadWorker::Download() {
     // the terminal raw.
     qCInfo(lcDownload, "slot %d: GET %s -> %s", r.Slot, EscapedForTerminal(r.Url).c_str(),
            r.TempFile.c_str());
-    result_ = DownloadToFile(r.Url, r.Referer, r.TempFile, options_, r.CachedFile, r.Validators);
+    result_ = DownloadToFile(r, options_);
     qCInfo(lcDownload, "slot %d: %s%s (status %ld, %lld bytes)%s%s%s%s", r.Slot,
            OutcomeName(result_.outcome), result_.unchanged ? ", unchanged" : "", result_.status,
            static_cast<long long>(result_.bytes), result_.error.empty() ? "" : ": ",

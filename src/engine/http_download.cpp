@@ -196,9 +196,14 @@ const char* OutcomeName(DownloadOutcome outcome) {
     return "failed";
 }
 
-DownloadResult DownloadToFile(const std::string& url, const std::string& referer,
-                              const std::string& file, const HttpOptions& options,
-                              const std::string& cachedFile, const PictureValidators& validators) {
+const char* UserAgentOf(const DownloadRequest& request) {
+    return request.BrowserAgent ? kBrowserUserAgent : kProgramUserAgent;
+}
+
+DownloadResult DownloadToFile(const DownloadRequest& request, const HttpOptions& options) {
+    const std::string& url = request.Url;
+    const std::string& referer = request.Referer;
+    const std::string& file = request.TempFile;
     DownloadResult result;
     EnsureCurlInitialised();
 
@@ -214,7 +219,7 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
         return result;
     }
 
-    CachedPicture cached(cachedFile);
+    CachedPicture cached(request.CachedFile);
     Transfer t;
     t.curl = curl.get();
     t.cached = &cached;
@@ -227,7 +232,7 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     // Appended to the list in place; one that cannot be added is not sent, and then neither
     // is a 304 taken for an answer to it.
     bool conditional = false;
-    for (const std::string& line : ConditionalRequestHeaders(validators))
+    for (const std::string& line : ConditionalRequestHeaders(request.Validators))
         conditional = (headers && curl_slist_append(headers.get(), line.c_str())) || conditional;
     CURL* c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -239,7 +244,7 @@ DownloadResult DownloadToFile(const std::string& url, const std::string& referer
     curl_easy_setopt(c, CURLOPT_PROXY, ""); // no proxy, whatever the environment says
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, kUserAgent);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgentOf(request));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     if (!referer.empty())
         curl_easy_setopt(c, CURLOPT_REFERER, referer.c_str());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/download_request.h"
 #include "engine/picture_validators.h"
 #include "platform/file_lock.h"
 
@@ -10,8 +11,11 @@
 
 namespace orvenda {
 
-inline constexpr const char* kUserAgent =
-    "Opera/9.80 (Windows NT 6.1; U; ru) Presto/2.8.131 Version/11.10";
+// The program names itself; a camera whose operator answers browsers only is asked as a
+// desktop browser asks (DownloadRequest::BrowserAgent).
+inline constexpr const char* kProgramUserAgent = "Orvenda/" ORVENDA_VERSION;
+inline constexpr const char* kBrowserUserAgent =
+    "Mozilla/5.0 (X11; Linux x86_64; rv:146.0) Gecko/20100101 Firefox/146.0";
 inline constexpr const char* kAcceptHeader = "Accept: text/html, */*";
 
 struct HttpOptions {
@@ -67,18 +71,18 @@ struct DownloadResult {
 
 const char* OutcomeName(DownloadOutcome outcome);
 
-// Sends one GET for url and writes the body of a 2xx answer into file as it arrives. The file
-// is held exclusively (see ExclusiveFile) from before it is truncated until the result lets it
-// go (DownloadResult::file).
-// With a cachedFile, the body is compared with it as it arrives and written only from the
+// The User-Agent sent with request.
+const char* UserAgentOf(const DownloadRequest& request);
+
+// Sends one GET for request.Url (with its Referer and User-Agent) and writes the body of a 2xx
+// answer into request.TempFile as it arrives. The file is held exclusively (see ExclusiveFile)
+// from before it is truncated until the result lets it go (DownloadResult::file).
+// With a CachedFile, the body is compared with it as it arrives and written only from the
 // first byte that differs, so that an unchanged picture costs no disk writes (see
-// DownloadResult::unchanged); any other outcome leaves in file what arrived, as without.
-// With validators (those of the cached picture), the request asks for the picture only if it
+// DownloadResult::unchanged); any other outcome leaves in the file what arrived, as without.
+// With Validators (those of the cached picture), the request asks for the picture only if it
 // changed (see ConditionalRequestHeaders).
 // Blocking: call it on a worker thread.
-DownloadResult DownloadToFile(const std::string& url, const std::string& referer,
-                              const std::string& file, const HttpOptions& options = {},
-                              const std::string& cachedFile = {},
-                              const PictureValidators& validators = {});
+DownloadResult DownloadToFile(const DownloadRequest& request, const HttpOptions& options = {});
 
 } // namespace orvenda

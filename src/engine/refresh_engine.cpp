@@ -76,17 +76,14 @@ void RefreshEngine::StartRefreshRound() {
     int freshCount = 0;
     for (int slot = 1; slot <= count; ++slot)
         freshCount += (fresh[slot] = StillFresh(layout, slot)) ? 1 : 0;
-    if (view_.IsWindowVisible())
-        for (int slot = 1; slot <= count; ++slot)
-            if (!fresh[slot])
-                view_.ShowSlotLoader(slot);
     finished_[layout] = freshCount;
     for (int slot = 1; slot <= count; ++slot) {
         if (fresh[slot])
             continue;
-        view_.SetSlotArrowsEnabled(slot, false);
+        view_.SlotDownloadStarted(layout, slot, DownloadReason::Round);
         const int webcam = settings_.SlotWebcam[SlotElement(layout, slot)];
-        StartSlotDownload(slot, webcam, false);
+        // Indices from the settings file are checked when read; Row guards the catalogue anyway.
+        StartSlotDownload(layout, slot, catalogue_.Row(webcam), false);
     }
 }
 
@@ -97,22 +94,24 @@ bool RefreshEngine::StillFresh(int layout, int slot) {
            PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
 }
 
-void RefreshEngine::DownloadSlot(int slot, int webcam) {
-    view_.ShowSlotLoader(slot);
-    StartSlotDownload(slot, webcam, true);
+int RefreshEngine::PickWebcam(int layout, int slot, int row) {
+    const int element = SlotElement(layout, slot);
+    if (element < 0)
+        return -1;
+    const WebcamRecord& picked = catalogue_.Row(row);
+    settings_.SlotWebcam[element] = picked.Index;
+    view_.SlotDownloadStarted(layout, slot, DownloadReason::Pick);
+    StartSlotDownload(layout, slot, picked, true);
+    return picked.Index;
 }
 
-void RefreshEngine::StartSlotDownload(int slot, int webcam, bool singleSlot) {
-    // Indices from the settings file are checked when read; Row guards the catalogue anyway.
-    const WebcamRecord& row = catalogue_.Row(webcam);
-    const int layout = settings_.Layout;
-    DownloadRequest request;
+void RefreshEngine::StartSlotDownload(int layout, int slot, const WebcamRecord& row,
+                                      bool singleSlot) {
+    DownloadRequest request = RequestForRow(row);
+    request.Layout = layout;
     request.Slot = slot;
-    request.Webcam = row.Index;
     request.TempFile = SlotTempFile(settings_.DataFolder, layout, slot);
     request.CachedFile = SlotPictureFile(settings_.DataFolder, layout, slot);
-    request.Url = row.PictureUrl;
-    request.Referer = row.RefererUrl;
     request.SingleSlot = singleSlot;
     pendingElement_[request.TempFile] = SlotElement(layout, slot);
     // A round asks only for a picture that changed; the user's pick wants one whatever it is.
@@ -125,14 +124,14 @@ void RefreshEngine::StartSlotDownload(int slot, int webcam, bool singleSlot) {
 
 void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadResult& result) {
     const int k = request.Slot;
-    const int layout = settings_.Layout; // as it is now, not when the download started
+    const int layout = request.Layout;
     const int count = SlotCountOf(layout);
-    // A slot of another layout (the user switched meanwhile) counts for nothing here.
-    const bool inLayout = k <= count;
+    // The user may have switched layouts meanwhile: the answer then belongs to the layout it
+    // was asked for, whose cache it renews, and never to the one shown.
+    const bool shown = layout == settings_.Layout;
 
-    if (!request.SingleSlot && inLayout)
+    if (!request.SingleSlot)
         ++finished_[layout];
-    view_.SetSlotArrowsEnabled(k, true);
 
     const std::string& target = request.CachedFile;
     // A download that failed part-way leaves a partial body behind; it must not replace the
@@ -160,12 +159,6 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
             KeepValidators(target, request.Url, result.validators);
         else if (KeptValidators(target, request.Url) == request.Validators)
             KeepValidators(target, request.Url, RenewedBy(request.Validators, result.validators));
-        if (view_.HasSlotPicture(k) && view_.IsWindowVisible() && !view_.LoadSlotPicture(k, target))
-            view_.ShowWebPlaceholder(k);
-    } else if (!HasCachedPicture(target)) {
-        // The slot's last good picture stays in the preview, as on the wallpaper; only a slot
-        // that never had one shows the placeholder.
-        view_.ShowWebPlaceholder(k);
     }
 
     const std::string failure = stored                            ? std::string()
@@ -177,16 +170,19 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
     NoteOutcome(request, result, failure,
                 result.outcome != DownloadOutcome::FileNotCreated &&
                     move != CacheMove::RenameFailed);
-    view_.FreeSlotLoader(k);
+    if (stored)
+        view_.SlotPictureArrived(layout, k, target);
+    else
+        view_.SlotDownloadFailed(layout, k, HasCachedPicture(target));
 
     // The end of a round composes whatever it brought: a slot whose download failed keeps its
     // older picture, or shows the placeholder when it has none. A one-picture layout ends its
     // round with each download. The user's own pick of a webcam is composed even when its bytes
     // are those already shown.
-    const bool roundEnded = inLayout && (count == 1 || finished_[layout] >= count);
-    if (request.SingleSlot)
+    const bool roundEnded = !request.SingleSlot && (count == 1 || finished_[layout] >= count);
+    if (request.SingleSlot && shown)
         ComposeIfReady(layout, stored);
-    else if (roundEnded)
+    else if (roundEnded && shown)
         ComposeIfReady(layout, false);
     if (health_ && (request.SingleSlot || roundEnded || pendingElement_.empty()))
         health_->Save();

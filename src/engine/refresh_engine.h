@@ -61,9 +61,14 @@ public:
     void RefreshNow();
     // One download per slot of the current layout.
     void StartRefreshRound();
-    // Download one slot at once after the user picked webcam `webcam` for it.
-    void DownloadSlot(int slot, int webcam);
-    // Completion of a download of slot request.Slot, for every layout.
+    // The user picked catalogue row `row` for a slot of layout, from the menu or with the
+    // arrows: the settings keep it and the slot is downloaded at once. A row the catalogue does
+    // not hold is taken as row 0, as a download takes it. Returns the row kept, or -1 when the
+    // layout has no such slot.
+    int PickWebcam(int layout, int slot, int row);
+    // Completion of a download of request.Slot of request.Layout. An answer for a layout no
+    // longer shown renews only that layout's cache and status: it never counts toward the shown
+    // layout's round, nor composes.
     void DownloadDone(const DownloadRequest& request, const DownloadResult& result);
 
     // Downloads of the layout's current round that have ended, failed ones included.
@@ -80,7 +85,7 @@ public:
     void ComposeIfReady(int layout, bool always);
 
 private:
-    void StartSlotDownload(int slot, int webcam, bool singleSlot);
+    void StartSlotDownload(int layout, int slot, const WebcamRecord& row, bool singleSlot);
     // failure: empty for a picture. ofTheCamera: the outcome goes into the camera's record.
     void NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
                      const std::string& failure, bool ofTheCamera);
@@ -94,7 +99,7 @@ private:
     TickSource& ticks_;
     const WebcamCatalogue& catalogue_;
     WebcamHealth* health_;
-    std::map<int, std::int32_t> finished_; // by layout id
+    std::map<int, std::int32_t> finished_; // by layout id, each for its own latest round
     std::uint32_t lastRefreshTick_ = 0;
     std::optional<std::uint32_t> soonAt_;        // tick of the round asked for soon
     std::optional<std::uint32_t> lastSoonRound_; // tick of the last such round

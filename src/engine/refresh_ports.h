@@ -9,8 +9,15 @@
 
 namespace orvenda {
 
-// What the refresh engine drives in the options window. Slots are numbered from 1; a slot
-// whose items do not exist (another layout is shown, or nothing is built yet) is ignored.
+// Why a slot's download started.
+enum class DownloadReason {
+    Round, // a refresh round of the layout
+    Pick,  // the user picked the slot's webcam
+};
+
+// What the refresh engine tells the options window: what happens to each slot's download, and
+// whether the window is seen. Slots are numbered from 1 within their layout; the window decides
+// how to show each event, and ignores those of a layout it does not show.
 class RefreshView {
 public:
     virtual ~RefreshView() = default;
@@ -18,14 +25,11 @@ public:
     // Whether the user can see the window now: shown, not minimised, not away on another
     // desktop. Rounds of the timer wait while it is.
     virtual bool IsWindowOnScreen() const { return IsWindowVisible(); }
-    virtual void ShowSlotLoader(int slot) = 0;
-    virtual void FreeSlotLoader(int slot) = 0;
-    virtual void SetSlotArrowsEnabled(int slot, bool enabled) = 0;
-    virtual bool HasSlotPicture(int slot) const = 0;
-    // Shows file in the slot's preview; false when it cannot be decoded.
-    virtual bool LoadSlotPicture(int slot, const std::string& file) = 0;
-    // Shows the "picture unavailable" placeholder in the slot's preview.
-    virtual void ShowWebPlaceholder(int slot) = 0;
+    virtual void SlotDownloadStarted(int layout, int slot, DownloadReason reason) = 0;
+    // The download brought a picture, now the slot's cached picture `file`.
+    virtual void SlotPictureArrived(int layout, int slot, const std::string& file) = 0;
+    // The download brought no picture; olderPictureKept: the slot still has its last good one.
+    virtual void SlotDownloadFailed(int layout, int slot, bool olderPictureKept) = 0;
 };
 
 // Composes the cached pictures of a layout into the wallpaper and applies it. Unless always is
@@ -37,24 +41,6 @@ public:
     // Whether a downloaded file holds a picture the composer can show (a JPEG whose header
     // reads); a web page or an error text sent as the picture does not.
     virtual bool IsPicture(const std::string& file) = 0;
-};
-
-// One download as the engine asks for it. Its completion receives it back as it was given,
-// with the DownloadResult of the transfer. Only a complete download may replace the cached
-// picture.
-struct DownloadRequest {
-    int Slot = 0;
-    int Webcam = 0; // the catalogue row whose picture is fetched
-    std::string TempFile; // the body is written here first
-    std::string Url;
-    std::string Referer;
-    bool SingleSlot = false; // the user picked this slot's webcam
-    // The slot's cached picture, which a download equal to it leaves alone (the result is then
-    // unchanged and TempFile left empty).
-    std::string CachedFile;
-    // Those of CachedFile, sent so that an unchanged picture is answered "304 Not Modified";
-    // empty for a full download.
-    PictureValidators Validators;
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

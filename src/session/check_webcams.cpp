@@ -64,9 +64,11 @@ WebcamCheck CheckOne(int index, const WebcamCatalogue& catalogue, const HttpOpti
                      const fs::path& folder, JpegDecoder& decoder) {
     WebcamCheck check;
     check.index = index;
-    const WebcamRecord& address = catalogue.Row(index);
     const fs::path file = folder / (std::to_string(index) + ".jpg");
-    check.download = DownloadToFile(address.PictureUrl, address.RefererUrl, file.string(), http);
+    // Asked as a refresh asks, but always for the whole picture.
+    DownloadRequest request = RequestForRow(catalogue.Row(index));
+    request.TempFile = file.string();
+    check.download = DownloadToFile(request, http);
     if (check.download.outcome == DownloadOutcome::Complete) {
         const std::string bytes = ReadFileBytes(file);
         std::vector<Pixel> pixels;

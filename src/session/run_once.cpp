@@ -26,12 +26,9 @@ namespace {
 class NoWindow final : public RefreshView {
 public:
     bool IsWindowVisible() const override { return false; }
-    void ShowSlotLoader(int) override {}
-    void FreeSlotLoader(int) override {}
-    void SetSlotArrowsEnabled(int, bool) override {}
-    bool HasSlotPicture(int) const override { return false; }
-    bool LoadSlotPicture(int, const std::string&) override { return false; }
-    void ShowWebPlaceholder(int) override {}
+    void SlotDownloadStarted(int, int, DownloadReason) override {}
+    void SlotPictureArrived(int, int, const std::string&) override {}
+    void SlotDownloadFailed(int, int, bool) override {}
 };
 
 // Passes downloads on and keeps how each ended; ends the event loop after the last one.

@@ -5,15 +5,15 @@
 #include "settings/refresh_choices.h"
 #include "ui/web_links.h"
 #include "ui/window_errors.h"
+#include "ui/window_preview.h"
 
-#include <QLabel>
-#include <QPixmap>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
 class QFrame;
+class QLabel;
 class QToolButton;
 
 namespace orvenda {
@@ -22,56 +22,18 @@ class WebcamCatalogue;
 class WebcamHealth;
 struct Settings;
 struct SlotStatus;
+class LinkPicture;
 class PictureButton;
-class LoaderAnimation;
 class PictureRadio;
 class PictureSwitch;
 class WebcamMenus;
 struct WebcamMenuHooks;
 
-// A slot's picture in the preview: whatever it holds, stretched to its box, with the focus
-// frame while it has the focus (it opens the webcam menu, also from the keyboard).
-class SlotPicture : public QWidget {
-    Q_OBJECT
-public:
-    explicit SlotPicture(QWidget* parent) : QWidget(parent) {}
-    const QPixmap& Picture() const { return picture_; }
-    void SetPicture(const QPixmap& picture);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QPixmap picture_;
-};
-
-// A slot's category caption; it opens the category menu, also from the keyboard, and shows
-// the focus.
-class CategoryLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-};
-
-// A picture that acts on a left click (the home page and Like links).
-class LinkPicture : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-Q_SIGNALS:
-    void Clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
 // What the window asks of the rest of the program.
 struct WindowHooks {
     std::function<void()> StartRefreshRound;
-    std::function<void(int slot, int webcam)> DownloadSlot;
+    // The user picked catalogue row `row` for a slot of layout; returns the row kept, or -1.
+    std::function<int(int layout, int slot, int row)> PickWebcam;
     // always: compose even when the pictures are those of the wallpaper already shown.
     std::function<void(int layout, bool always)> ComposeWallpaper;
     // What the latest download of a slot did, or null when unknown.
@@ -85,8 +47,7 @@ struct WindowHooks {
 class OptionsWindow final : public QWidget, public RefreshView {
     Q_OBJECT
 public:
-    // Preview arrays are indexed by slot number 1..kMaxSlotCount; entry 0 stays empty.
-    template <class T> using SlotArray = std::array<T*, kMaxSlotCount + 1>;
+    template <class T> using SlotArray = WindowPreview::SlotArray<T>;
 
     // catalogue and health must outlive the window.
     OptionsWindow(Settings& settings, const WebcamCatalogue& catalogue, const WebcamHealth& health,
@@ -112,7 +73,7 @@ public:
     void ShowLayoutPreview(int layout);
     void LoadPreviewPictures();
     // The layout the preview was last built for; 0 before the first build.
-    int PreviewLayout() const { return previewLayout_; }
+    int PreviewLayout() const { return preview_->Layout(); }
 
     // Captions written by the menus and the arrows. The webcam caption also names the slot's
     // picture (its accessible name), in every layout.
@@ -135,15 +96,25 @@ public:
     // failure, and since when it has given no picture while it is marked.
     QString SlotToolTip(int slot) const;
 
-    // RefreshView
+    // RefreshView: each slot event as the preview shows it; those of a layout not shown leave
+    // the preview alone.
     bool IsWindowVisible() const override { return isVisible(); }
     bool IsWindowOnScreen() const override;
-    void ShowSlotLoader(int slot) override;
-    void FreeSlotLoader(int slot) override;
-    void SetSlotArrowsEnabled(int slot, bool enabled) override;
-    bool HasSlotPicture(int slot) const override;
-    bool LoadSlotPicture(int slot, const std::string& file) override;
-    void ShowWebPlaceholder(int slot) override;
+    void SlotDownloadStarted(int layout, int slot, DownloadReason reason) override;
+    void SlotPictureArrived(int layout, int slot, const std::string& file) override;
+    void SlotDownloadFailed(int layout, int slot, bool olderPictureKept) override;
+
+    // The preview's parts of a slot of the layout shown; a slot it has not is ignored.
+    void ShowSlotLoader(int slot) { preview_->ShowLoader(slot); }
+    void FreeSlotLoader(int slot) { preview_->FreeLoader(slot); }
+    void SetSlotArrowsEnabled(int slot, bool enabled) { preview_->SetArrowsEnabled(slot, enabled); }
+    bool HasSlotPicture(int slot) const { return preview_->HasPicture(slot); }
+    // Shows file in the slot's preview; false when it cannot be decoded.
+    bool LoadSlotPicture(int slot, const std::string& file) {
+        return preview_->LoadPicture(slot, file);
+    }
+    // Shows the "picture unavailable" placeholder in the slot's preview.
+    void ShowWebPlaceholder(int slot) { preview_->ShowPlaceholder(slot); }
 
     // Controls, for the program and for tests.
     QWidget* OptionsPanel() const { return optionsPanel_; }
@@ -156,15 +127,15 @@ public:
     PictureButton* OkButton() const { return okButton_; }
     LinkPicture* HomePageLink() const { return homePageLink_; }
     LinkPicture* LikeLink() const { return likeLink_; }
-    const QPixmap& PlaceholderPicture() const { return placeholder_; }
+    const QPixmap& PlaceholderPicture() const { return preview_->Placeholder(); }
 
-    const SlotArray<QLabel>& SlotFrames() const { return slotFrames_; }
-    const SlotArray<SlotPicture>& SlotPictures() const { return slotPictures_; }
-    const SlotArray<QLabel>& SlotCategoryLabels() const { return slotCategoryLabels_; }
-    const SlotArray<QLabel>& SlotCaptionLabels() const { return slotCaptionLabels_; }
-    const SlotArray<QToolButton>& SlotPrevButtons() const { return slotPrevButtons_; }
-    const SlotArray<QToolButton>& SlotNextButtons() const { return slotNextButtons_; }
-    const SlotArray<LoaderAnimation>& SlotLoaders() const { return slotLoaders_; }
+    const SlotArray<QLabel>& SlotFrames() const { return preview_->Frames(); }
+    const SlotArray<SlotPicture>& SlotPictures() const { return preview_->Pictures(); }
+    const SlotArray<QLabel>& SlotCategoryLabels() const { return preview_->CategoryLabels(); }
+    const SlotArray<QLabel>& SlotCaptionLabels() const { return preview_->CaptionLabels(); }
+    const SlotArray<QToolButton>& SlotPrevButtons() const { return preview_->PrevButtons(); }
+    const SlotArray<QToolButton>& SlotNextButtons() const { return preview_->NextButtons(); }
+    const SlotArray<LoaderAnimation>& SlotLoaders() const { return preview_->Loaders(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -174,11 +145,11 @@ protected:
 private:
     void BuildLeftPanel();
     void BuildBottomBar();
-    void ClearPreview();
-    void BuildPreview(int layout);
     void FormShow();
     void FormHide();
     void StepSlot(int slot, bool next);
+    // The arrows and the loader of a slot whose download ended.
+    void EndSlotDownload(int layout, int slot);
     // Runs step; an exception it throws goes to HandleException.
     void Reporting(const std::function<void()>& step);
 
@@ -199,19 +170,7 @@ private:
     PictureButton* okButton_ = nullptr;
     LinkPicture* homePageLink_ = nullptr;
     LinkPicture* likeLink_ = nullptr;
-
-    // Pictures only the code uses (frames, placeholder, arrow glyphs).
-    std::array<QPixmap, kWallpaperLayouts.size()> framePictures_; // in table order
-    QPixmap placeholder_, leftArrow_, rightArrow_;
-
-    SlotArray<QLabel> slotFrames_{};
-    SlotArray<SlotPicture> slotPictures_{};
-    SlotArray<QLabel> slotCategoryLabels_{};
-    SlotArray<QLabel> slotCaptionLabels_{};
-    SlotArray<QToolButton> slotPrevButtons_{};
-    SlotArray<QToolButton> slotNextButtons_{};
-    SlotArray<LoaderAnimation> slotLoaders_{};
-    int previewLayout_ = 0;
+    WindowPreview* preview_ = nullptr; // a child of previewPanel_
 
     WindowErrors errors_;
     bool showsAtStart_ = true;

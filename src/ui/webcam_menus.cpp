@@ -235,17 +235,13 @@ void WebcamMenus::BuildWebcamMenu() {
 }
 
 void WebcamMenus::WebcamItemClick(QAction* sender) {
-    const int index = sender->data().toInt();
     const int slot = TargetSlot(webcamMenuSlot_);
-    if (slot == 0) {
+    if (slot == 0 || !hooks_.PickWebcam) {
         return; // the menu's slot is not part of the current layout
     }
-    settings_.SlotWebcam[ElementFor(slot)] = index;
-    if (hooks_.SetWebcamCaption) {
-        hooks_.SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(index)));
-    }
-    if (hooks_.DownloadSlot) {
-        hooks_.DownloadSlot(slot, index);
+    const int row = hooks_.PickWebcam(settings_.Layout, slot, sender->data().toInt());
+    if (row >= 0 && hooks_.SetWebcamCaption) {
+        hooks_.SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(row)));
     }
 }
 

@@ -26,8 +26,9 @@ inline constexpr char TagProperty[] = "Tag";
 
 // What the menus need from the rest of the program.
 struct WebcamMenuHooks {
-    // Starts the one-slot download of webcam `index` for `slot` (shows its loader).
-    std::function<void(int slot, int index)> DownloadSlot;
+    // The user picked catalogue row `row` for a slot of layout: stores it and downloads the
+    // slot at once. Returns the row kept, or -1 when the layout has no such slot.
+    std::function<int(int layout, int slot, int row)> PickWebcam;
     // Shows the slot's new webcam (its caption, where the layout has one), in every layout.
     std::function<void(int slot, const QString& caption)> SetWebcamCaption;
     // Sets a slot's category caption.

@@ -10,10 +10,12 @@ WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, Set
                                const WebcamCatalogue& catalogue, const WebcamHealth& health,
                                std::function<void()> saveSettings,
                                std::function<void(QMenu&)> popup) {
-    auto downloadSlot = [&engine](int slot, int index) { engine.DownloadSlot(slot, index); };
+    auto pickWebcam = [&engine](int layout, int slot, int row) {
+        return engine.PickWebcam(layout, slot, row);
+    };
 
     WebcamMenuHooks menuHooks;
-    menuHooks.DownloadSlot = downloadSlot;
+    menuHooks.PickWebcam = pickWebcam;
     menuHooks.Popup = std::move(popup);
     window.AddCaptionHooks(menuHooks);
     auto* menus = new WebcamMenus(settings, catalogue, health, std::move(menuHooks), &window);
@@ -21,7 +23,7 @@ WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, Set
 
     WindowHooks hooks;
     hooks.StartRefreshRound = [&engine] { engine.StartRefreshRound(); };
-    hooks.DownloadSlot = downloadSlot;
+    hooks.PickWebcam = pickWebcam;
     hooks.ComposeWallpaper = [&engine](int layout, bool always) {
         engine.ComposeIfReady(layout, always);
     };

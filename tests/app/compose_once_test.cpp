@@ -1,13 +1,13 @@
 // The refresh engine with the real composer: a round of downloads that brought the pictures
 // already on the desktop writes and sets nothing; a changed byte or the user's own choice of a
 // webcam composes once.
-#include "session/composer_link.h"
+#include "composer/wallpaper_composer.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/test_support.h"
 #include "fakes/wallpaper_fakes.h"
 #include "platform/data_folder.h"
-#include "composer/wallpaper_composer.h"
+#include "session/composer_link.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
 
         // The user picks a webcam whose picture is the one already shown.
         launcher.started.clear();
-        engine.DownloadSlot(1, 5);
+        engine.PickWebcam(layout, 1, 5);
         ASSERT_EQ(launcher.started.size(), 1u);
         test::EndDownload(launcher.started[0], DownloadOutcome::Complete,
                           test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));

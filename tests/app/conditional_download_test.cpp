@@ -2,9 +2,9 @@
 // refresh engine and composed by the real composer: a picture that did not change is asked for
 // with its validators, answered "304 Not Modified", kept, and never composed again; a changed
 // one is fetched in full and composed; the user's pick is always fetched in full.
-#include "session/composer_link.h"
 #include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_addresses.h"
+#include "composer/wallpaper_composer.h"
 #include "engine/picture_validators.h"
 #include "engine/refresh_engine.h"
 #include "engine/worker_launcher.h"
@@ -14,7 +14,7 @@
 #include "fakes/test_support.h"
 #include "fakes/wallpaper_fakes.h"
 #include "platform/data_folder.h"
-#include "composer/wallpaper_composer.h"
+#include "session/composer_link.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,8 @@ protected:
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return launcher.running == 0; }, 20000));
     }
     void Pick(int slot) {
-        engine.DownloadSlot(slot, settings.SlotWebcam[SlotElement(settings.Layout, slot)]);
+        engine.PickWebcam(settings.Layout, slot,
+                          settings.SlotWebcam[SlotElement(settings.Layout, slot)]);
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return launcher.running == 0; }, 20000));
     }
     // The head of the latest request for a slot's picture.

@@ -37,8 +37,6 @@ protected:
         options.readTimeoutMs = 600;
         options.totalTimeoutMs = 3000;
         options.maxBytes = 10000; // far below the real bound, to keep the test small
-        view.visible = true;
-        view.pictures = {1};
     }
 
     // Downloads the route for slot 1 of layout 1 on a real worker and runs its completion.
@@ -46,6 +44,7 @@ protected:
         server.Route("/cam.jpg", answer);
         WorkerLauncher launcher([](const std::exception& e) { FAIL() << e.what(); }, options);
         DownloadRequest request;
+        request.Layout = 1;
         request.Slot = 1;
         request.TempFile = SlotTempFile(settings.DataFolder, 1, 1);
         request.CachedFile = SlotPictureFile(settings.DataFolder, 1, 1);
@@ -112,14 +111,15 @@ TEST_F(DownloadFaultsTest, AFailedDownloadLeavesTheOldPictureByteForByte) {
         test::WriteFile(SlotPictureFile(settings.DataFolder, 1, 1), old);
         composer.composed.clear();
         composer.always.clear();
-        view.shown.clear();
+        view.events.clear();
 
         EXPECT_EQ(DownloadSlot1(c.answer) == DownloadOutcome::Complete, c.complete);
 
         EXPECT_EQ(Picture(), old);
         EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 1, 1)));
         EXPECT_EQ(composer.always, std::vector<bool>{false}) << "the composer finds nothing new";
-        EXPECT_EQ(view.shown.count(1), 0u) << "the old picture stays in the preview";
+        EXPECT_EQ(view.Of(1, 1).back().kind, test::FakeRefreshView::Kind::FailedKeptPicture)
+            << "the old picture stays in the preview";
     }
     EXPECT_TRUE(elsewhere.Requests().empty()) << "redirects are not followed";
 }
@@ -134,7 +134,7 @@ TEST_F(DownloadFaultsTest, AWholeDownloadReplacesThePicture) {
 
     EXPECT_EQ(Picture(), body);
     EXPECT_EQ(composer.composed, std::vector<int>{1});
-    EXPECT_EQ(view.shown.at(1), SlotPictureFile(settings.DataFolder, 1, 1));
+    EXPECT_EQ(view.Of(1, 1).back().file, SlotPictureFile(settings.DataFolder, 1, 1));
 }
 
 // Lines the download workers log, gathered from every thread.
@@ -206,13 +206,13 @@ TEST_F(DownloadFaultsTest, ACompletionThatMadeNoFileNeverRemovesAnotherDownloads
     RefreshEngine real(settings, view, composer, launcher, ticks, addresses);
     DownloadLog log;
 
-    real.DownloadSlot(1, 0);
+    real.PickWebcam(1, 1, 0);
     QElapsedTimer waited;
     waited.start();
     while (server.Requests().empty() && waited.elapsed() < 10'000)
         QThread::msleep(5);
     ASSERT_EQ(server.Requests().size(), 1u);
-    real.DownloadSlot(1, 0);
+    real.PickWebcam(1, 1, 0);
     ASSERT_TRUE(log.WaitFor("slot 1: file not created", 10'000));
     ASSERT_TRUE(log.WaitFor("slot 1: complete", 10'000));
 

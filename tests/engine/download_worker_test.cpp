@@ -1,3 +1,4 @@
+#include "catalogue/webcam_table.h"
 #include "engine/download_worker.h"
 #include "engine/http_download.h"
 #include "fakes/http_test_server.h"
@@ -24,6 +25,17 @@ bool HasHeader(const std::string& head, const std::string& line) {
     return head.find("\r\n" + line + "\r\n") != std::string::npos;
 }
 
+// A request for url into file, as a row without Referer or Agent asks.
+DownloadRequest Get(const std::string& url, const std::string& file, const std::string& cached = {},
+                    const PictureValidators& validators = {}) {
+    DownloadRequest request;
+    request.Url = url;
+    request.TempFile = file;
+    request.CachedFile = cached;
+    request.Validators = validators;
+    return request;
+}
+
 class DownloadTest : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -38,7 +50,7 @@ TEST_F(DownloadTest, StreamsA200BodyInPiecesWithTheFixedHeaders) {
                               {150, body.substr(7000, 7000)},
                               {150, body.substr(14000)}});
 
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file));
 
     EXPECT_EQ(result.outcome, DownloadOutcome::Complete);
     EXPECT_EQ(result.status, 200);
@@ -47,7 +59,7 @@ TEST_F(DownloadTest, StreamsA200BodyInPiecesWithTheFixedHeaders) {
     ASSERT_EQ(requests.size(), 1u);
     const std::string& head = requests[0];
     EXPECT_EQ(head.rfind("GET /cam.jpg HTTP/1.1\r\n", 0), 0u) << head;
-    EXPECT_TRUE(HasHeader(head, std::string("User-Agent: ") + kUserAgent)) << head;
+    EXPECT_TRUE(HasHeader(head, std::string("User-Agent: Orvenda/") + ORVENDA_VERSION)) << head;
     EXPECT_TRUE(HasHeader(head, "Accept: text/html, */*")) << head;
     EXPECT_EQ(head.find("Referer"), std::string::npos) << "an empty Referer must not be sent";
 }
@@ -88,7 +100,7 @@ TEST_F(DownloadTest, ABodyEqualToTheCachedPictureIsNotWritten) {
                       {100 + c.stallMs, c.body.substr(std::min(c.body.size(), 2 * third))}});
         HttpOptions options;
         options.readTimeoutMs = 500;
-        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, options, cached);
+        const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file, cached), options);
         EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(result.unchanged, c.unchanged);
         const std::string written = ReadFile(file);
@@ -97,11 +109,41 @@ TEST_F(DownloadTest, ABodyEqualToTheCachedPictureIsNotWritten) {
     }
 }
 
-TEST_F(DownloadTest, SendsTheRefererWhenGiven) {
+// What a row asks with: its Referer when it has one, and a browser's User-Agent only when its
+// operator answers browsers only; otherwise the program names itself.
+TEST_F(DownloadTest, SendsTheRowsRefererAndUserAgent) {
     server.Route("/cam.jpg", HttpTestServer::Ok("jpeg"));
-    DownloadToFile(server.Url("/cam.jpg"), "https://example.org/harbour.html", file);
-    ASSERT_EQ(server.Requests().size(), 1u);
-    EXPECT_TRUE(HasHeader(server.Requests()[0], "Referer: https://example.org/harbour.html"));
+    const struct {
+        const char* referer;
+        bool browser;
+        const char* agent;
+    } cases[] = {
+        {"", false, kProgramUserAgent},
+        {"https://example.org/harbour.html", false, kProgramUserAgent},
+        {"", true, kBrowserUserAgent},
+        {"https://example.org/harbour.html", true, kBrowserUserAgent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.referer << (c.browser ? " browser" : ""));
+        WebcamRecord row;
+        row.Index = 7;
+        row.PictureUrl = server.Url("/cam.jpg");
+        row.RefererUrl = c.referer;
+        row.BrowserAgent = c.browser;
+        DownloadRequest request = RequestForRow(row);
+        request.TempFile = file;
+        const std::size_t before = server.Requests().size();
+        ASSERT_EQ(DownloadToFile(request).outcome, DownloadOutcome::Complete);
+        ASSERT_EQ(server.Requests().size(), before + 1);
+        const std::string head = server.Requests().back();
+        EXPECT_TRUE(HasHeader(head, std::string("User-Agent: ") + c.agent)) << head;
+        EXPECT_EQ(head.find("Referer") != std::string::npos, *c.referer != 0) << head;
+        if (*c.referer) {
+            EXPECT_TRUE(HasHeader(head, std::string("Referer: ") + c.referer)) << head;
+        }
+    }
+    EXPECT_EQ(std::string(kProgramUserAgent), "Orvenda/" ORVENDA_VERSION);
+    EXPECT_NE(std::string(kBrowserUserAgent).find("Firefox/"), std::string::npos);
 }
 
 TEST_F(DownloadTest, ErrorStatusesAndRedirectsLeaveAnEmptyFileAndAreNotFollowed) {
@@ -123,7 +165,7 @@ TEST_F(DownloadTest, ErrorStatusesAndRedirectsLeaveAnEmptyFileAndAreNotFollowed)
                                                         "<html>error page</html>", c.headers));
         const auto before = server.Requests().size();
 
-        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+        const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file));
 
         EXPECT_EQ(result.outcome, DownloadOutcome::HttpStatus);
         EXPECT_EQ(result.status, c.status);
@@ -197,7 +239,7 @@ TEST_F(DownloadTest, AConditionalRequestIsAnsweredWithTheCachedPictureOrANewOne)
         server.ServePicture("/cam.jpg", c.served);
         const auto before = server.Requests().size();
 
-        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, {}, cached, c.sent);
+        const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file, cached, c.sent));
 
         ASSERT_EQ(server.Requests().size(), before + 1);
         EXPECT_TRUE(HasHeader(server.Requests().back(), c.sentLines)) << server.Requests().back();
@@ -215,7 +257,7 @@ TEST_F(DownloadTest, AConditionalRequestIsAnsweredWithTheCachedPictureOrANewOne)
 
     // Without validators nothing conditional goes out, and a 304 is an error status.
     server.Route("/plain.jpg", HttpTestServer::Status(304, "Not Modified", ""));
-    const auto result = DownloadToFile(server.Url("/plain.jpg"), "", file, {}, cached);
+    const auto result = DownloadToFile(Get(server.Url("/plain.jpg"), file, cached));
     EXPECT_EQ(server.Requests().back().find("If-"), std::string::npos) << server.Requests().back();
     EXPECT_EQ(result.outcome, DownloadOutcome::HttpStatus);
     EXPECT_FALSE(result.unchanged);
@@ -227,14 +269,14 @@ TEST_F(DownloadTest, TellsHowLongTheAnswerSaysThePictureStays) {
         p.extraHeaders = "Cache-Control: max-age=120\r\nAge: 20\r\n";
         return p;
     }());
-    EXPECT_EQ(DownloadToFile(server.Url("/cam.jpg"), "", file).freshForSeconds, 100);
+    EXPECT_EQ(DownloadToFile(Get(server.Url("/cam.jpg"), file)).freshForSeconds, 100);
     server.Route("/plain.jpg", HttpTestServer::Ok("jpeg"));
-    EXPECT_EQ(DownloadToFile(server.Url("/plain.jpg"), "", file).freshForSeconds, 0);
+    EXPECT_EQ(DownloadToFile(Get(server.Url("/plain.jpg"), file)).freshForSeconds, 0);
 }
 
 TEST_F(DownloadTest, AnEmpty200LeavesAnEmptyFile) {
     server.Route("/cam.jpg", HttpTestServer::Ok(""));
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file));
     EXPECT_EQ(result.outcome, DownloadOutcome::Complete);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
@@ -245,7 +287,7 @@ TEST_F(DownloadTest, AStallOfMoreThanFiveSecondsMidBodyKeepsWhatArrived) {
     server.Route("/cam.jpg",
                  {{0, HttpTestServer::Head(200, "OK", 2 * half.size()) + half}, {7000, half}});
 
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file));
 
     EXPECT_EQ(result.outcome, DownloadOutcome::TimedOut);
     EXPECT_EQ(ReadFile(file), half);
@@ -256,7 +298,7 @@ TEST_F(DownloadTest, AServerSilentBeforeTheStatusLineTimesOut) {
     HttpOptions quick;
     quick.readTimeoutMs = 1000;
 
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, quick);
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file), quick);
 
     EXPECT_EQ(result.outcome, DownloadOutcome::TimedOut);
     EXPECT_EQ(ReadFile(file), "");
@@ -299,7 +341,7 @@ TEST_F(DownloadTest, ABodyThatDoesNotArriveWholeIsNotComplete) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.Route("/cam.jpg", c.answer);
-        const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, quick);
+        const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file), quick);
         EXPECT_EQ(OutcomeName(result.outcome), std::string(OutcomeName(c.outcome))) << result.error;
         EXPECT_LE(std::filesystem::file_size(file), 10000u);
     }
@@ -312,7 +354,7 @@ TEST_F(DownloadTest, ASecondWorkerOnAHeldFileNeitherTruncatesNorSends) {
     server.Route("/cam.jpg", HttpTestServer::Ok("new picture"));
 
     EXPECT_EQ(PictureFileSize(file), -1) << "a held file reads as unavailable";
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file));
 
     EXPECT_EQ(result.outcome, DownloadOutcome::FileNotCreated);
     EXPECT_TRUE(server.Requests().empty());
@@ -324,7 +366,7 @@ TEST_F(DownloadTest, ASecondWorkerOnAHeldFileNeitherTruncatesNorSends) {
 TEST_F(DownloadTest, AMissingFolderSendsNothing) {
     server.Route("/cam.jpg", HttpTestServer::Ok("x"));
     const auto result =
-        DownloadToFile(server.Url("/cam.jpg"), "", (dir.path() / "no/such/1.tmp").string());
+        DownloadToFile(Get(server.Url("/cam.jpg"), (dir.path() / "no/such/1.tmp").string()));
     EXPECT_EQ(result.outcome, DownloadOutcome::FileNotCreated);
     EXPECT_TRUE(server.Requests().empty());
 }
@@ -333,7 +375,7 @@ TEST_F(DownloadTest, IgnoresProxiesNamedByTheEnvironment) {
     server.Route("/cam.jpg", HttpTestServer::Ok("direct"));
     ::setenv("http_proxy", "http://127.0.0.1:9", 1);
     ::setenv("HTTP_PROXY", "http://127.0.0.1:9", 1);
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file));
     ::unsetenv("http_proxy");
     ::unsetenv("HTTP_PROXY");
     EXPECT_EQ(result.outcome, DownloadOutcome::Complete) << result.error;
@@ -347,7 +389,7 @@ TEST_F(DownloadTest, ARefusedConnectionLeavesAnEmptyFile) {
         HttpTestServer gone;
         url = gone.Url("/cam.jpg");
     }
-    const auto result = DownloadToFile(url, "", file);
+    const auto result = DownloadToFile(Get(url, file));
     EXPECT_EQ(result.outcome, DownloadOutcome::CouldNotConnect);
     EXPECT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
@@ -375,7 +417,7 @@ TEST_F(TlsDownloadTest, SpeaksHttp11ToAServerThatWouldTakeHttp2) {
     HttpTestServer server(Tls());
     server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
 
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, Trusting());
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file), Trusting());
 
     EXPECT_EQ(server.Protocols(), std::vector<std::string>{"http/1.1"});
     EXPECT_EQ(result.outcome, DownloadOutcome::Complete) << result.error;
@@ -390,7 +432,7 @@ TEST_F(TlsDownloadTest, AHandshakeSlowerThanTheReadTimeOutStillGetsThrough) {
     HttpTestServer server(Tls(7000));
     server.Route("/cam.jpg", HttpTestServer::Ok("slow link"));
 
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, Trusting());
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file), Trusting());
 
     EXPECT_EQ(result.outcome, DownloadOutcome::Complete) << result.error;
     EXPECT_EQ(server.Requests().size(), 1u);
@@ -405,7 +447,7 @@ TEST_F(TlsDownloadTest, AHandshakeLongerThanTheConnectTimeOutFails) {
     options.readTimeoutMs = 10000;
 
     const auto started = std::chrono::steady_clock::now();
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file, options);
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file), options);
 
     EXPECT_EQ(result.outcome, DownloadOutcome::TimedOut) << result.error;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
@@ -416,7 +458,7 @@ TEST_F(TlsDownloadTest, ACertificateFromAnAuthorityNotTrustedIsRefused) {
     HttpTestServer server(Tls());
     server.Route("/cam.jpg", HttpTestServer::Ok("picture"));
 
-    const auto result = DownloadToFile(server.Url("/cam.jpg"), "", file);
+    const auto result = DownloadToFile(Get(server.Url("/cam.jpg"), file));
 
     EXPECT_EQ(result.outcome, DownloadOutcome::Failed);
     EXPECT_TRUE(server.Requests().empty()) << "nothing is sent over an unchecked connection";

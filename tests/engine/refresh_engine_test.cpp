@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::ReadFile;
 using test::WriteFile;
+using Event = test::FakeRefreshView::Event;
+using Kind = test::FakeRefreshView::Kind;
 
 class RefreshEngineTest : public ::testing::Test {
 protected:
@@ -40,6 +42,11 @@ protected:
     }
     void Cache(int layout, int slot, const std::string& content) {
         WriteFile(SlotPictureFile(settings.DataFolder, layout, slot), content);
+    }
+    // How the window last heard of the slot's download.
+    Kind LastOf(int layout, int slot) const {
+        const auto events = view.Of(layout, slot);
+        return events.empty() ? Kind::RoundStarted : events.back().kind;
     }
 
     test::TempDir dir;
@@ -64,26 +71,28 @@ TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) 
         for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
             const DownloadRequest& request = launcher.started[slot - 1].request;
             const auto& row = catalogue.Row(settings.SlotWebcam[layout.Element(slot)]);
+            EXPECT_EQ(request.Layout, layout.id);
             EXPECT_EQ(request.Slot, slot);
             EXPECT_EQ(request.Webcam, row.Index);
             EXPECT_EQ(request.TempFile,
                       dir.str() + std::to_string(layout.id) + "/" + std::to_string(slot) + ".tmp");
             EXPECT_EQ(request.Url, row.PictureUrl);
             EXPECT_EQ(request.Referer, row.RefererUrl);
+            EXPECT_EQ(request.BrowserAgent, row.BrowserAgent);
             EXPECT_FALSE(request.SingleSlot);
-            EXPECT_FALSE(view.arrowsEnabled.at(slot));
+            EXPECT_EQ(view.Of(layout.id, slot),
+                      (std::vector<Event>{{Kind::RoundStarted, layout.id, slot, {}}}));
         }
     }
-    EXPECT_EQ(view.loadersShown, 0) << "a hidden window shows no loaders";
 }
 
-TEST_F(RefreshEngineTest, AVisibleWindowShowsLoadersUntilEachCompletion) {
-    view.visible = true;
+TEST_F(RefreshEngineTest, TheWindowHearsOfEachDownloadFromItsStartToItsEnd) {
     engine.StartRefreshRound();
-    EXPECT_EQ(view.loaders, (std::set<int>{1, 2, 3, 4}));
+    EXPECT_EQ(view.Running(4), (std::set<int>{1, 2, 3, 4}));
     Finish(2, "jpeg");
-    EXPECT_EQ(view.loaders, (std::set<int>{1, 2, 4}));
-    EXPECT_TRUE(view.arrowsEnabled.at(3));
+    EXPECT_EQ(view.Running(4), (std::set<int>{1, 2, 4}));
+    EXPECT_EQ(view.Of(4, 3).back(),
+              (Event{Kind::PictureArrived, 4, 3, SlotPictureFile(settings.DataFolder, 4, 3)}));
 }
 
 TEST_F(RefreshEngineTest, OtherLayoutsStartNothing) {
@@ -170,39 +179,26 @@ TEST_F(RefreshEngineTest, Layout9CountsEverySlot) {
 
 TEST_F(RefreshEngineTest, Layout1ComposesAfterEveryDownloadAndKeepsThePictureOnFailure) {
     settings.Layout = 1;
-    view.visible = true;
-    view.pictures = {1};
     engine.StartRefreshRound();
     Finish(0, "", DownloadOutcome::HttpStatus);
     EXPECT_TRUE(composer.composed.empty()) << "nothing at all to show: the user's wallpaper stays";
-    EXPECT_EQ(view.shown.at(1), "placeholder");
+    EXPECT_EQ(LastOf(1, 1), Kind::Failed);
 
     engine.StartRefreshRound();
     Finish(1, "good");
     EXPECT_EQ(composer.composed, std::vector<int>{1});
-    EXPECT_EQ(view.shown.at(1), SlotPictureFile(settings.DataFolder, 1, 1));
+    EXPECT_EQ(view.Of(1, 1).back().file, SlotPictureFile(settings.DataFolder, 1, 1));
 
-    view.shown.clear();
     engine.StartRefreshRound();
     Finish(2, "", DownloadOutcome::HttpStatus);
     EXPECT_EQ(composer.composed, (std::vector<int>{1, 1})) << "the composer finds nothing new";
-    EXPECT_TRUE(view.shown.empty()) << "the preview keeps the good picture";
+    EXPECT_EQ(LastOf(1, 1), Kind::FailedKeptPicture) << "the preview keeps the good picture";
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 1, 1)), "good");
 }
 
-TEST_F(RefreshEngineTest, APreviewThatCannotDecodeShowsImgWeb) {
-    view.visible = true;
-    view.pictures = {1, 2, 3, 4};
-    engine.StartRefreshRound();
-    Finish(1, "undecodable");
-    EXPECT_EQ(view.shown.at(2), "placeholder");
-}
-
 // Every slot alike: a failed download leaves the last good picture in the preview, as on the
-// wallpaper; only a slot that has none shows the placeholder.
-TEST_F(RefreshEngineTest, AFailedDownloadShowsThePlaceholderOnlyWhereNoPictureIsCached) {
-    view.visible = true;
-    view.pictures = {1, 2, 3, 4};
+// wallpaper; only a slot that has none is told it has no picture.
+TEST_F(RefreshEngineTest, AFailedDownloadTellsWhetherTheSlotKeepsAPicture) {
     Cache(4, 2, "old two");
     Cache(4, 3, "old three");
     engine.StartRefreshRound();
@@ -210,10 +206,10 @@ TEST_F(RefreshEngineTest, AFailedDownloadShowsThePlaceholderOnlyWhereNoPictureIs
     Finish(1, "", DownloadOutcome::TimedOut);
     Finish(2, "<html>sorry</html>");
     Finish(3, "<html>sorry</html>");
-    EXPECT_EQ(view.shown.at(1), "placeholder");
-    EXPECT_EQ(view.shown.count(2), 0u);
-    EXPECT_EQ(view.shown.count(3), 0u);
-    EXPECT_EQ(view.shown.at(4), "placeholder");
+    EXPECT_EQ(LastOf(4, 1), Kind::Failed);
+    EXPECT_EQ(LastOf(4, 2), Kind::FailedKeptPicture);
+    EXPECT_EQ(LastOf(4, 3), Kind::FailedKeptPicture);
+    EXPECT_EQ(LastOf(4, 4), Kind::Failed);
     EXPECT_EQ(engine.StatusOf(4, 3)->Failure, "not a picture");
     EXPECT_EQ(engine.StatusOf(4, 1)->Failure, "HTTP error");
 }
@@ -276,7 +272,7 @@ TEST_F(RefreshEngineTest, MayComposeWaitsForSlotsWithoutAPictureWhoseDownloadRun
     engine.StartRefreshRound();
     Finish(1, "", DownloadOutcome::HttpStatus);
     Finish(2, "", DownloadOutcome::HttpStatus);
-    engine.DownloadSlot(1, 40);
+    engine.PickWebcam(4, 1, 40);
     Finish(4, "new one");
     EXPECT_TRUE(composer.composed.empty()) << "slot 4 is still on its way";
     Finish(3, "four");
@@ -284,7 +280,7 @@ TEST_F(RefreshEngineTest, MayComposeWaitsForSlotsWithoutAPictureWhoseDownloadRun
     Finish(0, "one again");
     EXPECT_EQ(composer.composed, std::vector<int>{4}) << "slots 2 and 3 get the placeholder";
     EXPECT_TRUE(engine.MayCompose(4));
-    engine.DownloadSlot(3, 41);
+    engine.PickWebcam(4, 3, 41);
     Finish(5, "three");
     EXPECT_EQ(composer.composed, (std::vector<int>{4, 4}));
     EXPECT_EQ(composer.always, (std::vector<bool>{false, true}));
@@ -295,15 +291,13 @@ TEST_F(RefreshEngineTest, MayComposeWaitsForSlotsWithoutAPictureWhoseDownloadRun
 // the page is dropped, and the camera's record says why.
 TEST_F(RefreshEngineTest, AWebPageNeverReplacesAGoodPicture) {
     settings.Layout = 1;
-    view.visible = true;
-    view.pictures = {1};
     engine.StartRefreshRound();
     Finish(0, "good picture");
     engine.StartRefreshRound();
     Finish(1, "<!DOCTYPE html><p>Access denied</p>");
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 1, 1)), "good picture");
     EXPECT_FALSE(fs::exists(SlotTempFile(settings.DataFolder, 1, 1)));
-    EXPECT_EQ(view.shown.at(1), SlotPictureFile(settings.DataFolder, 1, 1));
+    EXPECT_EQ(LastOf(1, 1), Kind::FailedKeptPicture);
     EXPECT_EQ(engine.StatusOf(1, 1)->Failure, "not a picture");
     const auto& row = catalogue.Row(settings.SlotWebcam[0]);
     ASSERT_NE(health.Of(row.Index, row.PictureUrl), nullptr);
@@ -345,7 +339,7 @@ TEST_F(RefreshEngineTest, TheHealthRecordIsWrittenOnceARoundHasEnded) {
     }
     EXPECT_EQ(health.MarkedRows(catalogue), std::set<int>{dead});
     launcher.started.clear();
-    engine.DownloadSlot(2, dead);
+    engine.PickWebcam(4, 2, dead);
     Finish(0, "back again");
     EXPECT_TRUE(health.MarkedRows(catalogue).empty());
     read.Load();
@@ -394,9 +388,6 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
             Cache(4, slot, old);
         launcher.started.clear();
         composer.composed.clear();
-        view.visible = true;
-        view.pictures = {1, 2, 3, 4};
-        view.shown.clear();
         engine.StartRefreshRound();
         Finish(1, "b");
         Finish(2, "c");
@@ -406,7 +397,7 @@ TEST_F(RefreshEngineTest, APartialBodyOfAFailedDownloadNeverReplacesThePicture) 
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 1)), old);
         EXPECT_EQ(engine.FinishedCount(4), 4) << "a failed download counts";
         EXPECT_EQ(composer.composed, std::vector<int>{4}) << "the round ended";
-        EXPECT_EQ(view.shown.count(1), 0u) << "the old picture stays in the preview";
+        EXPECT_EQ(LastOf(4, 1), Kind::FailedKeptPicture) << "the old picture stays in the preview";
         EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 2)), "b");
     }
 }
@@ -442,7 +433,6 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
     // The worker found the picture equal to the cached one and wrote nothing.
     launcher.started.clear();
     composer.composed.clear();
-    view.shown.clear();
     engine.StartRefreshRound();
     auto& s = launcher.started.at(0);
     EXPECT_EQ(s.request.CachedFile, cached);
@@ -450,7 +440,7 @@ TEST_F(RefreshEngineTest, ADownloadEqualToTheCachedPictureLeavesItAsItIs) {
     EXPECT_FALSE(fs::exists(s.request.TempFile)) << "the empty file is not left behind";
     EXPECT_EQ(ReadFile(cached), "the pictureX");
     EXPECT_EQ(composer.composed, std::vector<int>{1}) << "a good download";
-    EXPECT_TRUE(view.shown.empty()) << "no placeholder";
+    EXPECT_EQ(LastOf(1, 1), Kind::PictureArrived) << "no placeholder";
 }
 
 // A round sends the validators kept with the cached picture; what the answer says replaces
@@ -487,7 +477,7 @@ TEST_F(RefreshEngineTest, TheValidatorsKeptFollowTheAnswers) {
     EXPECT_EQ(KeptValidators(cached, url), (PictureValidators{"\"n\"", ""}));
 
     launcher.started.clear();
-    engine.DownloadSlot(1, settings.SlotWebcam[0]);
+    engine.PickWebcam(1, 1, settings.SlotWebcam[0]);
     EXPECT_TRUE(launcher.started.at(0).request.Validators.Empty()) << "a pick wants the picture";
 
     // A 304 that ends after another download replaced the picture confirms nothing of it.
@@ -516,7 +506,7 @@ TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
                     .empty());
     RefreshEngine mended(settings, view, composer, launcher, ticks, addresses);
     settings.Layout = 1;
-    mended.DownloadSlot(1, 88);
+    mended.PickWebcam(1, 1, 88);
     settings.SlotWebcam[SlotElement(1, 1)] = 0;
     mended.StartRefreshRound();
     settings.SlotWebcam[SlotElement(1, 1)] = 150; // a camera the user added
@@ -528,6 +518,8 @@ TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
     EXPECT_EQ(launcher.started[0].request.Referer, "");
     EXPECT_EQ(launcher.started[1].request.Url, catalogue.Row(0).PictureUrl) << "rows not mended";
     EXPECT_EQ(launcher.started[1].request.Referer, catalogue.Row(0).RefererUrl);
+    EXPECT_TRUE(launcher.started[1].request.BrowserAgent) << "row 0 is marked Agent=browser";
+    EXPECT_FALSE(launcher.started[0].request.BrowserAgent);
 }
 
 TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
@@ -552,37 +544,77 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
         composer.composed.clear();
         composer.always.clear();
         launcher.started.clear();
-        view.loaders.clear();
-        view.arrowsEnabled.clear();
+        view.events.clear();
         settings.Layout = c.layout;
 
         const int slot = c.layout == 1 ? 1 : 2;
-        engine.DownloadSlot(slot, 88);
-        EXPECT_EQ(view.loaders, std::set<int>{slot}) << "shown even with the window hidden";
-        EXPECT_TRUE(view.arrowsEnabled.empty()) << "the menu's download leaves the arrows alone";
+        EXPECT_EQ(engine.PickWebcam(c.layout, slot, 88), 88);
+        EXPECT_EQ(settings.SlotWebcam[SlotElement(c.layout, slot)], 88);
+        EXPECT_EQ(view.events, (std::vector<Event>{{Kind::PickStarted, c.layout, slot, {}}}));
         ASSERT_EQ(launcher.started.size(), 1u);
         const DownloadRequest& request = launcher.started[0].request;
         EXPECT_TRUE(request.SingleSlot);
+        EXPECT_EQ(request.Layout, c.layout);
         EXPECT_EQ(request.Url, catalogue.Row(88).PictureUrl);
         EXPECT_EQ(request.TempFile, SlotTempFile(settings.DataFolder, c.layout, slot));
         Finish(0, c.body, c.body.empty() ? DownloadOutcome::HttpStatus : DownloadOutcome::Complete);
         EXPECT_EQ(composer.composed, std::vector<int>{c.layout});
         EXPECT_EQ(composer.always, std::vector<bool>{c.always});
-        EXPECT_TRUE(view.loaders.empty());
+        EXPECT_TRUE(view.Running(c.layout).empty());
         EXPECT_EQ(engine.FinishedCount(4), 0);
         EXPECT_EQ(engine.FinishedCount(9), 0);
     }
 }
 
-TEST_F(RefreshEngineTest, ALayoutChangeDuringARoundCountsTowardTheNewLayout) {
+TEST_F(RefreshEngineTest, ALayoutChangeDuringARoundCountsTowardTheLayoutAskedFor) {
     engine.StartRefreshRound(); // layout 4
     settings.Layout = 9;
     for (std::size_t i = 0; i < 4; ++i)
         Finish(i, "p");
-    EXPECT_EQ(engine.FinishedCount(9), 4);
-    EXPECT_EQ(engine.FinishedCount(4), 0);
+    EXPECT_EQ(engine.FinishedCount(4), 4);
+    EXPECT_EQ(engine.FinishedCount(9), 0);
     EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 4)), "p");
-    EXPECT_TRUE(composer.composed.empty());
+    EXPECT_TRUE(composer.composed.empty()) << "layout 4 is no longer the one shown";
+}
+
+// The user switched from layout 9 to layout 4 while layout 9's downloads ran: each of them,
+// a round's or a pick's, ending before or after layout 4's own, renews layout 9's cache only.
+TEST_F(RefreshEngineTest, ALateDownloadForAnotherLayoutLeavesTheShownLayoutAlone) {
+    for (const bool pick : {false, true}) {
+        SCOPED_TRACE(pick ? "a pick" : "a round");
+        for (int slot = 1; slot <= 4; ++slot)
+            Cache(4, slot, "old four");
+        launcher.started.clear();
+        composer.composed.clear();
+        settings.Layout = 9;
+        if (pick)
+            engine.PickWebcam(9, 3, 40);
+        else
+            engine.StartRefreshRound();
+        const std::size_t late = launcher.started.size();
+        settings.Layout = 4;
+        view.events.clear();
+        engine.StartRefreshRound();
+
+        Finish(late + 0, "four one");
+        Finish(late + 1, "four two");
+        Finish(late + 3, "four four");
+        for (std::size_t i = 0; i < late; ++i)
+            Finish(i, "nine");
+        EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 9, 3)), "nine");
+        EXPECT_EQ(ReadFile(SlotPictureFile(settings.DataFolder, 4, 3)), "old four");
+        EXPECT_EQ(view.Of(9, 3).back().kind, Kind::PictureArrived);
+        EXPECT_EQ(view.Of(4, 3), (std::vector<Event>{{Kind::RoundStarted, 4, 3, {}}}))
+            << "layout 4's slot 3 is still on its way";
+        EXPECT_EQ(view.Running(4), std::set<int>{3});
+        EXPECT_EQ(engine.FinishedCount(4), 3);
+        EXPECT_TRUE(composer.composed.empty()) << "three of layout 4's four downloads ended";
+
+        Finish(late + 2, "four three");
+        EXPECT_EQ(engine.FinishedCount(4), 4);
+        EXPECT_EQ(composer.composed, std::vector<int>{4});
+        EXPECT_EQ(view.Of(4, 3).back().file, SlotPictureFile(settings.DataFolder, 4, 3));
+    }
 }
 
 TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInterval) {

@@ -8,11 +8,25 @@
 
 namespace orvenda::test {
 
-bool FakeRefreshView::LoadSlotPicture(int slot, const std::string& file) {
-    if (ReadFile(file) == "undecodable")
-        return false;
-    shown[slot] = file;
-    return true;
+std::vector<FakeRefreshView::Event> FakeRefreshView::Of(int layout, int slot) const {
+    std::vector<Event> found;
+    for (const Event& e : events)
+        if (e.layout == layout && e.slot == slot)
+            found.push_back(e);
+    return found;
+}
+
+std::set<int> FakeRefreshView::Running(int layout) const {
+    std::set<int> running;
+    for (const Event& e : events) {
+        if (e.layout != layout)
+            continue;
+        if (e.kind == Kind::RoundStarted || e.kind == Kind::PickStarted)
+            running.insert(e.slot);
+        else
+            running.erase(e.slot);
+    }
+    return running;
 }
 
 bool FakeComposer::IsPicture(const std::string& file) {

@@ -11,29 +11,41 @@
 
 namespace orvenda::test {
 
-// Records what the engine does to the window; the preview exists for slots listed in
-// `pictures`, and pictures whose file content is "undecodable" fail to load.
+// Records what the engine tells the window, event by event.
 class FakeRefreshView : public RefreshView {
 public:
+    enum class Kind { RoundStarted, PickStarted, PictureArrived, Failed, FailedKeptPicture };
+    struct Event {
+        Kind kind;
+        int layout;
+        int slot;
+        std::string file; // of PictureArrived
+        bool operator==(const Event&) const = default;
+    };
     bool visible = false;
-    std::set<int> pictures;
-    std::set<int> loaders;
-    std::map<int, bool> arrowsEnabled;
-    std::map<int, std::string> shown; // slot -> file shown, or "placeholder"
-    int loadersShown = 0;
-
     bool minimised = false; // shown but minimised: visible, not on screen
+    std::vector<Event> events;
+
     bool IsWindowVisible() const override { return visible; }
     bool IsWindowOnScreen() const override { return visible && !minimised; }
-    void ShowSlotLoader(int slot) override {
-        ++loadersShown;
-        loaders.insert(slot);
+    void SlotDownloadStarted(int layout, int slot, DownloadReason reason) override {
+        events.push_back({reason == DownloadReason::Pick ? Kind::PickStarted : Kind::RoundStarted,
+                          layout,
+                          slot,
+                          {}});
     }
-    void FreeSlotLoader(int slot) override { loaders.erase(slot); }
-    void SetSlotArrowsEnabled(int slot, bool enabled) override { arrowsEnabled[slot] = enabled; }
-    bool HasSlotPicture(int slot) const override { return pictures.count(slot) > 0; }
-    bool LoadSlotPicture(int slot, const std::string& file) override;
-    void ShowWebPlaceholder(int slot) override { shown[slot] = "placeholder"; }
+    void SlotPictureArrived(int layout, int slot, const std::string& file) override {
+        events.push_back({Kind::PictureArrived, layout, slot, file});
+    }
+    void SlotDownloadFailed(int layout, int slot, bool olderPictureKept) override {
+        events.push_back(
+            {olderPictureKept ? Kind::FailedKeptPicture : Kind::Failed, layout, slot, {}});
+    }
+
+    // The events of one slot of a layout, in order.
+    std::vector<Event> Of(int layout, int slot) const;
+    // The slots of layout whose download started and has not ended since.
+    std::set<int> Running(int layout) const;
 };
 
 // Records compositions. A file whose content starts with '<' plays a web page sent in place

@@ -4,6 +4,7 @@
 #include "controls/orvenda_resources.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
+#include "controls/slot_picture.h"
 #include "fakes/test_support.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"

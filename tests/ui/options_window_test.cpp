@@ -1,9 +1,11 @@
 #include "catalogue/webcam_health.h"
 #include "composer/wallpaper_composer.h"
+#include "controls/link_picture.h"
 #include "controls/loader_animation.h"
 #include "controls/picture_button.h"
 #include "controls/picture_radio.h"
 #include "controls/picture_switch.h"
+#include "controls/slot_picture.h"
 #include "engine/refresh_engine.h"
 #include "fakes/fake_refresh_ports.h"
 #include "fakes/file_size_limit.h"
@@ -900,7 +902,7 @@ TEST_F(Window, ALoaderOfARunningDownloadSurvivesALayoutChangeAndIsMovedByTheNext
     settings.Layout = 4;
     Make();
     window->show();
-    engine->DownloadSlot(2, 7);
+    engine->PickWebcam(4, 2, 7);
     LoaderAnimation* loader = window->SlotLoaders()[2];
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->pos(), QPoint(326 + 110, 21 + 60));
@@ -910,9 +912,95 @@ TEST_F(Window, ALoaderOfARunningDownloadSurvivesALayoutChangeAndIsMovedByTheNext
     EXPECT_EQ(loader->pos(), QPoint(221 + 65, 9 + 30));
     EXPECT_EQ(loader->parentWidget(), window->PreviewPanel());
 
-    Finish(0, true); // the earlier one-slot download ends
+    Finish(0, true); // the earlier one-slot download ends: layout 9's slot 2 still loads
+    EXPECT_EQ(window->SlotLoaders()[2], loader);
+    Finish(2, true); // layout 9's own download of slot 2
     EXPECT_EQ(window->SlotLoaders()[2], nullptr);
     EXPECT_NE(window->SlotLoaders()[3], nullptr);
+}
+
+// The window's own choices for each slot event: a round's loader only while the window is seen,
+// a round holds the arrows, a picture that cannot be decoded shows the placeholder, and an
+// event of a layout not shown changes nothing of the preview.
+TEST_F(Window, EachSlotEventShowsAsTheWindowChooses) {
+    settings.Layout = 4;
+    Cache(4, 2);
+    const std::string picture = SlotPictureFile(settings.DataFolder, 4, 2);
+    const std::string broken = dir.str() + "broken.jpg";
+    test::WriteFile(broken, "not a picture");
+    const struct {
+        const char* name;
+        bool visible;
+        std::function<void(OptionsWindow&)> event;
+        bool loader;
+        bool arrows;
+        bool placeholder;
+    } cases[] = {
+        {"a round, hidden", false,
+         [](OptionsWindow& w) { w.SlotDownloadStarted(4, 2, DownloadReason::Round); }, false, false,
+         false},
+        {"a round, shown", true,
+         [](OptionsWindow& w) { w.SlotDownloadStarted(4, 2, DownloadReason::Round); }, true, false,
+         false},
+        {"a pick, hidden", false,
+         [](OptionsWindow& w) { w.SlotDownloadStarted(4, 2, DownloadReason::Pick); }, true, true,
+         false},
+        {"a picture", true, [&](OptionsWindow& w) { w.SlotPictureArrived(4, 2, picture); }, false,
+         true, false},
+        {"a picture that cannot be decoded", true,
+         [&](OptionsWindow& w) { w.SlotPictureArrived(4, 2, broken); }, false, true, true},
+        {"a failure keeping the older picture", true,
+         [](OptionsWindow& w) { w.SlotDownloadFailed(4, 2, true); }, false, true, false},
+        {"a failure without a picture", true,
+         [](OptionsWindow& w) { w.SlotDownloadFailed(4, 2, false); }, false, true, true},
+        {"another layout's round", true,
+         [](OptionsWindow& w) { w.SlotDownloadStarted(9, 2, DownloadReason::Round); }, false, true,
+         false},
+        {"another layout's picture", true,
+         [&](OptionsWindow& w) { w.SlotPictureArrived(9, 2, broken); }, false, true, false},
+        {"another layout's failure", true,
+         [](OptionsWindow& w) { w.SlotDownloadFailed(9, 2, false); }, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        if (c.visible)
+            window->show();
+        window->SlotPictures()[2]->SetPicture(QPixmap()); // neither a picture nor the placeholder
+        c.event(*window);
+        EXPECT_EQ(window->SlotLoaders()[2] != nullptr, c.loader);
+        EXPECT_EQ(window->SlotPrevButtons()[2]->isEnabled(), c.arrows);
+        EXPECT_EQ(window->SlotNextButtons()[2]->isEnabled(), c.arrows);
+        EXPECT_EQ(IsPlaceholder(*window, 2), c.placeholder);
+        if (c.name == std::string("a picture")) {
+            EXPECT_FALSE(window->SlotPictures()[2]->Picture().isNull());
+        }
+    }
+}
+
+// The user switched from layout 9 to layout 4 while layout 9's slot 3 downloaded: its answer
+// renews layout 9's cache, never layout 4's slot 3, whose own download still runs.
+TEST_F(Window, ALateDownloadOfAnotherLayoutLeavesThePreviewAlone) {
+    for (int k = 1; k <= 4; ++k)
+        Cache(4, k);
+    settings.Layout = 9;
+    Make();
+    window->show();
+    engine->PickWebcam(9, 3, 7);
+    Click(window->LayoutRadio(4)); // a round of layout 4
+    ASSERT_EQ(launcher.started.size(), 5u);
+    LoaderAnimation* loader = window->SlotLoaders()[3];
+    ASSERT_NE(loader, nullptr);
+    ASSERT_FALSE(IsPlaceholder(*window, 3));
+    const qint64 before = window->SlotPictures()[3]->Picture().cacheKey();
+    const auto composed = composer.composed;
+
+    Finish(0, true);
+    EXPECT_EQ(test::ReadFile(SlotPictureFile(settings.DataFolder, 9, 3)), test::ReadFile(kPhoto));
+    EXPECT_EQ(window->SlotPictures()[3]->Picture().cacheKey(), before);
+    EXPECT_EQ(window->SlotLoaders()[3], loader);
+    EXPECT_FALSE(window->SlotNextButtons()[3]->isEnabled()) << "layout 4's round holds them";
+    EXPECT_EQ(composer.composed, composed) << "nothing composed for the late pick";
 }
 
 // Every slot alike: a failed download keeps the slot's last good picture in the preview, as on
@@ -934,7 +1022,7 @@ TEST_F(Window, AFailedDownloadKeepsTheLastGoodPictureInThePreviewOfEverySlot) {
     EXPECT_TRUE(IsPlaceholder(*window, 4));
 
     // A web page sent with status 200 after the picture changes nothing either.
-    engine->DownloadSlot(3, settings.SlotWebcam[SlotElement(4, 3)]);
+    engine->PickWebcam(4, 3, settings.SlotWebcam[SlotElement(4, 3)]);
     const test::FakeLauncher::Started& s = launcher.started.back();
     test::WriteFile(s.request.TempFile, "<html><body>Access denied</body></html>");
     s.Finish(DownloadOutcome::Complete, 200);

@@ -2,6 +2,8 @@
 
 #include "catalogue/webcam_addresses.h"
 #include "catalogue/webcam_health.h"
+#include "engine/refresh_engine.h"
+#include "fakes/fake_refresh_ports.h"
 #include "fakes/widget_test_app.h"
 
 #include <QAction>
@@ -20,8 +22,10 @@ using namespace orvenda;
 
 namespace {
 
-// Records what the menus ask of the rest of the program; popups only note the menu.
+// Records what the menus ask of the rest of the program and picks through the engine given;
+// popups only note the menu.
 struct Recorder {
+    RefreshEngine* engine = nullptr;
     std::vector<std::pair<int, int>> downloads;
     std::vector<std::pair<int, QString>> webcamCaptions;
     std::vector<std::pair<int, QString>> categoryCaptions;
@@ -29,7 +33,10 @@ struct Recorder {
     std::vector<QString> pages;
 
     WebcamMenuHooks Hooks() {
-        return {[this](int slot, int index) { downloads.emplace_back(slot, index); },
+        return {[this](int layout, int slot, int row) {
+                    downloads.emplace_back(slot, row);
+                    return engine->PickWebcam(layout, slot, row);
+                },
                 [this](int slot, const QString& c) { webcamCaptions.emplace_back(slot, c); },
                 [this](int slot, const QString& c) { categoryCaptions.emplace_back(slot, c); },
                 [this](QMenu& menu) { popups.push_back(&menu); },
@@ -43,10 +50,16 @@ struct MenusFixture : ::testing::Test {
         settings = FirstRunDefaults();
         settings.SlotCategory.fill(0);
         settings.SlotWebcam.fill(0);
+        rec.engine = &engine;
     }
     Settings settings;
     Recorder rec;
     WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
+    test::FakeRefreshView view;
+    test::FakeComposer composer;
+    test::FakeLauncher launcher;
+    test::ManualTicks ticks;
+    RefreshEngine engine{settings, view, composer, launcher, ticks, catalogue};
     std::int64_t now = 1'765'000'000;
     WebcamHealth health{{}, [this] { return now; }};
 };
@@ -265,6 +278,7 @@ TEST_F(MenusFixture, AWebcamChoiceStoresRelabelsAndDownloadsTheSlotThatOpenedThe
         SCOPED_TRACE(layout);
         settings.Layout = layout;
         Recorder r;
+        r.engine = &engine;
         WebcamMenus menus(settings, catalogue, health, r.Hooks());
         QLabel picture;
         picture.setProperty(TagProperty, 3);
@@ -410,6 +424,7 @@ TEST_F(MenusFixture, SpaceEnterOrTheMenuKeyOnAFocusedControlOpensItsMenu) {
     for (const KeyCase& c : kKeyCases) {
         SCOPED_TRACE(c.name);
         Recorder r;
+        r.engine = &engine;
         WebcamMenus menus(settings, catalogue, health, r.Hooks());
         QWidget window;
         auto* picture = new QLabel(QStringLiteral("picture"), &window);

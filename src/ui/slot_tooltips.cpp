@@ -1,0 +1,48 @@
+#include "ui/slot_tooltips.h"
+
+#include "catalogue/wallpaper_layouts.h"
+#include "catalogue/webcam_health.h"
+#include "catalogue/webcam_step.h"
+#include "catalogue/webcam_table.h"
+#include "engine/refresh_engine.h"
+#include "platform/data_files.h"
+#include "settings/settings.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QStringList>
+
+namespace orvenda {
+
+QString SlotToolTipText(const Settings& settings, const WebcamCatalogue& catalogue,
+                        const WebcamHealth& health, int slot, const SlotStatus* status) {
+    const int layout = settings.Layout;
+    const int element = SlotElement(layout, slot);
+    if (element < 0)
+        return {};
+    QStringList lines;
+    const WebcamRecord& row =
+        catalogue.Row(SafeWebcamIndex(catalogue, settings.SlotWebcam[element]));
+    lines << QString::fromStdString(CaptionOf(row));
+    if (!row.Operator.empty())
+        lines << QStringLiteral("Picture by %1").arg(QString::fromStdString(row.Operator));
+    // A downloaded picture keeps the time it was written: when it was last downloaded.
+    const QFileInfo cached(
+        QString::fromStdString(SlotPictureFile(settings.DataFolder, layout, slot)));
+    if (cached.exists() && cached.size() > 0)
+        lines << QStringLiteral("Downloaded %1")
+                     .arg(QLocale().toString(cached.lastModified(), QLocale::ShortFormat));
+    else
+        lines << QStringLiteral("Not downloaded yet");
+    if (status && status->LastFailed)
+        lines << QStringLiteral("Latest download failed: %1")
+                     .arg(QString::fromStdString(status->Failure));
+    if (const auto since = health.MarkedSince(row.Index, row.PictureUrl)) {
+        QString mark = QString::fromStdString(NoPictureSinceText(*since));
+        mark[0] = mark[0].toUpper();
+        lines << mark;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace orvenda

@@ -1,0 +1,81 @@
+#include "ui/options_window.h"
+
+#include "catalogue/webcam_health.h"
+#include "catalogue/webcam_step.h"
+#include "controls/picture_radio.h"
+#include "controls/picture_switch.h"
+#include "settings/settings.h"
+#include "ui/notice_box.h"
+
+namespace orvenda {
+
+void OptionsWindow::LayoutClick(int layout) {
+    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
+        layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == layout);
+    settings_.Layout = layout;
+    ShowLayoutPreview(layout);
+    LoadPreviewPictures();
+    if (hooks_.StartRefreshRound)
+        hooks_.StartRefreshRound();
+    if (hooks_.ComposeWallpaper)
+        hooks_.ComposeWallpaper(layout, false); // another layout is never the one shown
+}
+
+void OptionsWindow::RefreshClick(int refreshTime) {
+    for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == refreshTime);
+    settings_.RefreshTime = refreshTime;
+}
+
+void OptionsWindow::StartupClick() {
+    settings_.StartUp = startupSwitch_->Checked();
+}
+
+void OptionsWindow::OkClick() {
+    hide();
+    // The choices are kept at once: a crash, a kill or a power cut later loses none of them.
+    if (hooks_.SaveSettings)
+        Reporting(hooks_.SaveSettings);
+    // The user asked for it: the wallpaper is set again even if nothing changed, which also
+    // brings it back after another program replaced it.
+    if (hooks_.ComposeWallpaper)
+        Reporting([this] { hooks_.ComposeWallpaper(settings_.Layout, true); });
+}
+
+void OptionsWindow::SlotPrevClick(int slot) {
+    StepSlot(slot, false);
+}
+
+void OptionsWindow::SlotNextClick(int slot) {
+    StepSlot(slot, true);
+}
+
+void OptionsWindow::StepSlot(int slot, bool next) {
+    const int element = SlotElement(settings_.Layout, slot);
+    if (element < 0)
+        return;
+    // Enabled again by the completion of the slot's download.
+    SetSlotArrowsEnabled(slot, false);
+    // Cameras that have given no picture for long are passed over.
+    const int index = StepWebcam(
+        catalogue_, settings_.SlotWebcam[element], settings_.SlotCategory[element],
+        next ? StepDirection::Next : StepDirection::Previous, health_.MarkedRows(catalogue_));
+    // Also when the category holds no row and the index stayed: the download ends the step
+    // and enables the arrows again.
+    const int row = hooks_.PickWebcam ? hooks_.PickWebcam(settings_.Layout, slot, index) : -1;
+    if (row >= 0)
+        SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(row)));
+}
+
+void OptionsWindow::HomePageClick() {
+    if (links_.HomePageAddress.isEmpty())
+        ShowAboutBox(this, QString::fromStdString(settings_.DataFolder));
+    else
+        OpenWebPage(links_.HomePageAddress);
+}
+
+void OptionsWindow::LikeClick() {
+    OpenWebPage(links_.LikePageAddress);
+}
+
+} // namespace orvenda

@@ -1,0 +1,47 @@
+#include "ui/window_style.h"
+
+#include "controls/picture_widget.h"
+
+#include <QLoggingCategory>
+#include <QWidget>
+
+namespace orvenda {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcWindow, "orvenda.window", QtWarningMsg)
+
+} // namespace
+
+QFont UiFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QPixmap Resource(const char* name, qreal devicePixelRatio) {
+    const QString path = QStringLiteral(":/") + QLatin1String(name);
+    const QString chosen = PictureWidget::DensityVariant(path, devicePixelRatio);
+    QPixmap pixmap(chosen);
+    if (pixmap.isNull())
+        qCWarning(lcWindow, "embedded picture %s is missing", name);
+    else if (chosen != path)
+        pixmap.setDevicePixelRatio(2);
+    return pixmap;
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void SetBackground(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace orvenda
