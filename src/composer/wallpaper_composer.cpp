@@ -22,9 +22,6 @@ namespace orvenda {
 
 namespace {
 
-// A slot picture larger than this is not a webcam still; it gets the placeholder.
-constexpr std::int64_t kMaxPictureFileSize = 100LL * 1024 * 1024;
-
 int CellsPerSide(int layout) {
     const WallpaperLayout* row = FindLayout(layout);
     return row ? row->cellsPerSide : 0;
@@ -301,7 +298,7 @@ bool WallpaperComposer::IsPicture(const std::string& file) {
 
 bool WallpaperComposer::ReadWhole(const std::string& file) {
     fileSize_ = 0;
-    const RegularFile picture = OpenRegularFile(file, kMaxPictureFileSize);
+    const RegularFile picture = OpenRegularFile(file, JpegLimits::kMaxFileSize);
     const FileDescriptor& fd = picture.fd;
     if (!fd || picture.size <= 0)
         return false;

@@ -1,18 +1,14 @@
 #include "ui/window_preview.h"
 
-#include "composer/jpeg_limits.h"
 #include "controls/category_label.h"
 #include "controls/loader_animation.h"
 #include "controls/slot_picture.h"
-#include "platform/file_io.h"
 #include "ui/preview_layout.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_style.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QIcon>
-#include <QImageReader>
 #include <QToolButton>
 
 namespace orvenda {
@@ -190,22 +186,10 @@ bool WindowPreview::LoadPicture(int slot, const std::string& file) {
     SlotPicture* picture = At(pictures_, slot);
     if (!picture)
         return false;
-    // Decoded straight to the box's device pixels: libjpeg's scaled decoding does most of
+    // Decoded straight to the box's device pixels: libjpeg's reduced decoding does most of
     // the reduction, so a 4K picture never exists in memory at full size.
     const qreal ratio = picture->devicePixelRatioF();
-    // Only a regular file is opened (a FIFO would hang the window), and a picture larger than
-    // the composer decodes is refused from its header, as it is there.
-    const RegularFile cached = OpenRegularFile(file);
-    QFile device;
-    if (!cached.fd ||
-        !device.open(cached.fd.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return false;
-    QImageReader reader(&device, "jpeg");
-    const QSize size = reader.size();
-    if (!size.isValid() || JpegLimits::TooLarge(size.width(), size.height()))
-        return false;
-    reader.setScaledSize(picture->size() * ratio);
-    QImage image = reader.read();
+    QImage image = decoder_.Decode(file, picture->size() * ratio);
     if (image.isNull())
         return false;
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
