@@ -138,8 +138,7 @@ protected:
 private:
     void BuildLeftPanel();
     void BuildBottomBar();
-    void FormShow();
-    void FormHide();
+    void PlaceCentred();
     void StepSlot(int slot, bool next);
     // Runs step; an exception it throws goes to HandleException.
     void Reporting(const std::function<void()>& step);

@@ -67,7 +67,7 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
     }
     for (int k = 1; k <= count; ++k) {
         auto* picture = new SlotPicture(panel_);
-        picture->setProperty(TagProperty, k);
+        picture->setProperty(kSlotProperty, k);
         picture->setGeometry(PreviewGeometry(layout, k).picture);
         picture->SetPicture(placeholder_);
         if (PreviewShowsHandCursor(layout))
@@ -85,7 +85,7 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
         SetTextColour(label, kCaptionColour);
         label->move(PreviewGeometry(layout, k).category);
         label->adjustSize();
-        label->setProperty(TagProperty, k);
+        label->setProperty(kSlotProperty, k);
         label->setCursor(Qt::PointingHandCursor);
         if (menus)
             menus->AttachCategoryMenu(label);
@@ -108,7 +108,7 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
         const PreviewSlotGeometry g = PreviewGeometry(layout, k);
         for (const bool next : {false, true}) {
             auto* arrow = new QToolButton(panel_);
-            arrow->setProperty(TagProperty, k);
+            arrow->setProperty(kSlotProperty, k);
             arrow->setAutoRaise(true); // flat
             arrow->setIcon(QIcon(next ? rightArrow_ : leftArrow_));
             arrow->setIconSize(leftArrow_.deviceIndependentSize().toSize());

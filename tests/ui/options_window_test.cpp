@@ -313,7 +313,7 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
                   c.layout == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         EXPECT_TRUE(IsPlaceholder(*window, k)); // until pictures are loaded
         EXPECT_TRUE(window->SlotPrevButtons()[k]->isEnabled());
-        EXPECT_EQ(window->SlotPrevButtons()[k]->property("Tag").toInt(), k);
+        EXPECT_EQ(window->SlotPrevButtons()[k]->property(kSlotProperty).toInt(), k);
         if (c.layout != 9) {
             EXPECT_EQ(window->SlotCaptionLabels()[k]->font().pixelSize(), c.layout == 1 ? 11 : 9);
         }
