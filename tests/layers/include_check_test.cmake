@@ -23,9 +23,9 @@ run_check(${tree} TRUE "the tree as it is")
 set(cases
     "platform/file_io.cpp|ui/options_window.h|platform/file_io.cpp includes \"ui/options_window.h\""
     "settings/settings.cpp|engine/refresh_engine.h|settings may not use engine"
-    "engine/refresh_engine.cpp|wallpaper/wallpaper_composer.h|engine may not use wallpaper"
+    "engine/refresh_engine.cpp|composer/wallpaper_composer.h|engine may not use composer"
     "catalogue/webcam_table.h|settings/settings.h|catalogue may not use settings"
-    "ui/tray_icon.cpp|wallpaper/wallpaper_setter.h|ui may not use wallpaper"
+    "ui/tray_icon.cpp|desktops/wallpaper_setter.h|ui may not use desktops"
     "controls/picture_widget.cpp|ui/options_window.h|controls may not use ui"
 )
 foreach(case ${cases})
@@ -44,8 +44,8 @@ foreach(case ${cases})
     file(WRITE ${tree}/${file} "${original}")
 endforeach()
 
-# The window may implement the setter's error port, and nothing more of the wallpaper layer.
+# The window may implement the setter's error port, and nothing of the desktops.
 file(READ ${SOURCE_DIR}/ui/tray_icon.cpp original)
-file(WRITE ${tree}/ui/tray_icon.cpp "#include \"wallpaper/set_wallpaper_port.h\"\n${original}")
+file(WRITE ${tree}/ui/tray_icon.cpp "#include \"wallpaper_ports/set_wallpaper_port.h\"\n${original}")
 run_check(${tree} TRUE "a port header included by the window layer")
 file(REMOVE_RECURSE ${WORK_DIR})
