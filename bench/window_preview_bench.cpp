@@ -162,12 +162,12 @@ int main(int argc, char** argv) {
     // Memory first, before any full-size decode has grown the heap.
     const long before = StatusKb("VmRSS");
     ResetPeak();
-    window.show(); // FormShow loads the nine pictures
+    window.show(); // showing loads the nine pictures
     QApplication::processEvents();
     window.LoadPreviewPictures();
     QApplication::processEvents();
     const long peakShown = StatusKb("VmHWM");
-    window.hide(); // FormHide drops them
+    window.hide(); // hiding drops them
     QApplication::processEvents();
     const long afterHidden = StatusKb("VmRSS");
 

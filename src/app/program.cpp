@@ -182,17 +182,18 @@ void Program::InstallTray() {
             engine_->RefreshNow();
     });
     QObject::connect(tray_.get(), &TrayIcon::AboutRequested, [this] { OpenAbout(); });
-    QObject::connect(tray_.get(), &TrayIcon::CloseRequested, [this] { behaviour_->FormClose(); });
+    QObject::connect(tray_.get(), &TrayIcon::CloseRequested,
+                     [this] { behaviour_->ConfirmClose(); });
     QObject::connect(tray_.get(), &TrayIcon::HostAvailabilityChanged, [](bool available) {
         qCInfo(lcProgram, "tray host %s", available ? "available" : "gone");
     });
-    tray_->TrayIconAdd();
+    tray_->ShowIcon();
 }
 
 void Program::InstallWindowBehaviour() {
     WindowBehaviourHooks hooks;
     hooks.CanHide = [] { return TrayIcon::HostAvailable(); };
-    hooks.FormHide = [this] { window_->hide(); };
+    hooks.HideWindow = [this] { window_->hide(); };
     hooks.ExitConfirmed = [this] { ExitConfirmed(); };
     behaviour_ = new WindowBehaviour(window_.get(), std::move(hooks));
 }
@@ -274,7 +275,7 @@ void Program::Finish() {
     if (engine_)
         engine_->StopTimer();
     if (tray_)
-        tray_->TrayIconDelete();
+        tray_->HideIcon();
     if (wallpaper_) {
         try {
             wallpaper_->RestoreUserWallpaper();

@@ -64,6 +64,10 @@ struct JpegDecoder::Impl final : RowSource {
     jpeg_progress_mgr progress{};
     int width = 0;
     int height = 0;
+    // When set, the picture is decoded reduced by 1/2, 1/4 or 1/8 as long as it stays at least
+    // this large (DecodeReduced); 0 for full size.
+    int reduceToWidth = 0;
+    int reduceToHeight = 0;
     bool tooLarge = false; // the last picture's header claimed more than the limits allow
     int headerWidth = 0;
     int headerHeight = 0;
@@ -122,8 +126,20 @@ struct JpegDecoder::Impl final : RowSource {
         default:
             return false;
         }
-        width = static_cast<int>(w);
-        height = static_cast<int>(h);
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = 1;
+        if (reduceToWidth > 0 && reduceToHeight > 0) {
+            for (const unsigned denom : {8u, 4u, 2u}) {
+                if (w >= reduceToWidth * std::int64_t(denom) &&
+                    h >= reduceToHeight * std::int64_t(denom)) {
+                    cinfo.scale_denom = denom;
+                    break;
+                }
+            }
+        }
+        jpeg_calc_output_dimensions(&cinfo);
+        width = static_cast<int>(cinfo.output_width);
+        height = static_cast<int>(cinfo.output_height);
         for (auto& row : rows)
             row.resize(static_cast<std::size_t>(width));
         rowIndex[0] = rowIndex[1] = -1;
@@ -217,6 +233,22 @@ bool JpegDecoder::DecodeScaled(const std::uint8_t* data, std::size_t size, Scale
             resampler.Bilinear(d, destination);
         d.DecodeToEnd();
     });
+}
+
+bool JpegDecoder::DecodeReduced(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
+                                Resampler& resampler, const ImageView& destination) {
+    Impl& d = *impl_;
+    d.reduceToWidth = destination.width;
+    d.reduceToHeight = destination.height;
+    bool ok = false;
+    try {
+        ok = DecodeScaled(data, size, kernel, resampler, destination);
+    } catch (...) {
+        d.reduceToWidth = d.reduceToHeight = 0;
+        throw;
+    }
+    d.reduceToWidth = d.reduceToHeight = 0;
+    return ok;
 }
 
 bool JpegDecoder::ReadsHeader(const std::uint8_t* data, std::size_t size) {

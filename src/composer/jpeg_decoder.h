@@ -33,6 +33,12 @@ public:
     bool DecodeScaled(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
                       Resampler& resampler, const ImageView& destination);
 
+    // As DecodeScaled, but libjpeg first reduces the picture by 1/2, 1/4 or 1/8, the most that
+    // keeps it at least as large as destination: far less work for a small destination, and
+    // each decoded pixel stands for a block of the picture, not a sample of it.
+    bool DecodeReduced(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
+                       Resampler& resampler, const ImageView& destination);
+
     // Whether the data starts as a JPEG picture and its header reads and is taken (size,
     // colour space), without decoding its rows.
     bool ReadsHeader(const std::uint8_t* data, std::size_t size);

@@ -13,6 +13,8 @@ struct JpegLimits {
     static constexpr std::int64_t kMaxPixels = 40'000'000; // 8K UHD is 33.2 million
     static constexpr int kMaxScans = 64;                   // encoders write about 10
     static constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
+    // A slot picture file larger than this is not a webcam still; it gets the placeholder.
+    static constexpr std::int64_t kMaxFileSize = 100LL * 1024 * 1024;
 
     // Whether a picture of this size (from its header) is refused as too large.
     static constexpr bool TooLarge(std::int64_t width, std::int64_t height) {

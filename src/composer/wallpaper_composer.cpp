@@ -23,9 +23,6 @@ namespace orvenda {
 
 namespace {
 
-// A slot picture larger than this is not a webcam still; it gets the placeholder.
-constexpr std::int64_t kMaxPictureFileSize = 100LL * 1024 * 1024;
-
 bool UsableSide(int side) {
     return side >= 1 && side <= kMaxScreenSide;
 }
@@ -317,7 +314,7 @@ bool WallpaperComposer::IsPicture(const std::string& file) {
 
 bool WallpaperComposer::ReadWhole(const std::string& file) {
     fileSize_ = 0;
-    const RegularFile picture = OpenRegularFile(file, kMaxPictureFileSize);
+    const RegularFile picture = OpenRegularFile(file, JpegLimits::kMaxFileSize);
     const FileDescriptor& fd = picture.fd;
     if (!fd || picture.size <= 0)
         return false;

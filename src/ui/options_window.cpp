@@ -17,8 +17,11 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QIcon>
+#include <QScreen>
 #include <QToolTip>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace orvenda {
 
@@ -71,7 +74,7 @@ OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogu
     SetBackground(this, palette().color(QPalette::Button));
     // Only X11 lets a program place its own window; elsewhere the desktop decides.
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        move(396, 256);
+        PlaceCentred();
 
     BuildLeftPanel();
     BuildBottomBar();
@@ -88,6 +91,16 @@ OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogu
 }
 
 OptionsWindow::~OptionsWindow() = default;
+
+void OptionsWindow::PlaceCentred() {
+    // Centred on the screen the window opens on, its top left kept inside the part of the
+    // screen that panels leave free.
+    const QRect area = screen()->availableGeometry();
+    QRect frame(QPoint(), size());
+    frame.moveCenter(area.center());
+    move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - width() + 1)),
+         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - height() + 1)));
+}
 
 void OptionsWindow::BuildLeftPanel() {
     optionsPanel_ = new QWidget(this);
@@ -268,19 +281,11 @@ void OptionsWindow::LoadPreviewPictures() {
 
 void OptionsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    FormShow();
+    LoadPreviewPictures();
 }
 
 void OptionsWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    FormHide();
-}
-
-void OptionsWindow::FormShow() {
-    LoadPreviewPictures();
-}
-
-void OptionsWindow::FormHide() {
     // No decoded pictures are kept while the window is hidden.
     preview_->DropPictures();
 }
@@ -297,7 +302,7 @@ bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* picture = qobject_cast<SlotPicture*>(watched);
         if (picture) {
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                               SlotToolTip(picture->property(TagProperty).toInt()), picture);
+                               SlotToolTip(picture->property(kSlotProperty).toInt()), picture);
             return true;
         }
     }

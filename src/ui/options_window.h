@@ -145,8 +145,7 @@ protected:
 private:
     void BuildLeftPanel();
     void BuildBottomBar();
-    void FormShow();
-    void FormHide();
+    void PlaceCentred();
     void StepSlot(int slot, bool next);
     // The arrows and the loader of a slot whose download ended.
     void EndSlotDownload(int layout, int slot);

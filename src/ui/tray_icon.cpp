@@ -36,7 +36,7 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(this) {
             Qt::QueuedConnection);
     connect(aboutItem_, &QAction::triggered, this, &TrayIcon::AboutRequested, Qt::QueuedConnection);
     connect(closeItem_, &QAction::triggered, this, &TrayIcon::CloseRequested, Qt::QueuedConnection);
-    connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::HandleTrayMessage);
+    connect(&icon_, &QSystemTrayIcon::activated, this, &TrayIcon::OnActivated);
 
     hostAvailable_ = HostAvailable();
     hostWatch_.setInterval(kHostWatchMs);
@@ -51,15 +51,15 @@ QIcon TrayIcon::TrayPicture() {
     return icon;
 }
 
-void TrayIcon::TrayIconAdd() {
+void TrayIcon::ShowIcon() {
     icon_.show();
 }
 
-void TrayIcon::TrayIconDelete() {
+void TrayIcon::HideIcon() {
     icon_.hide();
 }
 
-void TrayIcon::HandleTrayMessage(QSystemTrayIcon::ActivationReason reason) {
+void TrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
     case QSystemTrayIcon::DoubleClick:

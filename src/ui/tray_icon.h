@@ -28,8 +28,8 @@ public:
     // and go while the program runs.
     static bool HostAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
-    void TrayIconAdd();
-    void TrayIconDelete();
+    void ShowIcon();
+    void HideIcon();
     bool IsAdded() const { return icon_.isVisible(); }
 
     QMenu* TrayMenu() { return &trayMenu_; }
@@ -50,7 +50,7 @@ Q_SIGNALS:
     void HostAvailabilityChanged(bool available);
 
 private:
-    void HandleTrayMessage(QSystemTrayIcon::ActivationReason reason);
+    void OnActivated(QSystemTrayIcon::ActivationReason reason);
     void CheckHost();
 
     QSystemTrayIcon icon_;

@@ -110,7 +110,7 @@ WebcamMenus::WebcamMenus(Settings& settings, const WebcamCatalogue& catalogue,
         item->setCheckable(true);
         categoryGroup_->addAction(item);
         categoryMenu_->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { mncatAllClick(item); });
+        connect(item, &QAction::triggered, this, [this, item] { CategoryChosen(item); });
     }
     categoryMenu_->setDefaultAction(CategoryItem(1));
 }
@@ -172,7 +172,7 @@ void WebcamMenus::Popup(QMenu& menu, std::optional<QPoint> at) {
 }
 
 void WebcamMenus::ShowWebcamMenu(QObject* sender, std::optional<QPoint> at) {
-    ShowWebcamMenuFor(sender->property(TagProperty).toInt(), at);
+    ShowWebcamMenuFor(sender->property(kSlotProperty).toInt(), at);
 }
 
 void WebcamMenus::ShowWebcamMenuFor(int slot, std::optional<QPoint> at) {
@@ -246,7 +246,7 @@ void WebcamMenus::WebcamItemClick(QAction* sender) {
 }
 
 void WebcamMenus::ShowCategoryMenu(QObject* sender, std::optional<QPoint> at) {
-    ShowCategoryMenuFor(sender->property(TagProperty).toInt(), at);
+    ShowCategoryMenuFor(sender->property(kSlotProperty).toInt(), at);
 }
 
 void WebcamMenus::ShowCategoryMenuFor(int slot, std::optional<QPoint> at) {
@@ -262,7 +262,7 @@ void WebcamMenus::ShowCategoryMenuFor(int slot, std::optional<QPoint> at) {
     Popup(*categoryMenu_, at);
 }
 
-void WebcamMenus::mncatAllClick(QAction* sender) {
+void WebcamMenus::CategoryChosen(QAction* sender) {
     const int category = CategoryFromId(sender->data().toInt());
     const int slot = TargetSlot(categoryMenuSlot_);
     if (slot == 0) {

@@ -22,7 +22,7 @@ class WebcamCatalogue;
 class WebcamHealth;
 
 // Name of the dynamic property that carries a preview control's slot number (1..9).
-inline constexpr char TagProperty[] = "Tag";
+inline constexpr char kSlotProperty[] = "slot";
 
 // What the menus need from the rest of the program.
 struct WebcamMenuHooks {
@@ -58,7 +58,7 @@ public:
     QMenu* CategoryMenu() const { return categoryMenu_; }
     // The webcam menu's "Open camera page" item (rebuilt with the menu), or null before.
     QAction* OpenPageItem() const { return openPage_; }
-    QAction* mncatAll() const { return CategoryItem(1); }
+    QAction* AllCategoryItem() const { return CategoryItem(1); }
     // The category menu's item for a CategoryId 1..16, or null.
     QAction* CategoryItem(int id) const;
 
@@ -68,12 +68,12 @@ public:
 
     // Opens the menu when any mouse button is released over the control, or when the control
     // has the focus and Space, Enter or the menu key is pressed; the control carries its slot
-    // in the TagProperty property and takes the keyboard focus. The category caption gets no
+    // in the kSlotProperty property and takes the keyboard focus. The category caption gets no
     // second context menu.
     void AttachWebcamMenu(QWidget* slotPicture);
     void AttachCategoryMenu(QWidget* categoryCaption);
 
-    // Opens a menu for the slot in the sender's TagProperty, at `at` (screen coordinates) or
+    // Opens a menu for the slot in the sender's kSlotProperty, at `at` (screen coordinates) or
     // else at the mouse cursor.
     void ShowWebcamMenu(QObject* sender, std::optional<QPoint> at = std::nullopt);
     void ShowCategoryMenu(QObject* sender, std::optional<QPoint> at = std::nullopt);
@@ -88,7 +88,7 @@ public:
 
     // Click handlers of the items (each action carries its Tag in data()).
     void WebcamItemClick(QAction* sender);
-    void mncatAllClick(QAction* sender);
+    void CategoryChosen(QAction* sender);
 
 private:
     // Element of Settings' slot arrays meant by a menu's slot in the current layout, or -1.

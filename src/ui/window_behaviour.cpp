@@ -23,7 +23,7 @@ bool WindowBehaviour::AskExit(QWidget* owner) {
                QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void WindowBehaviour::FormClose() {
+void WindowBehaviour::ConfirmClose() {
     // A second close while the question is open (Alt+F4 pressed twice, "Close" again) does
     // not stack a second question.
     if (asking_)
@@ -42,7 +42,7 @@ bool WindowBehaviour::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         // The question is a modal loop of its own; it runs once the close has been refused,
         // outside the window system's event.
-        QTimer::singleShot(0, this, &WindowBehaviour::FormClose);
+        QTimer::singleShot(0, this, &WindowBehaviour::ConfirmClose);
         return true;
     }
     if (event->type() == QEvent::WindowStateChange && window_->isMinimized()) {
@@ -58,8 +58,8 @@ void WindowBehaviour::Minimised() {
         return;
     // The window stays minimised in Qt's eyes while hidden: clearing that here would make the
     // window system put it back on screen. Whoever shows it again clears it first.
-    if (hooks_.FormHide)
-        hooks_.FormHide();
+    if (hooks_.HideWindow)
+        hooks_.HideWindow();
 }
 
 } // namespace orvenda

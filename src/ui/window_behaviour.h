@@ -15,8 +15,8 @@ struct WindowBehaviourHooks {
     // Whether a hidden window can be brought back (a tray host shows the icon). Without one,
     // minimising minimises as usual, so the window stays reachable from the task bar.
     std::function<bool()> CanHide;
-    // Hides the window (FormHide).
-    std::function<void()> FormHide;
+    // Hides the window.
+    std::function<void()> HideWindow;
     // Runs after the user answered Yes to the exit question.
     std::function<void()> ExitConfirmed;
 };
@@ -31,7 +31,7 @@ public:
     ~WindowBehaviour() override;
 
     // The tray's "Close": the same question, also while the window is hidden.
-    void FormClose();
+    void ConfirmClose();
 
     // Asks the exit question, owned by the window; true for Yes.
     static bool AskExit(QWidget* owner);

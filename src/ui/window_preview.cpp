@@ -1,18 +1,14 @@
 #include "ui/window_preview.h"
 
-#include "composer/jpeg_limits.h"
 #include "controls/category_label.h"
 #include "controls/loader_animation.h"
 #include "controls/slot_picture.h"
-#include "platform/file_io.h"
 #include "ui/preview_layout.h"
 #include "ui/webcam_menus.h"
 #include "ui/window_style.h"
 
-#include <QFile>
 #include <QFrame>
 #include <QIcon>
-#include <QImageReader>
 #include <QToolButton>
 
 namespace orvenda {
@@ -71,7 +67,7 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
     }
     for (int k = 1; k <= count; ++k) {
         auto* picture = new SlotPicture(panel_);
-        picture->setProperty(TagProperty, k);
+        picture->setProperty(kSlotProperty, k);
         picture->setGeometry(PreviewGeometry(layout, k).picture);
         picture->SetPicture(placeholder_);
         if (PreviewShowsHandCursor(layout))
@@ -89,7 +85,7 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
         SetTextColour(label, kCaptionColour);
         label->move(PreviewGeometry(layout, k).category);
         label->adjustSize();
-        label->setProperty(TagProperty, k);
+        label->setProperty(kSlotProperty, k);
         label->setCursor(Qt::PointingHandCursor);
         if (menus)
             menus->AttachCategoryMenu(label);
@@ -112,7 +108,7 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
         const PreviewSlotGeometry g = PreviewGeometry(layout, k);
         for (const bool next : {false, true}) {
             auto* arrow = new QToolButton(panel_);
-            arrow->setProperty(TagProperty, k);
+            arrow->setProperty(kSlotProperty, k);
             arrow->setAutoRaise(true); // flat
             arrow->setIcon(QIcon(next ? rightArrow_ : leftArrow_));
             arrow->setIconSize(leftArrow_.deviceIndependentSize().toSize());
@@ -196,22 +192,10 @@ bool WindowPreview::LoadPicture(int slot, const std::string& file) {
     SlotPicture* picture = At(pictures_, slot);
     if (!picture)
         return false;
-    // Decoded straight to the box's device pixels: libjpeg's scaled decoding does most of
+    // Decoded straight to the box's device pixels: libjpeg's reduced decoding does most of
     // the reduction, so a 4K picture never exists in memory at full size.
     const qreal ratio = picture->devicePixelRatioF();
-    // Only a regular file is opened (a FIFO would hang the window), and a picture larger than
-    // the composer decodes is refused from its header, as it is there.
-    const RegularFile cached = OpenRegularFile(file);
-    QFile device;
-    if (!cached.fd ||
-        !device.open(cached.fd.Get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return false;
-    QImageReader reader(&device, "jpeg");
-    const QSize size = reader.size();
-    if (!size.isValid() || JpegLimits::TooLarge(size.width(), size.height()))
-        return false;
-    reader.setScaledSize(picture->size() * ratio);
-    QImage image = reader.read();
+    QImage image = decoder_.Decode(file, picture->size() * ratio);
     if (image.isNull())
         return false;
     QPixmap pixmap = QPixmap::fromImage(std::move(image));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/wallpaper_layouts.h"
+#include "ui/preview_picture.h"
 
 #include <QObject>
 #include <QPixmap>
@@ -71,6 +72,7 @@ private:
     void Clear();
 
     QFrame* panel_;
+    PreviewPictureDecoder decoder_;
     // Pictures only the code uses (frames, placeholder, arrow glyphs).
     std::array<QPixmap, kWallpaperLayouts.size()> framePictures_; // in table order
     QPixmap placeholder_, leftArrow_, rightArrow_;

@@ -313,7 +313,7 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
                   c.layout == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         EXPECT_TRUE(IsPlaceholder(*window, k)); // until pictures are loaded
         EXPECT_TRUE(window->SlotPrevButtons()[k]->isEnabled());
-        EXPECT_EQ(window->SlotPrevButtons()[k]->property("Tag").toInt(), k);
+        EXPECT_EQ(window->SlotPrevButtons()[k]->property(kSlotProperty).toInt(), k);
         if (c.layout != 9) {
             EXPECT_EQ(window->SlotCaptionLabels()[k]->font().pixelSize(), c.layout == 1 ? 11 : 9);
         }
@@ -827,17 +827,43 @@ TEST_F(Window, AFullDiskAtOkGivesOneErrorAndALogLineEachTime) {
     EXPECT_EQ(setter.sets, 1);
 }
 
+// Missing, not a picture, or cut short (which the composer refuses too, so the preview does not
+// show a half-grey picture the wallpaper will not have).
 TEST_F(Window, AMissingOrUndecodablePictureShowsThePlaceholder) {
     settings.Layout = 4;
     Cache(4, 1);
     test::WriteFile(SlotPictureFile(settings.DataFolder, 4, 2), "not a picture");
-    Cache(4, 4);
+    fs::copy_file(fs::path(ORVENDA_TEST_DATA_DIR) / "bad" / "truncated_40pct.jpg",
+                  SlotPictureFile(settings.DataFolder, 4, 4));
     Make();
     window->show();
     EXPECT_FALSE(IsPlaceholder(*window, 1));
     EXPECT_TRUE(IsPlaceholder(*window, 2));
     EXPECT_TRUE(IsPlaceholder(*window, 3));
-    EXPECT_FALSE(IsPlaceholder(*window, 4));
+    EXPECT_TRUE(IsPlaceholder(*window, 4));
+}
+
+// The colours and the way up survive the decoder's own pixel rows: a picture red above and
+// blue below shows so in the box.
+TEST_F(Window, APictureShowsItsColoursTheRightWayUp) {
+    settings.Layout = 4;
+    QImage drawn(640, 480, QImage::Format_RGB32);
+    drawn.fill(Qt::red);
+    for (int y = 240; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            drawn.setPixel(x, y, qRgb(0, 0, 255));
+    ASSERT_TRUE(
+        drawn.save(QString::fromStdString(SlotPictureFile(settings.DataFolder, 4, 1)), "JPEG", 95));
+    Make();
+    window->show();
+    const QImage shown = window->SlotPictures()[1]->Picture().toImage();
+    ASSERT_FALSE(shown.isNull());
+    const auto near = [](QRgb got, QRgb want) {
+        return std::abs(qRed(got) - qRed(want)) < 24 && std::abs(qGreen(got) - qGreen(want)) < 24 &&
+               std::abs(qBlue(got) - qBlue(want)) < 24;
+    };
+    EXPECT_TRUE(near(shown.pixel(shown.width() / 2, 2), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(shown.pixel(shown.width() / 2, shown.height() - 3), qRgb(0, 0, 255)));
 }
 
 // A FIFO in the cache would hang the window for ever, and a picture larger than the composer

@@ -52,9 +52,9 @@ TEST(TrayIcon, CarriesTheTipAndThePictureInEverySizeTrayHostsAskFor) {
     }
 
     EXPECT_FALSE(tray.IsAdded());
-    tray.TrayIconAdd();
+    tray.ShowIcon();
     EXPECT_TRUE(tray.IsAdded());
-    tray.TrayIconDelete();
+    tray.HideIcon();
     EXPECT_FALSE(tray.IsAdded());
 }
 
@@ -143,7 +143,7 @@ struct Behaving {
     explicit Behaving(bool trayHost) {
         WindowBehaviourHooks hooks;
         hooks.CanHide = [trayHost] { return trayHost; };
-        hooks.FormHide = [this] {
+        hooks.HideWindow = [this] {
             ++hides;
             window.hide();
         };
@@ -207,7 +207,7 @@ TEST(WindowBehaviour, TheTraysCloseAsksAlsoWhileTheWindowIsHidden) {
     w.window.hide();
     Answer seen;
     AnswerNextBox(&w.window, QMessageBox::Yes, seen);
-    w.behaviour->FormClose();
+    w.behaviour->ConfirmClose();
     EXPECT_EQ(seen.boxes, 1);
     EXPECT_EQ(w.exits, 1);
 }
@@ -217,10 +217,10 @@ TEST(WindowBehaviour, ASecondCloseWhileAskingDoesNotAskAgain) {
     Behaving w(true);
     Answer seen;
     QTimer::singleShot(20, &w.window, [&] {
-        w.behaviour->FormClose(); // returns at once: a question is open
+        w.behaviour->ConfirmClose(); // returns at once: a question is open
         AnswerNextBox(&w.window, QMessageBox::No, seen);
     });
-    w.behaviour->FormClose();
+    w.behaviour->ConfirmClose();
     EXPECT_EQ(seen.boxes, 1);
     EXPECT_EQ(w.exits, 0);
 }

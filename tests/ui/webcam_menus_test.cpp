@@ -120,8 +120,8 @@ TEST_F(MenusFixture, CategoryMenuHasSixteenRadioItemsWithTagsAndCaptions) {
         EXPECT_TRUE(items[i]->actionGroup()->isExclusive());
         EXPECT_EQ(items[i]->actionGroup(), items[0]->actionGroup());
     }
-    EXPECT_EQ(menus.CategoryMenu()->defaultAction(), menus.mncatAll());
-    EXPECT_EQ(menus.mncatAll()->text(), "All category");
+    EXPECT_EQ(menus.CategoryMenu()->defaultAction(), menus.AllCategoryItem());
+    EXPECT_EQ(menus.AllCategoryItem()->text(), "All category");
 }
 
 TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
@@ -281,7 +281,7 @@ TEST_F(MenusFixture, AWebcamChoiceStoresRelabelsAndDownloadsTheSlotThatOpenedThe
         r.engine = &engine;
         WebcamMenus menus(settings, catalogue, health, r.Hooks());
         QLabel picture;
-        picture.setProperty(TagProperty, 3);
+        picture.setProperty(kSlotProperty, 3);
         menus.ShowWebcamMenu(&picture);
         EXPECT_EQ(menus.WebcamMenuSlot(), 3);
         ItemWithTag(*menus.WebcamMenu(), 57)->trigger();
@@ -314,14 +314,14 @@ TEST_F(MenusFixture, ACategoryChoiceStoresAndRelabelsWithoutDownload) {
     SetSlot(settings, 9, 5, Category::All, 12);
     WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     QLabel caption;
-    caption.setProperty(TagProperty, 5);
+    caption.setProperty(kSlotProperty, 5);
     menus.ShowCategoryMenu(&caption);
     EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{1});
     menus.CategoryItem(14)->trigger(); // Tech
     EXPECT_EQ(settings.SlotCategory[SlotElement(9, 5)], static_cast<int>(Category::Tech));
     EXPECT_EQ(settings.SlotWebcam[SlotElement(9, 5)], 12) << "the slot keeps its webcam";
     EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{14}) << "the item ticks itself";
-    menus.mncatAll()->trigger();
+    menus.AllCategoryItem()->trigger();
     ASSERT_EQ(rec.categoryCaptions.size(), 2u);
     EXPECT_EQ(rec.categoryCaptions[0], (std::pair<int, QString>{5, QStringLiteral("Tech")}));
     EXPECT_EQ(rec.categoryCaptions[1],
@@ -383,9 +383,9 @@ TEST_F(MenusFixture, ReleasingAMouseButtonOverAnAttachedControlOpensItsMenu) {
     settings.Layout = 9;
     WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     QLabel picture;
-    picture.setProperty(TagProperty, 6);
+    picture.setProperty(kSlotProperty, 6);
     QLabel caption;
-    caption.setProperty(TagProperty, 8);
+    caption.setProperty(kSlotProperty, 8);
     menus.AttachWebcamMenu(&picture);
     menus.AttachCategoryMenu(&caption);
     const QPointF at(3, 3);
@@ -428,9 +428,9 @@ TEST_F(MenusFixture, SpaceEnterOrTheMenuKeyOnAFocusedControlOpensItsMenu) {
         WebcamMenus menus(settings, catalogue, health, r.Hooks());
         QWidget window;
         auto* picture = new QLabel(QStringLiteral("picture"), &window);
-        picture->setProperty(TagProperty, 2);
+        picture->setProperty(kSlotProperty, 2);
         auto* caption = new QLabel(QStringLiteral("caption"), &window);
-        caption->setProperty(TagProperty, 3);
+        caption->setProperty(kSlotProperty, 3);
         caption->move(0, 40);
         menus.AttachWebcamMenu(picture);
         menus.AttachCategoryMenu(caption);
@@ -460,7 +460,7 @@ TEST_F(MenusFixture, AMenuOpenedFromTheKeyboardOpensUnderItsControlAndAChoiceAct
     window.resize(300, 200);
     auto* picture = new QLabel(QStringLiteral("picture"), &window);
     picture->setGeometry(40, 30, 120, 60);
-    picture->setProperty(TagProperty, 4);
+    picture->setProperty(kSlotProperty, 4);
     menus.AttachWebcamMenu(picture);
     window.show();
     picture->setFocus();

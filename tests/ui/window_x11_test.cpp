@@ -132,9 +132,10 @@ TEST_F(WindowOnX11, ShowsItsVersionedTitleAtItsSizeAndTheNineRadioStartsNineDown
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Width: 784\\b"))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Height: 512\\b"))));
-    // No window manager places it: it stands where the program put it.
+    // No window manager places it: it stands where the program put it, centred on the
+    // 1280 x 1024 screen.
     EXPECT_TRUE(
-        info.contains(QRegularExpression(QStringLiteral("Absolute upper-left X: +396\\b"))));
+        info.contains(QRegularExpression(QStringLiteral("Absolute upper-left X: +248\\b"))));
     EXPECT_TRUE(
         info.contains(QRegularExpression(QStringLiteral("Absolute upper-left Y: +256\\b"))));
 

@@ -1,9 +1,9 @@
 // The streaming decoder against plain whole-picture decoding, and hostile files.
 #include "composer_test_support.h"
 
-#include "fakes/test_support.h"
 #include "composer/jpeg_decoder.h"
 #include "composer/resample.h"
+#include "fakes/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,14 @@ Streamed DecodeScaled(JpegDecoder& decoder, const std::string& jpeg, int w, int 
     Streamed s{false, {w, h, std::vector<Pixel>(size_t(w) * h, 0x01020304)}};
     Resampler resampler;
     s.ok = decoder.DecodeScaled(Bytes(jpeg), jpeg.size(), kernel, resampler, s.picture.View());
+    return s;
+}
+
+Streamed DecodeReduced(JpegDecoder& decoder, const std::string& jpeg, int w, int h) {
+    Streamed s{false, {w, h, std::vector<Pixel>(size_t(w) * h, 0x01020304)}};
+    Resampler resampler;
+    s.ok = decoder.DecodeReduced(Bytes(jpeg), jpeg.size(), ScaleKernel::Nearest, resampler,
+                                 s.picture.View());
     return s;
 }
 
@@ -107,6 +115,7 @@ TEST(JpegDecoderTest, RefusesEveryDamagedFileAndStaysUsable) {
         const std::string bad = test::ReadFile(test::BadPath(name));
         for (ScaleKernel kernel : {ScaleKernel::Nearest, ScaleKernel::Bilinear})
             EXPECT_FALSE(DecodeScaled(decoder, bad, 64, 48, kernel).ok) << name;
+        EXPECT_FALSE(DecodeReduced(decoder, bad, 64, 48).ok) << name << " reduced";
         std::vector<Pixel> pixels;
         int w = -1, h = -1;
         EXPECT_FALSE(decoder.DecodeWhole(Bytes(bad), bad.size(), pixels, w, h)) << name;
@@ -189,6 +198,46 @@ TEST(JpegDecoderTest, RefusesMoreScansThanTheLimit) {
         test::ReadFile(std::string(COMPOSER_TEST_DATA) + "/many_scans_100.jpg");
     JpegDecoder decoder;
     EXPECT_FALSE(DecodeScaled(decoder, many, 16, 16, ScaleKernel::Nearest).ok);
+}
+
+// A checkerboard of single pixels is all detail at the highest frequency: reduced by libjpeg
+// every block turns grey, while a sample of the full picture is black or white. The reduction
+// is the most that keeps the picture at least as large as the destination, and a plain
+// decode after it is at full size again.
+TEST(JpegDecoderTest, ReducedDecodingAveragesBlocksOnlyWhileThePictureStaysLargeEnough) {
+    TestPicture board = test::Blank(800, 600);
+    for (int r = 0; r < board.height; ++r)
+        for (int x = 0; x < board.width; ++x)
+            board.At(x, r) = (x + r) % 2 ? kWhitePixel : kBlackPixel;
+    const std::string jpeg = test::EncodeJpeg(board, 100, true);
+    const auto share = [](const TestPicture& p, bool grey) {
+        int count = 0;
+        for (const Pixel pixel : p.pixels) {
+            const unsigned g = GreenOf(pixel);
+            count += grey == (g > 64 && g < 192) ? 1 : 0;
+        }
+        return double(count) / double(p.pixels.size());
+    };
+    const struct {
+        int w, h;
+        bool reduced;
+    } cases[] = {
+        {100, 75, true},   // 1/8
+        {150, 100, true},  // 1/4
+        {400, 300, true},  // 1/2
+        {401, 300, false}, // 1/2 would be narrower than the destination
+        {100, 301, false}, {800, 600, false},
+    };
+    JpegDecoder decoder;
+    for (const auto& c : cases) {
+        const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+        const Streamed reduced = DecodeReduced(decoder, jpeg, c.w, c.h);
+        ASSERT_TRUE(reduced.ok) << what;
+        EXPECT_GT(share(reduced.picture, c.reduced), 0.95) << what;
+        const Streamed plain = DecodeScaled(decoder, jpeg, c.w, c.h, ScaleKernel::Nearest);
+        ASSERT_TRUE(plain.ok) << what;
+        EXPECT_GT(share(plain.picture, false), 0.95) << what << " after the reduced decode";
+    }
 }
 
 TEST(JpegDecoderTest, TruncatedBelowTheLastSampledRowStillFails) {
