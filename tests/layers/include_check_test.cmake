@@ -46,6 +46,6 @@ endforeach()
 
 # The window may implement the setter's error port, and nothing more of the wallpaper layer.
 file(READ ${SOURCE_DIR}/ui/tray_icon.cpp original)
-file(WRITE ${tree}/ui/tray_icon.cpp "#include \"wallpaper/set_wallpaper_port.h\"\n${original}")
+file(WRITE ${tree}/ui/tray_icon.cpp "#include \"wallpaper_ports/set_wallpaper_port.h\"\n${original}")
 run_check(${tree} TRUE "a port header included by the window layer")
 file(REMOVE_RECURSE ${WORK_DIR})
