@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct StandInCase {
     std::vector<SlotShows> expected;
     bool enabled = true;
 };
+
+void PrintTo(const StandInCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The candidates in the order of preference; Cancún comes before the city cameras, so that a
 // pick that ignored the category would take it.

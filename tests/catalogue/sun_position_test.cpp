@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 
 namespace orvenda {
 namespace {
@@ -38,6 +39,10 @@ struct AltitudeCase {
     std::int64_t utc;
     double expected; // geometric altitude of the sun's centre, degrees
 };
+
+void PrintTo(const AltitudeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SunAltitudeTable : public testing::TestWithParam<AltitudeCase> {};
 
@@ -83,6 +88,10 @@ struct DaylightSpan {
     bool daylight;                      // at `from`
     std::optional<std::int64_t> change; // the next sunrise or sunset after `from`
 };
+
+void PrintTo(const DaylightSpan& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DaylightChanges : public testing::TestWithParam<DaylightSpan> {};
 
