@@ -38,8 +38,7 @@ int RunWebcamCheck(const orvenda::CommandLine& commandLine) {
     WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     std::string dataFolder;
     try {
-        dataFolder =
-            UserDataFolder(CurrentEnvironment(), PasswordDatabaseHome()) + kDataFolderName + "/";
+        dataFolder = ProgramDataFolder(CurrentEnvironment(), PasswordDatabaseHome());
         const std::string file = dataFolder + kWebcamsFileName;
         for (const std::string& warning : ApplyUserWebcamsFile(catalogue, file))
             std::cerr << "orvenda: " << EscapedForTerminal(file) << ": " << warning << '\n';

@@ -64,7 +64,7 @@ bool WaitReadable(int fd, const QDeadlineTimer& deadline) {
 InstancePaths UserInstancePaths(const Environment& env, const HomeLookup& home) {
     std::string folder = Lookup(env, "XDG_RUNTIME_DIR");
     if (!IsPrivateFolder(folder)) {
-        folder = UserDataFolder(env, home) + kDataFolderName + "/run";
+        folder = ProgramDataFolder(env, home) + "run";
         MakePrivateFolder(folder);
     }
     while (folder.size() > 1 && folder.back() == '/')

@@ -1,5 +1,8 @@
 #include "platform/data_folder.h"
 
+#include "platform/ascii_text.h"
+#include "platform/data_files.h"
+
 #include <cctype>
 #include <filesystem>
 #include <iostream>
@@ -12,14 +15,15 @@ namespace orvenda {
 
 namespace {
 
+// text without spaces or control bytes at either end, which no folder's name is meant to have.
 std::string Trimmed(const std::string& text) {
-    auto blank = [](unsigned char c) { return c <= ' '; };
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && blank(text[begin]))
-        ++begin;
-    while (end > begin && blank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
+    static const std::string spaceAndControls = [] {
+        std::string bytes;
+        for (int c = 0; c <= ' '; ++c)
+            bytes += char(c);
+        return bytes;
+    }();
+    return std::string(AsciiTrimmed(text, spaceAndControls));
 }
 
 // linkAllowed: whether a symbolic link to a folder may stand for the folder.
@@ -76,6 +80,10 @@ std::string UserDataFolder(const Environment& env, const HomeLookup& home) {
     if (base.back() != '/')
         base += '/';
     return base;
+}
+
+std::string ProgramDataFolder(const Environment& env, const HomeLookup& home) {
+    return UserDataFolder(env, home) + kDataFolderName + "/";
 }
 
 void PrepareDataFolder(const std::string& dataFolder, const std::vector<int>& cacheFolders) {

@@ -23,6 +23,9 @@ HomeLookup PasswordDatabaseHome();
 // blank. The result ends in '/'.
 std::string UserDataFolder(const Environment& env, const HomeLookup& home);
 
+// The program's own folder in it ("Orvenda"), ending in '/'. Throws as UserDataFolder.
+std::string ProgramDataFolder(const Environment& env, const HomeLookup& home);
+
 // Creates dataFolder and the picture cache's folder of each layout id in cacheFolders (named by
 // the id), one level at a time, each only when missing. A missing base folder above dataFolder (the
 // XDG data folder) is created first. Throws std::filesystem::filesystem_error when a folder cannot

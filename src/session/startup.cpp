@@ -10,7 +10,7 @@ std::vector<std::string> LoadAtStartup(Settings& settings, const Environment& en
                                        const HomeLookup& home,
                                        const std::function<AutostartEntry()>& autostart,
                                        const std::function<void()>& keepUserWallpaper) {
-    settings.DataFolder = UserDataFolder(env, home) + kDataFolderName + "/";
+    settings.DataFolder = ProgramDataFolder(env, home);
     PrepareDataFolder(settings.DataFolder, LayoutIds());
     // What a write cut short by a crash left behind goes at the next start. A write another copy
     // has under way (a --check-webcams beside the tray) is far younger than this.
