@@ -21,17 +21,6 @@ namespace {
 constexpr QSize kScreen(800, 600);
 constexpr int kWaitMs = 30000;
 
-bool Eventually(const std::function<bool()>& check, int ms = kWaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!check()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(200);
-    }
-    return true;
-}
-
 QDBusMessage Call(const QString& service, const QString& path, const QString& interface,
                   const QString& method, const QVariantList& args = {}) {
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
@@ -98,7 +87,8 @@ protected:
                 << program << " is not installed (scripts/test-desktops installs it)";
         shell = std::make_unique<test::ServerProcess>("plasmashell", std::vector<std::string>{},
                                                       std::map<std::string, std::string>{}, false);
-        ASSERT_TRUE(Eventually([] { return !Hosted().isEmpty() || HostRegistered(); }))
+        ASSERT_TRUE(
+            test::Eventually([] { return !Hosted().isEmpty() || HostRegistered(); }, kWaitMs))
             << "no StatusNotifier host registered with the watcher";
     }
     void TearDown() override {
@@ -140,22 +130,24 @@ protected:
     // The service and object path of the program's item, once the watcher lists it.
     std::pair<QString, QString> ProgramItem() {
         std::pair<QString, QString> found;
-        Eventually([&] {
-            for (const QString& entry : Hosted()) {
-                const int slash = entry.indexOf(QLatin1Char('/'));
-                const QString service = slash < 0 ? entry : entry.left(slash);
-                const QString path =
-                    slash < 0 ? QStringLiteral("/StatusNotifierItem") : entry.mid(slash);
-                const QDBusMessage pid =
-                    Call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/"),
-                         QStringLiteral("org.freedesktop.DBus"),
-                         QStringLiteral("GetConnectionUnixProcessID"), {service});
-                if (!pid.arguments().isEmpty() &&
-                    pid.arguments().constFirst().toLongLong() == program->Pid())
-                    found = {service, path};
-            }
-            return !found.first.isEmpty();
-        });
+        test::Eventually(
+            [&] {
+                for (const QString& entry : Hosted()) {
+                    const int slash = entry.indexOf(QLatin1Char('/'));
+                    const QString service = slash < 0 ? entry : entry.left(slash);
+                    const QString path =
+                        slash < 0 ? QStringLiteral("/StatusNotifierItem") : entry.mid(slash);
+                    const QDBusMessage pid =
+                        Call(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/"),
+                             QStringLiteral("org.freedesktop.DBus"),
+                             QStringLiteral("GetConnectionUnixProcessID"), {service});
+                    if (!pid.arguments().isEmpty() &&
+                        pid.arguments().constFirst().toLongLong() == program->Pid())
+                        found = {service, path};
+                }
+                return !found.first.isEmpty();
+            },
+            kWaitMs);
         return found;
     }
 
@@ -188,7 +180,8 @@ TEST_F(PlasmaTray, TheIconRegistersAndActivatingItShowsTheWindow) {
     const QDBusMessage activated = Call(service, path, kItem, QStringLiteral("Activate"), {0, 0});
     EXPECT_NE(activated.type(), QDBusMessage::ErrorMessage)
         << activated.errorMessage().toStdString();
-    EXPECT_TRUE(Eventually([&] { return WindowShown(); })) << program->Output().toStdString();
+    EXPECT_TRUE(test::Eventually([&] { return WindowShown(); }, kWaitMs))
+        << program->Output().toStdString();
     EXPECT_TRUE(program->Running());
 }
 

@@ -30,22 +30,6 @@ namespace fs = std::filesystem;
 inline const QString kBinary = QStringLiteral(ORVENDA_BINARY);
 inline constexpr int kWaitMs = 15000;
 
-// Checks now and then (each check may start a process) until check holds or ms have passed.
-inline bool Eventually(const std::function<bool()>& check, int ms = kWaitMs) {
-    QElapsedTimer last;
-    bool ok = false;
-    ProcessEventsUntil(
-        [&] {
-            if (!last.isValid() || last.elapsed() >= 100) {
-                last.start();
-                ok = check();
-            }
-            return ok;
-        },
-        ms);
-    return ok;
-}
-
 // Root window facts through a connection of our own.
 class XQuery {
 public:

@@ -1,5 +1,7 @@
 #include "fakes/qt_test_app.h"
 
+#include <QElapsedTimer>
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -24,6 +26,21 @@ bool ProcessEventsUntil(const std::function<bool()>& done, int timeoutMs) {
         QThread::msleep(1);
     }
     return done();
+}
+
+bool Eventually(const std::function<bool()>& check, int timeoutMs) {
+    QElapsedTimer last;
+    bool ok = false;
+    ProcessEventsUntil(
+        [&] {
+            if (!last.isValid() || last.elapsed() >= 100) {
+                last.start();
+                ok = check();
+            }
+            return ok;
+        },
+        timeoutMs);
+    return ok;
 }
 
 } // namespace orvenda::test

@@ -12,6 +12,7 @@
 #include "fakes/log_capture.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 #include "fakes/widget_test_app.h"
 #include "platform/data_files.h"
 #include "platform/write_failure.h"
@@ -46,20 +47,6 @@ namespace orvenda {
 namespace {
 
 namespace fs = std::filesystem;
-
-class SmallScreen final : public ScreenSizePort {
-public:
-    ScreenSize PrimaryScreenSize() const override { return {320, 180}; }
-};
-
-class CountingSetter final : public SetWallpaperPort {
-public:
-    bool SetWallpaper(const std::string&, bool) override {
-        ++sets;
-        return true;
-    }
-    int sets = 0;
-};
 
 const fs::path kPhoto = fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg";
 
@@ -793,8 +780,8 @@ TEST_F(Window, AFullDiskAtOkGivesOneErrorAndALogLineEachTime) {
     settings.Layout = 4;
     for (int k = 1; k <= 4; ++k)
         Cache(4, k);
-    SmallScreen screen;
-    CountingSetter setter;
+    test::FixedScreen screen(320, 180);
+    test::RecordingSetter setter;
     WallpaperComposer real(settings, screen, setter);
     Make();
     WindowHooks hooks;
@@ -810,7 +797,7 @@ TEST_F(Window, AFullDiskAtOkGivesOneErrorAndALogLineEachTime) {
             Click(window->OkButton());
         }
     }
-    EXPECT_EQ(setter.sets, 0);
+    EXPECT_EQ(setter.Sets(), 0);
     EXPECT_EQ(log.Of("orvenda.errors").size(), 3u);
     QMessageBox* box = window->Errors().OpenBox();
     ASSERT_NE(box, nullptr);
@@ -824,7 +811,7 @@ TEST_F(Window, AFullDiskAtOkGivesOneErrorAndALogLineEachTime) {
 
     window->show();
     Click(window->OkButton()); // room again
-    EXPECT_EQ(setter.sets, 1);
+    EXPECT_EQ(setter.Sets(), 1);
 }
 
 // Missing, not a picture, or cut short (which the composer refuses too, so the preview does not

@@ -7,6 +7,7 @@
 #include "fakes/fake_desktop_backend.h"
 #include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "fakes/wallpaper_fakes.h"
 #include "platform/file_io.h"
 #include "settings/ini_file.h"
 #include "wallpaper/desktop_test_util.h"
@@ -21,12 +22,6 @@ namespace {
 
 using Desk = test::FakeDesktopBackend;
 constexpr const char* kShell = "org.orvenda.test.Shell";
-
-class CountingReporter : public WallpaperErrorReporter {
-public:
-    void ReportWallpaperError(const std::string&) override { ++count; }
-    int count = 0;
-};
 
 class DesktopStartWait : public ::testing::Test {
 protected:
@@ -85,7 +80,7 @@ protected:
     test::TempDir dir;
     Settings settings;
     Desk::State plasma, x11;
-    CountingReporter reporter;
+    test::RecordingReporter reporter;
     std::unique_ptr<test::ServerProcess> bus_;
     std::unique_ptr<QDBusConnection> watch_, shell_;
 };
@@ -106,7 +101,7 @@ TEST_F(DesktopStartWait, AShellThatAppearsDuringTheWaitTakesTheWallpaperAndIsNot
     EXPECT_TRUE(x11.sets.empty()) << "the root window behind the shell was never used";
     EXPECT_EQ(Noted(kUserWallpaperKey), "/home/u/lake.jpg");
     EXPECT_EQ(Noted(kUserWallpaperModeKey), "plasma:zoom");
-    EXPECT_EQ(reporter.count, 0);
+    EXPECT_EQ(reporter.Count(), 0);
     EXPECT_FALSE(w->DesktopStarting());
 }
 
@@ -123,7 +118,7 @@ TEST_F(DesktopStartWait, ASpanningWallpaperWaitsForTheShellAndTakesItsSpanningMo
     EXPECT_EQ(plasma.sets[0].style, "span");
     EXPECT_TRUE(x11.sets.empty()) << "the root window behind the shell was never used";
     EXPECT_EQ(Noted(kUserWallpaperModeKey), "plasma:zoom");
-    EXPECT_EQ(reporter.count, 0);
+    EXPECT_EQ(reporter.Count(), 0);
 }
 
 TEST_F(DesktopStartWait, AShellLaterThanTheWaitTakesOverWhenItComesAndIsWaitedForAgainWhenItGoes) {
@@ -151,7 +146,7 @@ TEST_F(DesktopStartWait, AShellLaterThanTheWaitTakesOverWhenItComesAndIsWaitedFo
     ASSERT_TRUE(test::ProcessEventsUntil([&] { return plasma.sets.size() == 3; }, 10'000));
     EXPECT_EQ(x11.sets.size(), 1u);
     EXPECT_EQ(Noted(kUserWallpaperKey), "/home/u/lake.jpg");
-    EXPECT_EQ(reporter.count, 0) << "waiting is not an error";
+    EXPECT_EQ(reporter.Count(), 0) << "waiting is not an error";
 }
 
 // A desktop whose set fails is looked for again at once, and the file goes to the one found
@@ -167,11 +162,11 @@ TEST_F(DesktopStartWait, ADesktopWithoutAServiceThatFailsIsReplacedAtOnce) {
     EXPECT_TRUE(w->SetWallpaper(dir.str() + "ready.bmp", false));
     EXPECT_EQ(x11.sets.size(), 1u);
     EXPECT_EQ(Noted(kUserWallpaperModeKey), "x11:tile");
-    EXPECT_EQ(reporter.count, 0) << "the wallpaper was set after all";
+    EXPECT_EQ(reporter.Count(), 0) << "the wallpaper was set after all";
 
     x11.failSet = true; // nowhere left to go: now it is told
     EXPECT_FALSE(w->SetWallpaper(dir.str() + "ready.bmp", false));
-    EXPECT_EQ(reporter.count, 1);
+    EXPECT_EQ(reporter.Count(), 1);
 }
 
 } // namespace

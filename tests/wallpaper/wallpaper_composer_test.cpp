@@ -535,9 +535,10 @@ TEST_F(ComposerTest, UnusableScreenSizeIsAnError) {
             composer.ComposeWallpaper(1);
             ADD_FAILURE() << "composed for " << bad[1].left << "," << bad[1].top;
         } catch (const std::runtime_error& e) {
-            if (bad[1].width > 0)
+            if (bad[1].width > 0) {
                 EXPECT_NE(std::string(e.what()).find("monitor placed far away"), std::string::npos)
                     << e.what();
+            }
         }
     }
     EXPECT_TRUE(setter.calls.empty());
