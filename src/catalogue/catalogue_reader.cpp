@@ -2,6 +2,7 @@
 
 #include "catalogue/ini_lines.h"
 #include "catalogue/web_address.h"
+#include "platform/ascii_text.h"
 
 #include <algorithm>
 #include <array>
@@ -21,11 +22,6 @@ std::size_t KeyIndex(const std::string& key) {
         if (key == kWebcamKeys[k].name)
             return k;
     return kKeyCount;
-}
-
-bool HasControlCharacter(const std::string& text) {
-    return std::any_of(text.begin(), text.end(),
-                       [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 // A whole decimal number of at most four digits, or -1.
@@ -50,7 +46,7 @@ public:
                                                   std::to_string(record_.Index));
         seen_[key] = true;
         keyLine_[key] = line.Number;
-        if (HasControlCharacter(line.Value))
+        if (HasControlByte(line.Value))
             throw CatalogueError(line.Number, "a control character in \"" + line.Key + "\"");
         Set(key, line);
     }
@@ -145,11 +141,11 @@ CatalogueError::CatalogueError(int line, const std::string& why)
 
 std::optional<CategorySet> ParseCategoryList(const std::string& text, std::string& unknown) {
     CategorySet set = 0;
-    if (TrimmedText(text).empty())
+    if (AsciiTrimmed(text, " \t\r").empty())
         return set;
     std::stringstream items(text);
     for (std::string item; std::getline(items, item, ',');) {
-        item = TrimmedText(item);
+        item = std::string(AsciiTrimmed(item, " \t\r"));
         const auto category = CategoryNamed(item);
         if (!category) {
             unknown = item;

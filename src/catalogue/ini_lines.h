@@ -1,5 +1,5 @@
-// The line structure shared by the catalogue's files: "[name]" section heads, "key=value"
-// entries, blank lines and comments (lines starting with ';' or '#').
+// The catalogue's files as numbered lines, each read as every INI file is (ReadIniLine):
+// "[name]" section heads, "key=value" entries, blank lines and comments.
 #pragma once
 
 #include <string>
@@ -24,9 +24,6 @@ struct IniLine {
 
 // The lines of text that are not blank and not comments, in order.
 std::vector<IniLine> SplitIniLines(std::string_view text);
-
-// Blanks (space, tab, CR) cut from both ends.
-std::string TrimmedText(std::string_view text);
 
 // A row number of at most three digits, or -1.
 int RowNumberOf(const std::string& text);

@@ -8,7 +8,7 @@
 namespace orvenda {
 
 bool IsWebAddress(const std::string& url) {
-    if (std::any_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
+    if (HasControlByte(url) || url.find(' ') != std::string::npos)
         return false;
     const std::string lower = AsciiLower(url);
     for (const char* scheme : {"http://", "https://"}) {

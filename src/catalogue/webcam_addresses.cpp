@@ -31,8 +31,7 @@ const WebcamKeyRow* UserKeyNamed(const std::string& key) {
 
 // Sets one field of row from line; the warning's reason when the value is refused.
 std::optional<std::string> SetField(WebcamRecord& row, Field field, const std::string& value) {
-    const bool controls = std::any_of(value.begin(), value.end(),
-                                      [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+    const bool controls = HasControlByte(value);
     switch (field) {
     case Field::PictureUrl:
     case Field::Referer:

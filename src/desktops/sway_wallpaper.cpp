@@ -36,13 +36,6 @@ bool IsColour(const std::string& word) {
            word.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
 }
 
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 // sway's split of a command into words: blanks separate them, except inside double or single
 // quotes, which are removed; a backslash inside double quotes keeps the next character.
 std::vector<std::string> SplitWords(const std::string& line) {
@@ -155,7 +148,8 @@ std::optional<CurrentWallpaper> SwayConfigBackground(const std::string& config,
         auto end = config.find('\n', start);
         if (end == std::string::npos)
             end = config.size();
-        std::string line = Trimmed(config.substr(start, end - start));
+        std::string line(
+            AsciiTrimmed(std::string_view(config).substr(start, end - start), " \t\r"));
         start = end + 1;
         if (line.empty() || line.front() == '#')
             continue;
@@ -167,7 +161,8 @@ std::optional<CurrentWallpaper> SwayConfigBackground(const std::string& config,
         if (!blocks.empty())
             line = blocks.back() + " " + line;
         if (line.back() == '{') {
-            blocks.push_back(Trimmed(line.substr(0, line.size() - 1)));
+            blocks.emplace_back(
+                AsciiTrimmed(std::string_view(line).substr(0, line.size() - 1), " \t\r"));
             continue;
         }
         const auto words = SplitWords(line);

@@ -13,18 +13,10 @@ namespace {
 
 constexpr std::int64_t kForever = std::int64_t{1} << 40; // seconds; far beyond any bound
 
-std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
 // A count of seconds as HTTP writes it (digits only, perhaps quoted); none otherwise. Counts
 // too large to hold are "forever".
 std::optional<std::int64_t> Seconds(std::string_view text) {
-    text = Trimmed(text);
+    text = AsciiTrimmed(text, " \t");
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
         text = text.substr(1, text.size() - 2);
     if (text.empty())
@@ -45,10 +37,10 @@ std::optional<std::int64_t> MaxAge(const std::string& cacheControl) {
     std::string_view rest = cacheControl;
     while (!rest.empty()) {
         const auto comma = rest.find(',');
-        const std::string_view directive = Trimmed(rest.substr(0, comma));
+        const std::string_view directive = AsciiTrimmed(rest.substr(0, comma), " \t");
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         const auto equals = directive.find('=');
-        const std::string name = AsciiLower(Trimmed(directive.substr(0, equals)));
+        const std::string name = AsciiLower(AsciiTrimmed(directive.substr(0, equals), " \t"));
         if (name == "no-cache" || name == "no-store")
             return 0;
         if (name != "max-age")

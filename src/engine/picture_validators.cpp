@@ -1,5 +1,7 @@
 #include "engine/picture_validators.h"
 
+#include "platform/ascii_text.h"
+
 #include "platform/data_files.h"
 #include "platform/file_io.h"
 
@@ -20,10 +22,7 @@ constexpr std::size_t kLongestValue = 1024;
 
 // Whether text fits on one line, of a request's head or of the file.
 bool OneLine(const std::string& text) {
-    for (const unsigned char c : text)
-        if (c < 0x20 || c == 0x7f)
-            return false;
-    return true;
+    return !HasControlByte(text);
 }
 
 // Whether a value can go back on a header line as it is.

@@ -1,5 +1,7 @@
 #include "settings/autostart_entry.h"
 
+#include "platform/ascii_text.h"
+
 #include "platform/file_io.h"
 #include "platform/write_failure.h"
 
@@ -50,13 +52,6 @@ bool IsValidUtf8(const std::string& text) {
         i += static_cast<std::size_t>(extra) + 1;
     }
     return true;
-}
-
-bool HasControlCharacter(const std::string& text) {
-    for (const char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
-            return true;
-    return false;
 }
 
 // One argument in double quotes, with the characters that keep a meaning inside quotes
@@ -122,7 +117,7 @@ AutostartEntry CurrentAutostartEntry(const Environment& env, const HomeLookup& h
 
 std::string AutostartExecValue(const std::string& programPath) {
     if (programPath.empty() || programPath.front() != '/' || !IsValidUtf8(programPath) ||
-        HasControlCharacter(programPath))
+        HasControlByte(programPath))
         throw std::runtime_error(kAutostartWriteError);
     std::string command;
     if (programPath.find('%') != std::string::npos)

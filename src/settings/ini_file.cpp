@@ -1,6 +1,8 @@
 #include "settings/ini_file.h"
 
+#include "platform/ascii_text.h"
 #include "platform/file_io.h"
+#include "platform/ini_line.h"
 #include "platform/write_failure.h"
 
 #include <cerrno>
@@ -11,42 +13,17 @@ namespace orvenda {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // Lookups go through every line: views, so that no line is copied on the way.
 std::string_view Trimmed(std::string_view text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    return text.substr(begin, end - begin);
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    return true;
+    return AsciiTrimmed(text, kIniBlanks);
 }
 
 // The name of a "[name]" line, or nullopt for any other line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    const std::string_view t = Trimmed(line);
-    if (t.empty() || t.front() != '[')
+    const IniLineView read = ReadIniLine(line);
+    if (read.type != IniLineView::Kind::Section)
         return std::nullopt;
-    const auto close = t.find(']');
-    if (close == std::string_view::npos)
-        return std::nullopt;
-    return Trimmed(t.substr(1, close - 1));
+    return read.name;
 }
 
 struct KeyLine {
@@ -55,10 +32,10 @@ struct KeyLine {
 };
 
 std::optional<KeyLine> ParseKeyLine(std::string_view line) {
-    const auto eq = line.find('=');
-    if (eq == std::string_view::npos)
+    const IniLineView read = ReadIniLine(line);
+    if (read.type != IniLineView::Kind::Entry)
         return std::nullopt;
-    return KeyLine{Trimmed(line.substr(0, eq)), Trimmed(line.substr(eq + 1))};
+    return KeyLine{read.key, read.value};
 }
 
 bool HasLineBreakOrNul(const std::string& text) {
@@ -67,7 +44,7 @@ bool HasLineBreakOrNul(const std::string& text) {
 
 void CheckName(const std::string& name, char forbidden, const char* what) {
     if (name.empty() || HasLineBreakOrNul(name) || name.find(forbidden) != std::string::npos ||
-        IsBlank(name.front()) || IsBlank(name.back()))
+        AsciiTrimmed(name, kIniBlanks).size() != name.size())
         throw std::invalid_argument(std::string("Invalid INI ") + what + " name '" + name + "'");
 }
 
@@ -130,7 +107,7 @@ std::optional<IniDocument::SectionRange>
 IniDocument::FindSection(const std::string& section) const {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto name = SectionName(lines_[i]);
-        if (!name || !SameName(*name, section))
+        if (!name || !AsciiSameIgnoringCase(*name, section))
             continue;
         std::size_t end = i + 1;
         while (end < lines_.size() && !SectionName(lines_[end]))
@@ -144,7 +121,7 @@ std::optional<std::size_t> IniDocument::FindKey(const SectionRange& range,
                                                 std::string_view key) const {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const auto line = ParseKeyLine(lines_[i]);
-        if (line && SameName(line->name, key))
+        if (line && AsciiSameIgnoringCase(line->name, key))
             return i;
     }
     return std::nullopt;
