@@ -42,9 +42,12 @@ bool HasLineBreakOrNul(const std::string& text) {
     return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
+// A name is refused unless its line reads back as written: a key line starting like a
+// comment or a section head would not.
 void CheckName(const std::string& name, char forbidden, const char* what) {
     if (name.empty() || HasLineBreakOrNul(name) || name.find(forbidden) != std::string::npos ||
-        AsciiTrimmed(name, kIniBlanks).size() != name.size())
+        AsciiTrimmed(name, kIniBlanks).size() != name.size() ||
+        (forbidden == '=' && (name.front() == ';' || name.front() == '#' || name.front() == '[')))
         throw std::invalid_argument(std::string("Invalid INI ") + what + " name '" + name + "'");
 }
 

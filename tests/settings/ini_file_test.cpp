@@ -111,6 +111,9 @@ TEST(IniFile, WriteRefusesValuesAndNamesThatWouldBreakTheFile) {
     EXPECT_THROW(WriteIniString(file, "main", "A=B", "1"), std::invalid_argument);
     EXPECT_THROW(WriteIniString(file, "ma]in", "A", "1"), std::invalid_argument);
     EXPECT_THROW(WriteIniString(file, "main", "", "1"), std::invalid_argument);
+    // A key line that would read back as a comment or a section head (found by fuzzing).
+    for (const char* key : {";rrames", "#A", "[A"})
+        EXPECT_THROW(WriteIniString(file, "main", key, "1"), std::invalid_argument) << key;
     EXPECT_THROW(WriteIniString(file, "main", " A", "1"), std::invalid_argument);
     // Found by fuzzing: the line "[A=x]" reads back as a section header.
     EXPECT_THROW(WriteIniString(file, "main", "[A", "x]"), std::invalid_argument);
