@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
 
     // Window artwork.
     sheet.Title(430, QStringLiteral("Window artwork"));
-    sheet.Caption(sheet.Picture(QStringLiteral("HEADER"), QPoint(20, 450)),
-                  QStringLiteral("HEADER"));
+    sheet.Caption(sheet.Picture(QStringLiteral("header"), QPoint(20, 450)),
+                  QStringLiteral("header"));
     {
         QPainter& p = sheet.Painter();
         p.setFont(LabelFont(15, true));
@@ -174,20 +174,22 @@ int main(int argc, char** argv) {
         p.setPen(Qt::white);
         p.drawText(QPoint(28, 450 + 21), QStringLiteral("Options"));
     }
-    sheet.Caption(sheet.Picture(QStringLiteral("HOMEPAGE"), QPoint(380, 450)),
-                  QStringLiteral("HOMEPAGE"));
-    sheet.Caption(sheet.Picture(QStringLiteral("LIKE"), QPoint(580, 455)), QStringLiteral("LIKE"));
-    sheet.Caption(sheet.Picture(QStringLiteral("ARROWLEFT"), QPoint(660, 455)), QString());
-    sheet.Caption(sheet.Picture(QStringLiteral("ARROWRIGHT"), QPoint(672, 455)),
-                  QStringLiteral("ARROWLEFT/RIGHT"));
-    sheet.Picture(QStringLiteral("ARROWLEFT"), QPoint(720, 445), 3);
-    sheet.Picture(QStringLiteral("ARROWRIGHT"), QPoint(750, 445), 3);
-    sheet.Caption(sheet.Picture(QStringLiteral("TRAY"), QPoint(810, 455)), QStringLiteral("TRAY"));
-    sheet.Picture(QStringLiteral("TRAY"), QPoint(850, 440), 3);
-    sheet.Caption(sheet.Picture(QStringLiteral("ICON"), QPoint(920, 445)), QStringLiteral("ICON"));
-    sheet.Caption(sheet.Picture(QStringLiteral("ICON128"), QPoint(990, 440)),
-                  QStringLiteral("ICON128"));
-    sheet.Caption(sheet.Picture(QStringLiteral("WEB"), QPoint(680, 600)), QStringLiteral("WEB"));
+    sheet.Caption(sheet.Picture(QStringLiteral("home_page"), QPoint(380, 450)),
+                  QStringLiteral("home_page"));
+    sheet.Caption(sheet.Picture(QStringLiteral("like"), QPoint(580, 455)), QStringLiteral("like"));
+    sheet.Caption(sheet.Picture(QStringLiteral("arrow_left"), QPoint(660, 455)), QString());
+    sheet.Caption(sheet.Picture(QStringLiteral("arrow_right"), QPoint(672, 455)),
+                  QStringLiteral("arrow_left/right"));
+    sheet.Picture(QStringLiteral("arrow_left"), QPoint(720, 445), 3);
+    sheet.Picture(QStringLiteral("arrow_right"), QPoint(750, 445), 3);
+    sheet.Caption(sheet.Picture(QStringLiteral("tray"), QPoint(810, 455)), QStringLiteral("tray"));
+    sheet.Picture(QStringLiteral("tray"), QPoint(850, 440), 3);
+    sheet.Caption(sheet.Picture(QStringLiteral("icon_32"), QPoint(920, 445)),
+                  QStringLiteral("icon_32"));
+    sheet.Caption(sheet.Picture(QStringLiteral("icon_128"), QPoint(990, 440)),
+                  QStringLiteral("icon_128"));
+    sheet.Caption(sheet.Picture(QStringLiteral("no_picture"), QPoint(680, 600)),
+                  QStringLiteral("no_picture"));
 
     // A layout-4 preview assembled from the pieces: background, frame cards, placeholder
     // pictures, arrows and a loader, at the window's own positions.
@@ -196,41 +198,41 @@ int main(int argc, char** argv) {
         QPainter& p = sheet.Painter();
         p.save();
         p.setClipRect(QRect(preview, QSize(623, 456)));
-        sheet.Picture(QStringLiteral("BACKGROUND"), preview);
+        sheet.Picture(QStringLiteral("background"), preview);
         for (int slot = 0; slot < 4; ++slot) {
             const int c = slot % 2;
             const int r = slot / 2;
             const QPoint frame = preview + QPoint(c ? 317 : 13, r ? 232 : 12);
-            sheet.Picture(QStringLiteral("FRAME4"), frame);
+            sheet.Picture(QStringLiteral("frame_4"), frame);
             const QRect picture(preview + QPoint(c ? 326 : 22, r ? 241 : 21), QSize(277, 170));
-            p.drawImage(picture, QImage(QStringLiteral(":/WEB")));
+            p.drawImage(picture, QImage(QStringLiteral(":/no_picture")));
             p.setFont(LabelFont(11, true));
             p.setPen(kLabel);
             p.drawText(preview + QPoint(c ? 327 : 23, (r ? 420 : 200) + 11),
                        QStringLiteral("All category"));
-            sheet.Picture(QStringLiteral("ARROWLEFT"),
+            sheet.Picture(QStringLiteral("arrow_left"),
                           preview + QPoint((c ? 555 : 250) + 8, (r ? 416 : 196) + 3));
-            sheet.Picture(QStringLiteral("ARROWRIGHT"),
+            sheet.Picture(QStringLiteral("arrow_right"),
                           preview + QPoint((c ? 579 : 274) + 8, (r ? 416 : 196) + 3));
         }
-        sheet.Picture(QStringLiteral("LOADER7"), preview + QPoint(326 + 110, 241 + 60));
+        sheet.Picture(QStringLiteral("loader_07"), preview + QPoint(326 + 110, 241 + 60));
         p.restore();
     }
     sheet.Caption(QRect(preview, QSize(623, 456)),
-                  QStringLiteral("BACKGROUND, FRAME4, WEB, arrows, LOADER7"));
+                  QStringLiteral("background, frame_4, no_picture, arrows, loader_07"));
 
     // Layout 1 and layout 9 cards at their true sizes.
     const QPoint big(660, 1080 - 20);
-    sheet.Picture(QStringLiteral("BACKGROUND"), big - QPoint(10, 11));
+    sheet.Picture(QStringLiteral("background"), big - QPoint(10, 11));
     {
         QPainter& p = sheet.Painter();
         p.fillRect(QRect(big - QPoint(10, 11) + QPoint(630, 0), QSize(40, 456)), kPanel);
     }
-    sheet.Caption(sheet.Picture(QStringLiteral("FRAME1"), big), QStringLiteral("FRAME1"));
-    sheet.Caption(sheet.Picture(QStringLiteral("FRAME9"), QPoint(20 + 13, 1290)),
-                  QStringLiteral("FRAME9"));
+    sheet.Caption(sheet.Picture(QStringLiteral("frame_1"), big), QStringLiteral("frame_1"));
+    sheet.Caption(sheet.Picture(QStringLiteral("frame_9"), QPoint(20 + 13, 1290)),
+                  QStringLiteral("frame_9"));
     sheet.Painter().drawImage(QRect(QPoint(20 + 13 + 9, 1290 + 9), QSize(186, 114)),
-                              QImage(QStringLiteral(":/WEB")));
+                              QImage(QStringLiteral(":/no_picture")));
     sheet.Painter().end();
 
     if (!image.convertToFormat(QImage::Format_ARGB32).save(QString::fromLocal8Bit(argv[1]))) {

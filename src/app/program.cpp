@@ -228,7 +228,7 @@ void Program::ShowWindow() {
 
 void Program::OpenAbout() {
     // As the window's home-page picture does: the home page, or the About box without one.
-    window_->HomePageClick();
+    window_->OpenHomePage();
 }
 
 std::string Program::TrySaveSettings() {

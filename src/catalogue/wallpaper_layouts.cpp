@@ -14,14 +14,14 @@ int SlotCountOf(int layout) {
     return row ? row->SlotCount() : 0;
 }
 
-int SlotElement(int layout, int slot) {
+int StoredSlot(int layout, int slot) {
     const WallpaperLayout* row = FindLayout(layout);
-    return row ? row->Element(slot) : -1;
+    return row ? row->StoredSlot(slot) : -1;
 }
 
-std::string SlotKeySuffix(int element) {
+std::string SlotKeySuffix(int storedSlot) {
     for (const WallpaperLayout& layout : kWallpaperLayouts) {
-        const int slot = element - layout.firstElement + 1;
+        const int slot = storedSlot - layout.firstStoredSlot + 1;
         if (slot < 1 || slot > layout.SlotCount())
             continue;
         return layout.SlotCount() == 1 ? std::string(layout.keySuffix)

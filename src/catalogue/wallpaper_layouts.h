@@ -51,12 +51,12 @@ struct WallpaperLayout {
     PreviewGrid preview;
     // Index of the layout's slot 1 in Settings::SlotWebcam and Settings::SlotCategory; the
     // layouts' slots follow each other there in the order of the table (computed).
-    int firstElement = 0;
+    int firstStoredSlot = 0;
 
     constexpr int SlotCount() const { return cellsPerSide * cellsPerSide; }
-    // 0-based element of Settings::SlotWebcam/SlotCategory for slot 1..n, or -1.
-    constexpr int Element(int slot) const {
-        return slot < 1 || slot > SlotCount() ? -1 : firstElement + slot - 1;
+    // 0-based stored slot of Settings::SlotWebcam/SlotCategory for slot 1..n, or -1.
+    constexpr int StoredSlot(int slot) const {
+        return slot < 1 || slot > SlotCount() ? -1 : firstStoredSlot + slot - 1;
     }
 };
 
@@ -79,7 +79,7 @@ template <std::size_t N>
 constexpr std::array<WallpaperLayout, N> Numbered(std::array<WallpaperLayout, N> rows) {
     int next = 0;
     for (WallpaperLayout& row : rows) {
-        row.firstElement = next;
+        row.firstStoredSlot = next;
         next += row.SlotCount();
     }
     return rows;
@@ -91,7 +91,7 @@ inline constexpr auto kWallpaperLayouts = layout_rows::Numbered(std::to_array<Wa
     {1,
      1,
      "1",
-     "FRAME1",
+     "frame_1",
      true,
      layout_rows::kFirstRun1,
      {{{10}, {11}, 605, 435},
@@ -109,7 +109,7 @@ inline constexpr auto kWallpaperLayouts = layout_rows::Numbered(std::to_array<Wa
     {4,
      2,
      "4_",
-     "FRAME4",
+     "frame_4",
      false,
      layout_rows::kFirstRun4,
      {{{13, 317}, {12, 232}, 295, 211},
@@ -125,7 +125,7 @@ inline constexpr auto kWallpaperLayouts = layout_rows::Numbered(std::to_array<Wa
     {9,
      3,
      "9_",
-     "FRAME9",
+     "frame_9",
      false,
      layout_rows::kFirstRun9,
      {{layout_rows::Pitch(8, 204), layout_rows::Pitch(0, 150), 204, 151},
@@ -154,9 +154,9 @@ static_assert(std::all_of(kWallpaperLayouts.begin(), kWallpaperLayouts.end(),
                           }),
               "the preview grid has a column and a row per cell");
 
-// Number of slot elements across all layouts (the length of the settings' slot arrays).
-inline constexpr int SlotElementCount =
-    kWallpaperLayouts.back().firstElement + kWallpaperLayouts.back().SlotCount();
+// Number of stored slots across all layouts (the length of the settings' slot arrays).
+inline constexpr int StoredSlotCount =
+    kWallpaperLayouts.back().firstStoredSlot + kWallpaperLayouts.back().SlotCount();
 
 // The most slots any layout has.
 inline constexpr int kMaxSlotCount = [] {
@@ -172,11 +172,11 @@ const WallpaperLayout* FindLayout(int id);
 // Number of slots of a layout; 0 for any id that is not a layout.
 int SlotCountOf(int layout);
 
-// 0-based element of Settings::SlotWebcam/SlotCategory for slot 1..n of a layout, or -1.
-int SlotElement(int layout, int slot);
+// 0-based stored slot of Settings::SlotWebcam/SlotCategory for slot 1..n of a layout, or -1.
+int StoredSlot(int layout, int slot);
 
-// The settings-key suffix of an element ("1", "4_1" ... "9_9"); empty outside 0..count-1.
-std::string SlotKeySuffix(int element);
+// The settings-key suffix of a stored slot ("1", "4_1" ... "9_9"); empty outside 0..count-1.
+std::string SlotKeySuffix(int storedSlot);
 
 // The layout ids in table order.
 std::vector<int> LayoutIds();

@@ -1,6 +1,7 @@
 #include "controls/loader_animation.h"
 
 #include "controls/controls_log.h"
+#include "controls/orvenda_resources.h"
 
 #include <QTimer>
 #include <QtDebug>
@@ -25,7 +26,7 @@ LoaderAnimation::~LoaderAnimation() {
 
 void LoaderAnimation::NextFrame() {
     try {
-        ShowPicture(QStringLiteral("LOADER") + QString::number(frame_), png_);
+        ShowPicture(LoaderFrameName(frame_), png_);
     } catch (const std::exception& error) {
         // Same frame again at the next tick; the last good picture stays.
         qCWarning(lcControls, "%s", error.what());

@@ -9,7 +9,7 @@ class QTimer;
 namespace orvenda {
 
 // The turning ring shown over a slot picture while it downloads. It animates from
-// construction until destruction: frames "LOADER1".."LOADER18", one every 50 ms, the first at
+// construction until destruction: frames "loader_01".."loader_18", one every 50 ms, the first at
 // the first tick. Showing it means creating it; hiding it means destroying it.
 class LoaderAnimation : public PictureWidget {
     Q_OBJECT

@@ -7,7 +7,7 @@
 
 namespace orvenda {
 
-// Registers the embedded pictures (":/OKUP", ":/LOADER1", ...). They live in a static library,
+// Registers the embedded pictures (":/ok_up", ":/loader_01", ...). They live in a static library,
 // so the program must call this once after creating its QApplication. Safe to call again.
 void InitOrvendaResources();
 
@@ -24,7 +24,10 @@ const std::vector<ResourcePicture>& OrvendaResourcePictures();
 // icons 32 or 48).
 inline constexpr int kTrayPictureSizes[] = {16, 22, 24, 32, 48};
 
-// The tray picture in each of kTrayPictureSizes: "TRAY" (16 pixels), "TRAY22", "TRAY24", ...
+// The name of the loader's frame 1..18: "loader_01" ... "loader_18".
+QString LoaderFrameName(int frame);
+
+// The tray picture in each of kTrayPictureSizes: "tray" (16 pixels), "tray_22", "tray_24", ...
 const std::vector<ResourcePicture>& TrayPictures();
 
 } // namespace orvenda

@@ -9,25 +9,25 @@ namespace {
 QString SetPrefix(ButtonKind type) {
     switch (type) {
     case ButtonKind::Close:
-        return QStringLiteral("CLOSE");
+        return QStringLiteral("close_");
     case ButtonKind::Cancel:
-        return QStringLiteral("CANCEL");
+        return QStringLiteral("cancel_");
     case ButtonKind::Ok:
         break;
     }
-    return QStringLiteral("OK");
+    return QStringLiteral("ok_");
 }
 
 } // namespace
 
 QString PictureButton::UpPicture(ButtonKind type) {
-    return SetPrefix(type) + QStringLiteral("UP");
+    return SetPrefix(type) + QStringLiteral("up");
 }
 QString PictureButton::HoverPicture(ButtonKind type) {
-    return SetPrefix(type) + QStringLiteral("HOVER");
+    return SetPrefix(type) + QStringLiteral("hover");
 }
 QString PictureButton::PressPicture(ButtonKind type) {
-    return SetPrefix(type) + QStringLiteral("PRESS");
+    return SetPrefix(type) + QStringLiteral("press");
 }
 
 PictureButton::PictureButton(QWidget* parent, QString pictureRoot)

@@ -3,7 +3,7 @@
 namespace orvenda {
 
 PictureRadio::PictureRadio(QWidget* parent, QString pictureRoot)
-    : PictureToggle(parent, std::move(pictureRoot), QStringLiteral("RADIOCHECKED"),
-                    QStringLiteral("RADIOUNCHECKED")) {}
+    : PictureToggle(parent, std::move(pictureRoot), QStringLiteral("radio_checked"),
+                    QStringLiteral("radio_unchecked")) {}
 
 } // namespace orvenda

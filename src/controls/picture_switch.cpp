@@ -3,7 +3,7 @@
 namespace orvenda {
 
 PictureSwitch::PictureSwitch(QWidget* parent, QString pictureRoot)
-    : PictureToggle(parent, std::move(pictureRoot), QStringLiteral("SWITCHON"),
-                    QStringLiteral("SWITCHOFF")) {}
+    : PictureToggle(parent, std::move(pictureRoot), QStringLiteral("switch_on"),
+                    QStringLiteral("switch_off")) {}
 
 } // namespace orvenda

@@ -87,17 +87,17 @@ std::uint32_t LeaveAloneMs(std::int64_t lifetimeSeconds, std::uint32_t refreshIn
     return static_cast<std::uint32_t>(std::min(bound, lifetimeSeconds * 1000));
 }
 
-void SlotFreshness::Note(int element, const std::string& url, std::uint32_t now,
+void SlotFreshness::Note(int storedSlot, const std::string& url, std::uint32_t now,
                          std::int64_t lifetimeSeconds) {
-    if (element >= 0 && element < SlotElementCount)
-        entries_[std::size_t(element)] = {url, now, lifetimeSeconds};
+    if (storedSlot >= 0 && storedSlot < StoredSlotCount)
+        entries_[std::size_t(storedSlot)] = {url, now, lifetimeSeconds};
 }
 
-bool SlotFreshness::Fresh(int element, const std::string& url, std::uint32_t now,
+bool SlotFreshness::Fresh(int storedSlot, const std::string& url, std::uint32_t now,
                           std::uint32_t refreshIntervalMs) const {
-    if (element < 0 || element >= SlotElementCount)
+    if (storedSlot < 0 || storedSlot >= StoredSlotCount)
         return false;
-    const Entry& e = entries_[std::size_t(element)];
+    const Entry& e = entries_[std::size_t(storedSlot)];
     // Unsigned arithmetic, so a wrapped tick count still gives the right elapsed time.
     return !e.url.empty() && e.url == url &&
            now - e.since < LeaveAloneMs(e.lifetimeSeconds, refreshIntervalMs);

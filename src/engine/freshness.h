@@ -29,14 +29,15 @@ std::int64_t FreshnessLifetimeSeconds(const ResponseHeaders& headers, std::time_
 // milliseconds: the lifetime bounded by ten refresh intervals.
 std::uint32_t LeaveAloneMs(std::int64_t lifetimeSeconds, std::uint32_t refreshIntervalMs);
 
-// When each slot element's picture was last known to be current, and for how long; in memory
+// When each stored slot's picture was last known to be current, and for how long; in memory
 // only, so a start of the program asks every camera once.
 class SlotFreshness {
 public:
     // A picture of url arrived, or was confirmed, at tick `now` with this lifetime.
-    void Note(int element, const std::string& url, std::uint32_t now, std::int64_t lifetimeSeconds);
-    // Whether the element's picture of url cannot have changed by tick `now`.
-    bool Fresh(int element, const std::string& url, std::uint32_t now,
+    void Note(int storedSlot, const std::string& url, std::uint32_t now,
+              std::int64_t lifetimeSeconds);
+    // Whether the stored slot's picture of url cannot have changed by tick `now`.
+    bool Fresh(int storedSlot, const std::string& url, std::uint32_t now,
                std::uint32_t refreshIntervalMs) const;
 
 private:
@@ -45,7 +46,7 @@ private:
         std::uint32_t since = 0;
         std::int64_t lifetimeSeconds = 0;
     };
-    std::array<Entry, SlotElementCount> entries_;
+    std::array<Entry, StoredSlotCount> entries_;
 };
 
 } // namespace orvenda

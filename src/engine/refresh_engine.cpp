@@ -38,7 +38,7 @@ void RefreshEngine::RefreshTimerTick() {
         lastSoonRound_ = lastRefreshTick_;
         return;
     }
-    const std::uint32_t interval = RefreshIntervalMs(settings_.RefreshTime);
+    const std::uint32_t interval = RefreshIntervalMs(settings_.Refresh);
     if (interval == 0)
         return;
     const std::uint32_t elapsed = ticks_.Now() - lastRefreshTick_; // wraps like the tick count
@@ -81,25 +81,25 @@ void RefreshEngine::StartRefreshRound() {
         if (fresh[slot])
             continue;
         view_.SlotDownloadStarted(layout, slot, DownloadReason::Round);
-        const int webcam = settings_.SlotWebcam[SlotElement(layout, slot)];
+        const int webcam = settings_.SlotWebcam[StoredSlot(layout, slot)];
         // Indices from the settings file are checked when read; Row guards the catalogue anyway.
         StartSlotDownload(layout, slot, catalogue_.Row(webcam), false);
     }
 }
 
 bool RefreshEngine::StillFresh(int layout, int slot) {
-    const int element = SlotElement(layout, slot);
-    const std::string& url = catalogue_.Row(settings_.SlotWebcam[element]).PictureUrl;
-    return freshness_.Fresh(element, url, ticks_.Now(), RefreshIntervalMs(settings_.RefreshTime)) &&
+    const int storedSlot = StoredSlot(layout, slot);
+    const std::string& url = catalogue_.Row(settings_.SlotWebcam[storedSlot]).PictureUrl;
+    return freshness_.Fresh(storedSlot, url, ticks_.Now(), RefreshIntervalMs(settings_.Refresh)) &&
            PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
 }
 
 int RefreshEngine::PickWebcam(int layout, int slot, int row) {
-    const int element = SlotElement(layout, slot);
-    if (element < 0)
+    const int storedSlot = StoredSlot(layout, slot);
+    if (storedSlot < 0)
         return -1;
     const WebcamRecord& picked = catalogue_.Row(row);
-    settings_.SlotWebcam[element] = picked.Index;
+    settings_.SlotWebcam[storedSlot] = picked.Index;
     view_.SlotDownloadStarted(layout, slot, DownloadReason::Pick);
     StartSlotDownload(layout, slot, picked, true);
     return picked.Index;
@@ -113,7 +113,7 @@ void RefreshEngine::StartSlotDownload(int layout, int slot, const WebcamRecord& 
     request.TempFile = SlotTempFile(settings_.DataFolder, layout, slot);
     request.CachedFile = SlotPictureFile(settings_.DataFolder, layout, slot);
     request.SingleSlot = singleSlot;
-    pendingElement_[request.TempFile] = SlotElement(layout, slot);
+    pendingFiles_.insert(request.TempFile);
     // A round asks only for a picture that changed; the user's pick wants one whatever it is.
     if (!singleSlot)
         request.Validators = KeptValidators(request.CachedFile, request.Url);
@@ -184,7 +184,7 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
         ComposeIfReady(layout, stored);
     else if (roundEnded && shown)
         ComposeIfReady(layout, false);
-    if (health_ && (request.SingleSlot || roundEnded || pendingElement_.empty()))
+    if (health_ && (request.SingleSlot || roundEnded || pendingFiles_.empty()))
         health_->Save();
 }
 
@@ -221,23 +221,22 @@ void RefreshEngine::NoteOutcome(const DownloadRequest& request, const DownloadRe
         else
             health_->NoteFailure(request.Webcam, request.Url, failure);
     }
-    const auto pending = pendingElement_.find(request.TempFile);
-    if (pending == pendingElement_.end())
+    if (pendingFiles_.erase(request.TempFile) == 0)
         return;
-    const int element = pending->second;
-    pendingElement_.erase(pending);
-    if (element < 0)
+    // The request names its own layout: the user may have switched layouts meanwhile.
+    const int storedSlot = StoredSlot(request.Layout, request.Slot);
+    if (storedSlot < 0)
         return;
-    SlotStatus& status = status_[element];
+    SlotStatus& status = status_[storedSlot];
     status.LastFailed = !failure.empty();
     status.Failure = failure;
     if (failure.empty())
-        freshness_.Note(element, request.Url, ticks_.Now(), result.freshForSeconds);
+        freshness_.Note(storedSlot, request.Url, ticks_.Now(), result.freshForSeconds);
 }
 
 const SlotStatus* RefreshEngine::StatusOf(int layout, int slot) const {
-    const int element = SlotElement(layout, slot);
-    return element < 0 ? nullptr : &status_[element];
+    const int storedSlot = StoredSlot(layout, slot);
+    return storedSlot < 0 ? nullptr : &status_[storedSlot];
 }
 
 bool RefreshEngine::MayCompose(int layout) const {
@@ -245,7 +244,7 @@ bool RefreshEngine::MayCompose(int layout) const {
     for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
         if (HasCachedPicture(SlotPictureFile(settings_.DataFolder, layout, slot)))
             ++pictures;
-        else if (!status_[SlotElement(layout, slot)].LastFailed)
+        else if (!status_[StoredSlot(layout, slot)].LastFailed)
             return false; // its first picture may still come
     }
     return pictures > 0 || SlotCountOf(layout) == 0;

@@ -12,12 +12,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 
 namespace orvenda {
 
-// What the latest download of one slot element did; kept in memory only, for the preview's
+// What the latest download of one stored slot did; kept in memory only, for the preview's
 // tooltips. When the latest good download happened is the cached file's own time.
 struct SlotStatus {
     bool LastFailed = false;
@@ -104,9 +105,9 @@ private:
     std::optional<std::uint32_t> soonAt_;        // tick of the round asked for soon
     std::optional<std::uint32_t> lastSoonRound_; // tick of the last such round
     QTimer timer_;
-    std::array<SlotStatus, SlotElementCount> status_;
-    // Slot element of each download under way, by its file: the layout may change meanwhile.
-    std::map<std::string, int> pendingElement_;
+    std::array<SlotStatus, StoredSlotCount> status_;
+    // The file of each download under way.
+    std::set<std::string> pendingFiles_;
     SlotFreshness freshness_;
 };
 

@@ -148,9 +148,9 @@ int RunOnce(const SessionInputs& inputs, const ScreenSizePort& screen,
     }
     const WallpaperLayout* row = FindLayout(layout);
     for (int slot = 1; row && slot <= row->SlotCount(); ++slot) {
-        const int element = row->Element(slot);
+        const int storedSlot = row->StoredSlot(slot);
         const auto ended = launcher.endings.find(slot);
-        out << SlotLine(slot, catalogue.Caption(settings.SlotWebcam[element]),
+        out << SlotLine(slot, catalogue.Caption(settings.SlotWebcam[storedSlot]),
                         ended == launcher.endings.end() ? nullptr : &ended->second,
                         engine.StatusOf(layout, slot))
             << '\n';

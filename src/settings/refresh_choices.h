@@ -1,4 +1,4 @@
-// The refresh choices: what the stored RefreshTime values mean, how the window labels them,
+// The refresh choices: what the stored refresh values mean, how the window labels them,
 // and the defaults. The refresh engine's timer decides with these intervals.
 #pragma once
 
@@ -8,7 +8,7 @@
 namespace orvenda {
 
 struct RefreshChoice {
-    int value;                // as RefreshTime and settings.ini hold it: not a number of minutes
+    int value; // as Settings::Refresh and "RefreshTime" hold it: not a number of minutes
     std::uint32_t intervalMs; // the time between two timer rounds
     const char* label;        // under the choice's radio in the window
     const char* spokenName;   // the radio's accessible name
@@ -26,7 +26,7 @@ inline constexpr std::array<RefreshChoice, 4> kRefreshChoices{{
 inline constexpr int kFirstRunRefreshChoice = 1;
 inline constexpr int kUnreadRefreshChoice = 10;
 
-// Timer interval of a RefreshTime value in ms, or 0 when the value is no choice ("never").
+// Timer interval of a refresh value in ms, or 0 when the value is no choice ("never").
 std::uint32_t RefreshIntervalMs(int refreshTime);
 
 } // namespace orvenda

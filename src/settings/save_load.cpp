@@ -33,7 +33,7 @@ std::vector<SettingsKey> MakeKeys() {
                     [](std::int32_t v) { return FindLayout(v) != nullptr; },
                     [](const Settings& s) { return s.Layout; },
                     [](Settings& s, std::int32_t v) { s.Layout = v; }});
-    for (int e = 0; e < SlotElementCount; ++e) {
+    for (int e = 0; e < StoredSlotCount; ++e) {
         const auto i = static_cast<std::size_t>(e);
         keys.push_back({"WebIndex" + SlotKeySuffix(e), false, 0,
                         [](std::int32_t v) { return v >= 0 && v <= kMaxWebcamRow; },
@@ -41,7 +41,7 @@ std::vector<SettingsKey> MakeKeys() {
                         [i](Settings& s, std::int32_t v) { s.SlotWebcam[i] = v; }});
     }
     // Categories are stored by their menu number, 1 (All) to 16.
-    for (int e = 0; e < SlotElementCount; ++e) {
+    for (int e = 0; e < StoredSlotCount; ++e) {
         const auto i = static_cast<std::size_t>(e);
         keys.push_back({"WebCat" + SlotKeySuffix(e), false, 1,
                         [](std::int32_t v) { return v >= 1 && v <= 16; },
@@ -52,8 +52,8 @@ std::vector<SettingsKey> MakeKeys() {
     }
     keys.push_back({"RefreshTime", false, kUnreadRefreshChoice,
                     [](std::int32_t v) { return RefreshIntervalMs(v) != 0; },
-                    [](const Settings& s) { return s.RefreshTime; },
-                    [](Settings& s, std::int32_t v) { s.RefreshTime = v; }});
+                    [](const Settings& s) { return s.Refresh; },
+                    [](Settings& s, std::int32_t v) { s.Refresh = v; }});
     keys.push_back({"StartUp", true, 1, [](std::int32_t) { return true; },
                     [](const Settings& s) { return std::int32_t{s.StartUp}; },
                     [](Settings& s, std::int32_t v) { s.StartUp = v != 0; }});

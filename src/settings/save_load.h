@@ -12,8 +12,8 @@
 
 namespace orvenda {
 
-// "CurrentFrames", a webcam and a category key per slot element, "RefreshTime", "StartUp".
-inline constexpr int kSettingsKeyCount = 1 + 2 * SlotElementCount + 2;
+// "CurrentFrames", a webcam and a category key per stored slot, "RefreshTime", "StartUp".
+inline constexpr int kSettingsKeyCount = 1 + 2 * StoredSlotCount + 2;
 
 // The keys in the order in which they are read and written.
 const std::array<std::string, kSettingsKeyCount>& SettingsKeyNames();

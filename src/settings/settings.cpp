@@ -7,10 +7,10 @@ Settings FirstRunDefaults() {
     s.Layout = 4;
     for (const WallpaperLayout& layout : kWallpaperLayouts)
         for (int slot = 1; slot <= layout.SlotCount(); ++slot)
-            s.SlotWebcam[static_cast<std::size_t>(layout.Element(slot))] =
+            s.SlotWebcam[static_cast<std::size_t>(layout.StoredSlot(slot))] =
                 layout.firstRunWebcams[static_cast<std::size_t>(slot - 1)];
     s.SlotCategory.fill(0);
-    s.RefreshTime = kFirstRunRefreshChoice;
+    s.Refresh = kFirstRunRefreshChoice;
     s.StartUp = true;
     return s;
 }

@@ -14,11 +14,11 @@ namespace orvenda {
 // passed by reference to whatever needs it; used on the main thread only.
 struct Settings {
     std::int32_t Layout = 4; // a layout id of kWallpaperLayouts
-    // Element order: the slots of each layout in turn, in the order of kWallpaperLayouts
-    // (SlotElement).
-    std::array<std::uint8_t, SlotElementCount> SlotCategory{}; // internal Category values
-    std::array<std::int32_t, SlotElementCount> SlotWebcam{};   // 0-based webcam indices
-    std::int32_t RefreshTime = kFirstRunRefreshChoice;         // a value of kRefreshChoices
+    // Stored slot order: the slots of each layout in turn, in the order of kWallpaperLayouts
+    // (StoredSlot).
+    std::array<std::uint8_t, StoredSlotCount> SlotCategory{}; // internal Category values
+    std::array<std::int32_t, StoredSlotCount> SlotWebcam{};   // 0-based webcam indices
+    std::int32_t Refresh = kFirstRunRefreshChoice;            // a value of kRefreshChoices
     bool StartUp = true;
     std::string DataFolder; // absolute, ends in '/'
 };

@@ -69,7 +69,7 @@ OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogu
     setObjectName(QStringLiteral("optionsWindow"));
     setWindowTitle(QStringLiteral("Orvenda " ORVENDA_VERSION));
     setFixedSize(784, 512);
-    setWindowIcon(QIcon(QStringLiteral(":/ICON")));
+    setWindowIcon(QIcon(QStringLiteral(":/icon_32")));
     setFont(UiFont(11));
     SetBackground(this, palette().color(QPalette::Button));
     // Only X11 lets a program place its own window; elsewhere the desktop decides.
@@ -84,10 +84,11 @@ OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogu
     previewPanel_->setGeometry(161, 0, 623, 456);
     // Background 630 wide on a 623-wide panel: its right edge is cut, never stretched.
     previewBackground_ = AddPicture(previewPanel_, "previewBackground", {0, 0},
-                                    Resource("BACKGROUND", devicePixelRatioF()));
+                                    Resource("background", devicePixelRatioF()));
     preview_ = new WindowPreview(previewPanel_);
-    connect(preview_, &WindowPreview::ArrowClicked, this,
-            [this](int slot, bool next) { next ? SlotNextClick(slot) : SlotPrevClick(slot); });
+    connect(preview_, &WindowPreview::ArrowClicked, this, [this](int slot, bool next) {
+        next ? ShowNextWebcam(slot) : ShowPreviousWebcam(slot);
+    });
 }
 
 OptionsWindow::~OptionsWindow() = default;
@@ -108,7 +109,7 @@ void OptionsWindow::BuildLeftPanel() {
     optionsPanel_->setGeometry(0, 0, 161, 456);
     SetBackground(optionsPanel_, kPanelColour);
 
-    AddPicture(optionsPanel_, "headerPicture", {0, 0}, Resource("HEADER", devicePixelRatioF()));
+    AddPicture(optionsPanel_, "headerPicture", {0, 0}, Resource("header", devicePixelRatioF()));
     const QColor white(Qt::white);
     AddLabel(optionsPanel_, "titleShadow", {9, 7}, QStringLiteral("Options"), UiFont(15, true),
              &kShadowColour);
@@ -124,7 +125,7 @@ void OptionsWindow::BuildLeftPanel() {
         radio->move(left, 56);
         radio->setAccessibleName(layout == 1 ? QStringLiteral("1 picture")
                                              : QStringLiteral("%1 pictures").arg(layout));
-        connect(radio, &PictureRadio::Clicked, this, [this, layout] { LayoutClick(layout); });
+        connect(radio, &PictureRadio::Clicked, this, [this, layout] { ChooseLayout(layout); });
         layoutRadios_[i] = radio;
         AddLabel(optionsPanel_, QStringLiteral("layout%1Label").arg(layout), {20 + left, 97},
                  QString::number(layout), UiFont(13));
@@ -146,13 +147,12 @@ void OptionsWindow::BuildLeftPanel() {
     };
     static_assert(std::size(refresh) == kRefreshChoices.size());
     for (std::size_t i = 0; i < kRefreshChoices.size(); ++i) {
-        const int refreshTime = kRefreshChoices[i].value;
+        const int value = kRefreshChoices[i].value;
         auto* radio = new PictureRadio(optionsPanel_);
         radio->setObjectName(QLatin1String(refresh[i].radio));
         radio->move(refresh[i].left, 160);
         radio->setAccessibleName(QLatin1String(kRefreshChoices[i].spokenName));
-        connect(radio, &PictureRadio::Clicked, this,
-                [this, refreshTime] { RefreshClick(refreshTime); });
+        connect(radio, &PictureRadio::Clicked, this, [this, value] { ChooseRefresh(value); });
         refreshRadios_[i] = radio;
         AddLabel(optionsPanel_, QLatin1String(refresh[i].label), {refresh[i].labelLeft, 201},
                  QLatin1String(kRefreshChoices[i].label), UiFont(11));
@@ -164,7 +164,7 @@ void OptionsWindow::BuildLeftPanel() {
     startupSwitch_->setObjectName(QStringLiteral("startupSwitch"));
     startupSwitch_->move(16, 272);
     startupSwitch_->setAccessibleName(QStringLiteral("Run on startup"));
-    connect(startupSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::StartupClick);
+    connect(startupSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleStartup);
 
     AddLine(optionsPanel_, "optionsPanelLine", {160, 0, 1, 460});
 }
@@ -181,7 +181,7 @@ void OptionsWindow::BuildBottomBar() {
     okButton_->SetKind(ButtonKind::Ok);
     okButton_->move(672, -8);
     okButton_->setAccessibleName(QStringLiteral("OK"));
-    connect(okButton_, &PictureButton::Clicked, this, &OptionsWindow::OkClick);
+    connect(okButton_, &PictureButton::Clicked, this, &OptionsWindow::SaveAndHide);
 
     auto addLink = [this](const char* name, const char* picture, QRect where, const QString& tip) {
         auto* link = new LinkPicture(bottomBar_);
@@ -192,13 +192,13 @@ void OptionsWindow::BuildBottomBar() {
         link->setToolTip(tip);
         return link;
     };
-    homePageLink_ = addLink("homePageLink", "HOMEPAGE", {8, 16, 178, 31},
+    homePageLink_ = addLink("homePageLink", "home_page", {8, 16, 178, 31},
                             links_.HomePageAddress.isEmpty() ? QStringLiteral("About Orvenda")
                                                              : links_.HomePageAddress);
-    connect(homePageLink_, &LinkPicture::Clicked, this, &OptionsWindow::HomePageClick);
-    likeLink_ = addLink("likeLink", "LIKE", {195, 20, 44, 20}, links_.LikePageAddress);
+    connect(homePageLink_, &LinkPicture::Clicked, this, &OptionsWindow::OpenHomePage);
+    likeLink_ = addLink("likeLink", "like", {195, 20, 44, 20}, links_.LikePageAddress);
     likeLink_->setVisible(!links_.LikePageAddress.isEmpty());
-    connect(likeLink_, &LinkPicture::Clicked, this, &OptionsWindow::LikeClick);
+    connect(likeLink_, &LinkPicture::Clicked, this, &OptionsWindow::OpenLikePage);
 }
 
 PictureRadio* OptionsWindow::LayoutRadio(int layout) const {
@@ -208,9 +208,9 @@ PictureRadio* OptionsWindow::LayoutRadio(int layout) const {
     return nullptr;
 }
 
-PictureRadio* OptionsWindow::RefreshRadio(int refreshTime) const {
+PictureRadio* OptionsWindow::RefreshRadio(int value) const {
     for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
-        if (kRefreshChoices[i].value == refreshTime)
+        if (kRefreshChoices[i].value == value)
             return refreshRadios_[i];
     return nullptr;
 }
@@ -235,7 +235,7 @@ void OptionsWindow::ApplySettingsToWindow() {
     for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
         layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == settings_.Layout);
     for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
-        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == settings_.RefreshTime);
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == settings_.Refresh);
     startupSwitch_->SetChecked(settings_.StartUp);
     if (SlotCountOf(settings_.Layout) > 0)
         ShowLayoutPreview(settings_.Layout);
@@ -244,11 +244,11 @@ void OptionsWindow::ApplySettingsToWindow() {
 void OptionsWindow::ShowLayoutPreview(int layout) {
     preview_->Build(layout, menus_, this);
     for (int k = 1; k <= SlotCountOf(layout); ++k) {
-        const int element = SlotElement(layout, k);
+        const int storedSlot = StoredSlot(layout, k);
         SetCategoryCaption(
-            k, QString::fromStdString(CategoryCaption(settings_.SlotCategory[element])));
-        SetWebcamCaption(k,
-                         QString::fromStdString(catalogue_.Caption(settings_.SlotWebcam[element])));
+            k, QString::fromStdString(CategoryCaption(settings_.SlotCategory[storedSlot])));
+        SetWebcamCaption(
+            k, QString::fromStdString(catalogue_.Caption(settings_.SlotWebcam[storedSlot])));
     }
 }
 
@@ -291,7 +291,7 @@ void OptionsWindow::hideEvent(QHideEvent* event) {
 }
 
 QString OptionsWindow::SlotToolTip(int slot) const {
-    if (SlotElement(settings_.Layout, slot) < 0)
+    if (StoredSlot(settings_.Layout, slot) < 0)
         return {};
     const SlotStatus* status = hooks_.StatusOf ? hooks_.StatusOf(settings_.Layout, slot) : nullptr;
     return SlotToolTipText(settings_, catalogue_, health_, slot, status);

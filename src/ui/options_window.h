@@ -83,14 +83,14 @@ public:
     void AddCaptionHooks(WebcamMenuHooks& hooks);
 
     // Handlers of the option controls, the arrows and the links.
-    void LayoutClick(int layout);
-    void RefreshClick(int refreshTime);
-    void StartupClick();
-    void OkClick();
-    void SlotPrevClick(int slot);
-    void SlotNextClick(int slot);
-    void HomePageClick();
-    void LikeClick();
+    void ChooseLayout(int layout);
+    void ChooseRefresh(int refresh);
+    void ToggleStartup();
+    void SaveAndHide();
+    void ShowPreviousWebcam(int slot);
+    void ShowNextWebcam(int slot);
+    void OpenHomePage();
+    void OpenLikePage();
 
     // The slot picture's tooltip: webcam, its operator, time of the cached picture, latest
     // failure, and since when it has given no picture while it is marked.
@@ -122,7 +122,7 @@ public:
     QFrame* PreviewPanel() const { return previewPanel_; }
     QLabel* PreviewBackground() const { return previewBackground_; }
     PictureRadio* LayoutRadio(int layout) const;
-    PictureRadio* RefreshRadio(int refreshTime) const;
+    PictureRadio* RefreshRadio(int refresh) const;
     PictureSwitch* StartupSwitch() const { return startupSwitch_; }
     PictureButton* OkButton() const { return okButton_; }
     LinkPicture* HomePageLink() const { return homePageLink_; }

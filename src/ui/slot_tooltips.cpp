@@ -17,12 +17,12 @@ namespace orvenda {
 QString SlotToolTipText(const Settings& settings, const WebcamCatalogue& catalogue,
                         const WebcamHealth& health, int slot, const SlotStatus* status) {
     const int layout = settings.Layout;
-    const int element = SlotElement(layout, slot);
-    if (element < 0)
+    const int storedSlot = StoredSlot(layout, slot);
+    if (storedSlot < 0)
         return {};
     QStringList lines;
     const WebcamRecord& row =
-        catalogue.Row(SafeWebcamIndex(catalogue, settings.SlotWebcam[element]));
+        catalogue.Row(SafeWebcamIndex(catalogue, settings.SlotWebcam[storedSlot]));
     lines << QString::fromStdString(CaptionOf(row));
     if (!row.Operator.empty())
         lines << QStringLiteral("Picture by %1").arg(QString::fromStdString(row.Operator));

@@ -21,7 +21,7 @@ public:
 
     explicit TrayIcon(QObject* parent = nullptr);
 
-    // The "TRAY" picture in every size tray hosts ask for.
+    // The "tray" picture in every size tray hosts ask for.
     static QIcon TrayPicture();
 
     // Whether a tray host can show the icon now. Asked when it matters, since a host may come

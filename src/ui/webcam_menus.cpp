@@ -131,9 +131,9 @@ QAction* WebcamMenus::CategoryItem(int id) const {
     return nullptr;
 }
 
-int WebcamMenus::ElementFor(int slot) const {
+int WebcamMenus::StoredSlotFor(int slot) const {
     const int target = TargetSlot(slot);
-    return target == 0 ? -1 : FindLayout(settings_.Layout)->Element(target);
+    return target == 0 ? -1 : FindLayout(settings_.Layout)->StoredSlot(target);
 }
 
 int WebcamMenus::TargetSlot(int slot) const {
@@ -145,7 +145,7 @@ int WebcamMenus::TargetSlot(int slot) const {
     if (layout->SlotCount() == 1) {
         return 1;
     }
-    return layout->Element(slot) < 0 ? 0 : slot;
+    return layout->StoredSlot(slot) < 0 ? 0 : slot;
 }
 
 void WebcamMenus::AttachWebcamMenu(QWidget* slotPicture) {
@@ -178,9 +178,9 @@ void WebcamMenus::ShowWebcamMenu(QObject* sender, std::optional<QPoint> at) {
 void WebcamMenus::ShowWebcamMenuFor(int slot, std::optional<QPoint> at) {
     webcamMenuSlot_ = slot;
     BuildWebcamMenu();
-    const int element = ElementFor(slot);
-    if (element >= 0) {
-        const int current = settings_.SlotWebcam[element];
+    const int storedSlot = StoredSlotFor(slot);
+    if (storedSlot >= 0) {
+        const int current = settings_.SlotWebcam[storedSlot];
         const auto items = webcamMenu_->actions();
         for (QAction* item : items) {
             if (item->data().toInt() == current) {
@@ -196,8 +196,8 @@ void WebcamMenus::BuildWebcamMenu() {
     delete webcamGroup_;
     webcamGroup_ = new QActionGroup(webcamMenu_);
     webcamGroup_->setExclusive(true);
-    const int element = ElementFor(webcamMenuSlot_);
-    const int category = element >= 0 ? settings_.SlotCategory[element] : 0;
+    const int storedSlot = StoredSlotFor(webcamMenuSlot_);
+    const int category = storedSlot >= 0 ? settings_.SlotCategory[storedSlot] : 0;
     for (const WebcamRecord& row : catalogue_.Rows()) {
         if (!RowInCategory(row, category)) {
             continue;
@@ -211,13 +211,14 @@ void WebcamMenus::BuildWebcamMenu() {
         item->setCheckable(true);
         webcamGroup_->addAction(item);
         webcamMenu_->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { WebcamItemClick(item); });
+        connect(item, &QAction::triggered, this, [this, item] { ChooseWebcamItem(item); });
     }
 
     webcamMenu_->addSeparator();
     const QString page =
-        element >= 0 ? QString::fromStdString(catalogue_.Row(settings_.SlotWebcam[element]).PageUrl)
-                     : QString();
+        storedSlot >= 0
+            ? QString::fromStdString(catalogue_.Row(settings_.SlotWebcam[storedSlot]).PageUrl)
+            : QString();
     openPage_ = new QAction(QStringLiteral("Open camera page"), webcamMenu_);
     openPage_->setData(-1); // no row
     openPage_->setEnabled(IsWebPageAddress(page));
@@ -234,7 +235,7 @@ void WebcamMenus::BuildWebcamMenu() {
     });
 }
 
-void WebcamMenus::WebcamItemClick(QAction* sender) {
+void WebcamMenus::ChooseWebcamItem(QAction* sender) {
     const int slot = TargetSlot(webcamMenuSlot_);
     if (slot == 0 || !hooks_.PickWebcam) {
         return; // the menu's slot is not part of the current layout
@@ -251,9 +252,9 @@ void WebcamMenus::ShowCategoryMenu(QObject* sender, std::optional<QPoint> at) {
 
 void WebcamMenus::ShowCategoryMenuFor(int slot, std::optional<QPoint> at) {
     categoryMenuSlot_ = slot;
-    const int element = ElementFor(slot);
-    if (element >= 0) {
-        const int category = settings_.SlotCategory[element];
+    const int storedSlot = StoredSlotFor(slot);
+    if (storedSlot >= 0) {
+        const int category = settings_.SlotCategory[storedSlot];
         // A value outside the 16 categories ticks nothing; the earlier tick stays.
         if (category < CategoryCount) {
             CategoryItem(CategoryToId(category))->setChecked(true);
@@ -268,7 +269,7 @@ void WebcamMenus::CategoryChosen(QAction* sender) {
     if (slot == 0) {
         return;
     }
-    settings_.SlotCategory[ElementFor(slot)] = static_cast<std::uint8_t>(category);
+    settings_.SlotCategory[StoredSlotFor(slot)] = static_cast<std::uint8_t>(category);
     if (hooks_.SetCategoryCaption) {
         hooks_.SetCategoryCaption(slot, Caption(*sender));
     }

@@ -87,12 +87,12 @@ public:
     void BuildWebcamMenu();
 
     // Click handlers of the items (each action carries its Tag in data()).
-    void WebcamItemClick(QAction* sender);
+    void ChooseWebcamItem(QAction* sender);
     void CategoryChosen(QAction* sender);
 
 private:
-    // Element of Settings' slot arrays meant by a menu's slot in the current layout, or -1.
-    int ElementFor(int slot) const;
+    // Index into Settings' slot arrays meant by a menu's slot in the current layout, or -1.
+    int StoredSlotFor(int slot) const;
     // The slot a choice applies to: layout 1's only slot, or the menu's slot; 0 if none.
     int TargetSlot(int slot) const;
     void Popup(QMenu& menu, std::optional<QPoint> at);

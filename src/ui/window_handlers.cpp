@@ -9,7 +9,7 @@
 
 namespace orvenda {
 
-void OptionsWindow::LayoutClick(int layout) {
+void OptionsWindow::ChooseLayout(int layout) {
     for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
         layoutRadios_[i]->SetChecked(kWallpaperLayouts[i].id == layout);
     settings_.Layout = layout;
@@ -21,17 +21,17 @@ void OptionsWindow::LayoutClick(int layout) {
         hooks_.ComposeWallpaper(layout, false); // another layout is never the one shown
 }
 
-void OptionsWindow::RefreshClick(int refreshTime) {
+void OptionsWindow::ChooseRefresh(int refresh) {
     for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
-        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == refreshTime);
-    settings_.RefreshTime = refreshTime;
+        refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == refresh);
+    settings_.Refresh = refresh;
 }
 
-void OptionsWindow::StartupClick() {
+void OptionsWindow::ToggleStartup() {
     settings_.StartUp = startupSwitch_->Checked();
 }
 
-void OptionsWindow::OkClick() {
+void OptionsWindow::SaveAndHide() {
     hide();
     // The choices are kept at once: a crash, a kill or a power cut later loses none of them.
     if (hooks_.SaveSettings)
@@ -42,23 +42,23 @@ void OptionsWindow::OkClick() {
         Reporting([this] { hooks_.ComposeWallpaper(settings_.Layout, true); });
 }
 
-void OptionsWindow::SlotPrevClick(int slot) {
+void OptionsWindow::ShowPreviousWebcam(int slot) {
     StepSlot(slot, false);
 }
 
-void OptionsWindow::SlotNextClick(int slot) {
+void OptionsWindow::ShowNextWebcam(int slot) {
     StepSlot(slot, true);
 }
 
 void OptionsWindow::StepSlot(int slot, bool next) {
-    const int element = SlotElement(settings_.Layout, slot);
-    if (element < 0)
+    const int storedSlot = StoredSlot(settings_.Layout, slot);
+    if (storedSlot < 0)
         return;
     // Enabled again by the completion of the slot's download.
     SetSlotArrowsEnabled(slot, false);
     // Cameras that have given no picture for long are passed over.
     const int index = StepWebcam(
-        catalogue_, settings_.SlotWebcam[element], settings_.SlotCategory[element],
+        catalogue_, settings_.SlotWebcam[storedSlot], settings_.SlotCategory[storedSlot],
         next ? StepDirection::Next : StepDirection::Previous, health_.MarkedRows(catalogue_));
     // Also when the category holds no row and the index stayed: the download ends the step
     // and enables the arrows again.
@@ -67,14 +67,14 @@ void OptionsWindow::StepSlot(int slot, bool next) {
         SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(row)));
 }
 
-void OptionsWindow::HomePageClick() {
+void OptionsWindow::OpenHomePage() {
     if (links_.HomePageAddress.isEmpty())
         ShowAboutBox(this, QString::fromStdString(settings_.DataFolder));
     else
         OpenWebPage(links_.HomePageAddress);
 }
 
-void OptionsWindow::LikeClick() {
+void OptionsWindow::OpenLikePage() {
     OpenWebPage(links_.LikePageAddress);
 }
 

@@ -32,9 +32,9 @@ WindowPreview::WindowPreview(QFrame* panel) : QObject(panel), panel_(panel) {
     const qreal ratio = panel->devicePixelRatioF();
     for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
         framePictures_[i] = Resource(kWallpaperLayouts[i].framePicture, ratio);
-    placeholder_ = Resource("WEB", ratio);
-    leftArrow_ = Resource("ARROWLEFT", ratio);
-    rightArrow_ = Resource("ARROWRIGHT", ratio);
+    placeholder_ = Resource("no_picture", ratio);
+    leftArrow_ = Resource("arrow_left", ratio);
+    rightArrow_ = Resource("arrow_right", ratio);
 }
 
 WindowPreview::~WindowPreview() = default;

@@ -72,12 +72,12 @@ protected:
         settings = FirstRunDefaults();
         settings.DataFolder = dir.str();
         settings.Layout = layout;
-        settings.RefreshTime = 1; // 10 seconds
+        settings.Refresh = 1; // 10 seconds
         PrepareDataFolder(settings.DataFolder, LayoutIds());
         std::string ini;
         for (int k = 1; k <= 4; ++k) {
             if (k <= layout)
-                settings.SlotWebcam[SlotElement(layout, k)] = kFirstWebcam + k - 1;
+                settings.SlotWebcam[StoredSlot(layout, k)] = kFirstWebcam + k - 1;
             ini += "[" + std::to_string(kFirstWebcam + k - 1) +
                    "]\nPictureUrl=" + server.Url(Path(k)) + "\nReferer=\n";
         }
@@ -98,7 +98,7 @@ protected:
     }
     void Pick(int slot) {
         engine.PickWebcam(settings.Layout, slot,
-                          settings.SlotWebcam[SlotElement(settings.Layout, slot)]);
+                          settings.SlotWebcam[StoredSlot(settings.Layout, slot)]);
         ASSERT_TRUE(test::ProcessEventsUntil([&] { return launcher.running == 0; }, 20000));
     }
     // The head of the latest request for a slot's picture.

@@ -72,7 +72,7 @@ protected:
             ini += "[" + std::to_string(row) +
                    "]\nPictureUrl=" + server.Url(row % 2 ? "/1.jpg" : "/2.jpg") + "\n";
         test::WriteFile(data / kWebcamsFileName, ini);
-        // RefreshTime 30: a round every 10 minutes.
+        // Refresh 30: a round every 10 minutes.
         test::WriteFile(data / kSettingsFileName,
                         "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=30\nWebIndex4_1=1\n"
                         "WebIndex4_2=2\nWebIndex4_3=3\nWebIndex4_4=4\n");

@@ -109,7 +109,7 @@ TEST(LoadAtStartup, AFirstRunMakesTheFoldersSavesTheDefaultsThenNotesTheWallpape
     Settings again;
     LoadAtStartup(again, env, PasswordDatabaseHome(), [&] { return autostart; }, {});
     EXPECT_EQ(again.SlotWebcam, settings.SlotWebcam);
-    EXPECT_EQ(again.RefreshTime, 1);
+    EXPECT_EQ(again.Refresh, 1);
 }
 
 TEST(LoadAtStartup, ReportsAMissingHomeWithTheFixedMessage) {

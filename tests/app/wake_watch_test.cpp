@@ -37,7 +37,7 @@ TEST(WakeNews, AResumeAndTheNetworkComingBackGiveOneRoundSoonEach) {
     Settings settings = FirstRunDefaults();
     settings.DataFolder = dir.str();
     settings.Layout = 1;
-    settings.RefreshTime = 30; // ten minutes
+    settings.Refresh = 30; // ten minutes
     test::FakeRefreshView view;
     test::FakeComposer composer;
     test::FakeLauncher launcher;

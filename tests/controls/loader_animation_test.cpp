@@ -1,4 +1,5 @@
 #include "controls/loader_animation.h"
+#include "controls/orvenda_resources.h"
 #include "fakes/widget_test_app.h"
 
 #include <QFile>
@@ -40,13 +41,13 @@ TEST(PngLoader, TicksCycleThroughTheEighteenFramesAndTheNineteenthShowsTheFirst)
     loader.FrameTimer()->stop(); // the test drives the ticks
     for (int tick = 1; tick <= 18; ++tick) {
         loader.NextFrame();
-        EXPECT_EQ(loader.PictureName(), QStringLiteral("LOADER%1").arg(tick));
+        EXPECT_EQ(loader.PictureName(), LoaderFrameName(tick));
         EXPECT_EQ(loader.Frame(), tick % 18 + 1);
     }
-    EXPECT_EQ(Pixels(loader.Picture()), Resource(QStringLiteral("LOADER18")));
+    EXPECT_EQ(Pixels(loader.Picture()), Resource(QStringLiteral("loader_18")));
     loader.NextFrame(); // 19th tick
-    EXPECT_EQ(loader.PictureName(), "LOADER1");
-    EXPECT_EQ(Pixels(loader.Picture()), Resource(QStringLiteral("LOADER1")));
+    EXPECT_EQ(loader.PictureName(), "loader_01");
+    EXPECT_EQ(Pixels(loader.Picture()), Resource(QStringLiteral("loader_01")));
     EXPECT_EQ(loader.size(), QSize(64, 64));
 }
 
@@ -57,7 +58,7 @@ TEST(PngLoader, AMissingFrameKeepsTheLastGoodPictureAndIsTriedAgain) {
     const QString dir = tmp.path() + QStringLiteral("/");
     for (int frame = 1; frame <= 18; ++frame) {
         if (frame != 3) {
-            const QString name = QStringLiteral("LOADER%1").arg(frame);
+            const QString name = LoaderFrameName(frame);
             ASSERT_TRUE(QFile::copy(QStringLiteral(":/") + name, dir + name));
         }
     }
@@ -65,16 +66,16 @@ TEST(PngLoader, AMissingFrameKeepsTheLastGoodPictureAndIsTriedAgain) {
     loader.FrameTimer()->stop();
     loader.NextFrame();
     loader.NextFrame();
-    ASSERT_EQ(loader.PictureName(), "LOADER2");
-    loader.NextFrame(); // LOADER3 is missing
+    ASSERT_EQ(loader.PictureName(), "loader_02");
+    loader.NextFrame(); // loader_03 is missing
     loader.NextFrame();
-    EXPECT_EQ(loader.PictureName(), "LOADER2");
-    EXPECT_EQ(Pixels(loader.Picture()), Resource(QStringLiteral("LOADER2")));
+    EXPECT_EQ(loader.PictureName(), "loader_02");
+    EXPECT_EQ(Pixels(loader.Picture()), Resource(QStringLiteral("loader_02")));
     EXPECT_EQ(loader.Frame(), 3);
     // Once the frame is back, the reused decoder reads it at the next tick.
-    ASSERT_TRUE(QFile::copy(QStringLiteral(":/LOADER3"), dir + QStringLiteral("LOADER3")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(":/loader_03"), dir + QStringLiteral("loader_03")));
     loader.NextFrame();
-    EXPECT_EQ(loader.PictureName(), "LOADER3");
+    EXPECT_EQ(loader.PictureName(), "loader_03");
     EXPECT_EQ(loader.Frame(), 4);
 }
 
@@ -90,7 +91,7 @@ TEST(PngLoader, RealTimerShowsTheFirstFrameAtItsFirstTick) {
         }
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !first.isEmpty(); }, 5000));
-    EXPECT_EQ(first, "LOADER1");
+    EXPECT_EQ(first, "loader_01");
 }
 
 TEST(PngLoader, BeforeItsFirstTickItShowsNothingAndWhenDestroyedLeavesNothing) {
@@ -122,7 +123,7 @@ TEST(PngLoader, BeforeItsFirstTickItShowsNothingAndWhenDestroyedLeavesNothing) {
         EXPECT_TRUE(loader->PictureName().isEmpty());
         EXPECT_TRUE(blank(alive)) << "nothing is drawn before the first tick";
     } else { // a loaded machine let the first tick through: then it shows its first frame
-        EXPECT_EQ(loader->PictureName(), "LOADER1");
+        EXPECT_EQ(loader->PictureName(), "loader_01");
         EXPECT_FALSE(blank(alive));
     }
 

@@ -95,34 +95,34 @@ constexpr auto M = Qt::MiddleButton;
 TEST(PngButton, LooksFollowTheMouse) {
     test::WidgetApp();
     const std::vector<LookCase> cases = {
-        {"hover", {{Act::Enter, L, "OKHOVER"}}, "enter"},
-        {"hover and leave", {{Act::Enter, L, "OKHOVER"}, {Act::Leave, L, "OKUP"}}, "enter exit"},
+        {"hover", {{Act::Enter, L, "ok_hover"}}, "enter"},
+        {"hover and leave", {{Act::Enter, L, "ok_hover"}, {Act::Leave, L, "ok_up"}}, "enter exit"},
         {"left click: click while pressed still shows, then hover",
-         {{Act::Enter, L, "OKHOVER"}, {Act::Press, L, "OKPRESS"}, {Act::Release, L, "OKHOVER"}},
-         "enter down1 click@OKPRESS up1@OKHOVER"},
+         {{Act::Enter, L, "ok_hover"}, {Act::Press, L, "ok_press"}, {Act::Release, L, "ok_hover"}},
+         "enter down1 click@ok_press up1@ok_hover"},
         {"right button shows pressed, no click",
-         {{Act::Enter, L, "OKHOVER"}, {Act::Press, R, "OKPRESS"}, {Act::Release, R, "OKHOVER"}},
-         "enter down2 up2@OKHOVER"},
+         {{Act::Enter, L, "ok_hover"}, {Act::Press, R, "ok_press"}, {Act::Release, R, "ok_hover"}},
+         "enter down2 up2@ok_hover"},
         {"middle button without the pointer inside ends up",
-         {{Act::Press, M, "OKPRESS"}, {Act::Release, M, "OKUP"}},
-         "down4 up4@OKUP"},
+         {{Act::Press, M, "ok_press"}, {Act::Release, M, "ok_up"}},
+         "down4 up4@ok_up"},
         {"leaving while held shows up",
-         {{Act::Enter, L, "OKHOVER"}, {Act::Press, L, "OKPRESS"}, {Act::MoveOut, L, "OKUP"}},
+         {{Act::Enter, L, "ok_hover"}, {Act::Press, L, "ok_press"}, {Act::MoveOut, L, "ok_up"}},
          "enter down1 exit"},
         {"re-entering while held shows hover, not pressed; release over it clicks",
-         {{Act::Enter, L, "OKHOVER"},
-          {Act::Press, L, "OKPRESS"},
-          {Act::MoveOut, L, "OKUP"},
-          {Act::MoveIn, L, "OKHOVER"},
-          {Act::Release, L, "OKHOVER"}},
-         "enter down1 exit enter click@OKHOVER up1@OKHOVER"},
+         {{Act::Enter, L, "ok_hover"},
+          {Act::Press, L, "ok_press"},
+          {Act::MoveOut, L, "ok_up"},
+          {Act::MoveIn, L, "ok_hover"},
+          {Act::Release, L, "ok_hover"}},
+         "enter down1 exit enter click@ok_hover up1@ok_hover"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PictureButton button;
         QStringList log;
         Log(button, log);
-        ASSERT_EQ(button.PictureName(), "OKUP");
+        ASSERT_EQ(button.PictureName(), "ok_up");
         for (size_t i = 0; i < c.steps.size(); ++i) {
             Happen(button, c.steps[i]);
             EXPECT_EQ(button.PictureName().toStdString(), c.steps[i].picture) << "step " << i;
@@ -140,20 +140,20 @@ TEST(PngButton, ReleaseOutsideAfterLeavingKeepsUpAndDoesNotClick) {
     Happen(button, {Act::Press, L, ""});
     Happen(button, {Act::MoveOut, L, ""});
     ReleaseOutside(button, L);
-    EXPECT_EQ(button.PictureName(), "OKUP");
-    EXPECT_EQ(log.join(' '), "enter down1 exit up1@OKUP");
+    EXPECT_EQ(button.PictureName(), "ok_up");
+    EXPECT_EQ(log.join(' '), "enter down1 exit up1@ok_up");
 }
 
 TEST(PngButton, StartsUpAndSizedToItsPicture) {
     test::WidgetApp();
     PictureButton button;
     EXPECT_EQ(button.Kind(), ButtonKind::Ok);
-    EXPECT_EQ(button.PictureName(), "OKUP");
+    EXPECT_EQ(button.PictureName(), "ok_up");
     EXPECT_EQ(button.size(), QSize(118, 63));
     EXPECT_FALSE(button.MouseInside());
     // The shown pixels are the resource's, not just its name.
     EXPECT_EQ(button.Picture().toImage().convertToFormat(QImage::Format_ARGB32),
-              test::ShownPixels(QStringLiteral(":/OKUP")));
+              test::ShownPixels(QStringLiteral(":/ok_up")));
 }
 
 TEST(PngButton, WritingTypeButtonShowsTheUpPictureOfTheSetWithoutEvents) {
@@ -163,9 +163,9 @@ TEST(PngButton, WritingTypeButtonShowsTheUpPictureOfTheSetWithoutEvents) {
         const char* up;
         const char* hover;
         const char* press;
-    } sets[] = {{ButtonKind::Ok, "OKUP", "OKHOVER", "OKPRESS"},
-                {ButtonKind::Close, "CLOSEUP", "CLOSEHOVER", "CLOSEPRESS"},
-                {ButtonKind::Cancel, "CANCELUP", "CANCELHOVER", "CANCELPRESS"}};
+    } sets[] = {{ButtonKind::Ok, "ok_up", "ok_hover", "ok_press"},
+                {ButtonKind::Close, "close_up", "close_hover", "close_press"},
+                {ButtonKind::Cancel, "cancel_up", "cancel_hover", "cancel_press"}};
     for (const auto& s : sets) {
         PictureButton button;
         QStringList log;

@@ -28,9 +28,9 @@ struct Kind {
 };
 
 std::vector<Kind> Kinds() {
-    return {{"radio", [] { return std::make_unique<PictureRadio>(); }, "RADIOCHECKED",
-             "RADIOUNCHECKED", QSize(49, 47)},
-            {"switch", [] { return std::make_unique<PictureSwitch>(); }, "SWITCHON", "SWITCHOFF",
+    return {{"radio", [] { return std::make_unique<PictureRadio>(); }, "radio_checked",
+             "radio_unchecked", QSize(49, 47)},
+            {"switch", [] { return std::make_unique<PictureSwitch>(); }, "switch_on", "switch_off",
              QSize(92, 36)}};
 }
 
@@ -155,7 +155,7 @@ TEST(PictureToggle, AFailedPictureLeavesStateAndPicture) {
     ASSERT_TRUE(tmp.isValid());
     const QString dir = tmp.path() + QStringLiteral("/");
     ASSERT_TRUE(
-        QFile::copy(QStringLiteral(":/RADIOUNCHECKED"), dir + QStringLiteral("RADIOUNCHECKED")));
+        QFile::copy(QStringLiteral(":/radio_unchecked"), dir + QStringLiteral("radio_unchecked")));
     PictureRadio radio(nullptr, dir);
     EXPECT_THROW(radio.SetChecked(true), std::runtime_error);
     EXPECT_FALSE(radio.Checked());
@@ -163,7 +163,7 @@ TEST(PictureToggle, AFailedPictureLeavesStateAndPicture) {
     QObject::connect(&radio, &PictureToggle::Clicked, &radio, [&] { ++clicks; });
     Click(radio);
     EXPECT_FALSE(radio.Checked());
-    EXPECT_EQ(radio.PictureName(), "RADIOUNCHECKED");
+    EXPECT_EQ(radio.PictureName(), "radio_unchecked");
     EXPECT_EQ(clicks, 0);
 }
 

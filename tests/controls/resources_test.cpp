@@ -64,8 +64,8 @@ TEST(Resources, LoaderFramesTurnClockwise) {
     // 20 degrees clockwise, starting at 12 o'clock.
     for (int frame = 1; frame <= 18; ++frame) {
         SCOPED_TRACE(frame);
-        const QImage image =
-            QImage(QStringLiteral(":/LOADER%1").arg(frame)).convertToFormat(QImage::Format_ARGB32);
+        const QImage image = QImage(QStringLiteral(":/") + LoaderFrameName(frame))
+                                 .convertToFormat(QImage::Format_ARGB32);
         const double angle = (frame - 1) * 20.0 * M_PI / 180.0; // clockwise from 12 o'clock
         const QPoint head(qRound(32 + 22 * std::sin(angle)), qRound(32 - 22 * std::cos(angle)));
         const double before = angle + 30.0 * M_PI / 180.0; // ahead of the head
@@ -88,10 +88,10 @@ TEST(Resources, TheDoubleDensityVariantIsChosenAboveARatioOfOneWhenItExists) {
         qreal ratio;
         const char* chosen;
     } cases[] = {
-        {":/OKUP", 1.0, ":/OKUP"},
-        {":/OKUP", 2.0, ":/OKUP@2x"},
-        {":/OKUP", 1.25, ":/OKUP@2x"},
-        {":/LOADER7", 2.0, ":/LOADER7@2x"},
+        {":/ok_up", 1.0, ":/ok_up"},
+        {":/ok_up", 2.0, ":/ok_up@2x"},
+        {":/ok_up", 1.25, ":/ok_up@2x"},
+        {":/loader_07", 2.0, ":/loader_07@2x"},
         {":/NOSUCHPICTURE", 2.0, ":/NOSUCHPICTURE"},
     };
     for (const auto& c : cases) {

@@ -78,7 +78,7 @@ TEST(Freshness, SlotsAreFreshForTheirOwnAddressUntilTheWindowEnds) {
     fresh.Note(3, url, 5, 0);
     EXPECT_FALSE(fresh.Fresh(3, url, 6, 10'000)) << "an answer without a lifetime";
     EXPECT_FALSE(fresh.Fresh(-1, url, 6, 10'000));
-    EXPECT_FALSE(fresh.Fresh(SlotElementCount, url, 6, 10'000));
+    EXPECT_FALSE(fresh.Fresh(StoredSlotCount, url, 6, 10'000));
 }
 
 } // namespace

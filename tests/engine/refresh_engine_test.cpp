@@ -70,7 +70,7 @@ TEST_F(RefreshEngineTest, ARoundStartsOneDownloadPerSlotWithTheSlotsRowAndFile) 
         ASSERT_EQ(launcher.started.size(), static_cast<std::size_t>(layout.SlotCount()));
         for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
             const DownloadRequest& request = launcher.started[slot - 1].request;
-            const auto& row = catalogue.Row(settings.SlotWebcam[layout.Element(slot)]);
+            const auto& row = catalogue.Row(settings.SlotWebcam[layout.StoredSlot(slot)]);
             EXPECT_EQ(request.Layout, layout.id);
             EXPECT_EQ(request.Slot, slot);
             EXPECT_EQ(request.Webcam, row.Index);
@@ -318,8 +318,8 @@ TEST_F(RefreshEngineTest, TheHealthRecordIsWrittenOnceARoundHasEnded) {
     ASSERT_TRUE(fs::exists(file));
     WebcamHealth read(file, [this] { return now; });
     read.Load();
-    const auto at = [&](int element) {
-        const auto& row = catalogue.Row(settings.SlotWebcam[element]);
+    const auto at = [&](int storedSlot) {
+        const auto& row = catalogue.Row(settings.SlotWebcam[storedSlot]);
         return read.Of(row.Index, row.PictureUrl);
     };
     ASSERT_NE(at(1), nullptr);
@@ -507,9 +507,9 @@ TEST_F(RefreshEngineTest, DownloadsUseTheMendedAddresses) {
     RefreshEngine mended(settings, view, composer, launcher, ticks, addresses);
     settings.Layout = 1;
     mended.PickWebcam(1, 1, 88);
-    settings.SlotWebcam[SlotElement(1, 1)] = 0;
+    settings.SlotWebcam[StoredSlot(1, 1)] = 0;
     mended.StartRefreshRound();
-    settings.SlotWebcam[SlotElement(1, 1)] = 150; // a camera the user added
+    settings.SlotWebcam[StoredSlot(1, 1)] = 150; // a camera the user added
     mended.StartRefreshRound();
     ASSERT_EQ(launcher.started.size(), 3u);
     EXPECT_EQ(launcher.started[2].request.Url, "http://127.0.0.1:9/added.jpg");
@@ -549,7 +549,7 @@ TEST_F(RefreshEngineTest, OneSlotDownloadsComposeAtTheEndAndNeverCount) {
 
         const int slot = c.layout == 1 ? 1 : 2;
         EXPECT_EQ(engine.PickWebcam(c.layout, slot, 88), 88);
-        EXPECT_EQ(settings.SlotWebcam[SlotElement(c.layout, slot)], 88);
+        EXPECT_EQ(settings.SlotWebcam[StoredSlot(c.layout, slot)], 88);
         EXPECT_EQ(view.events, (std::vector<Event>{{Kind::PickStarted, c.layout, slot, {}}}));
         ASSERT_EQ(launcher.started.size(), 1u);
         const DownloadRequest& request = launcher.started[0].request;
@@ -644,7 +644,7 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
         SCOPED_TRACE(testing::Message() << c.refreshTime << " " << c.last << " -> " << c.now);
         Settings s = FirstRunDefaults();
         s.DataFolder = settings.DataFolder;
-        s.RefreshTime = 1;
+        s.Refresh = 1;
         test::FakeRefreshView v;
         test::FakeLauncher l;
         test::ManualTicks t;
@@ -652,7 +652,7 @@ TEST_F(RefreshEngineTest, TheTimerRefreshesOnlyWhenHiddenAndStrictlyPastTheInter
         t.now = c.last;
         e.RefreshTimerTick(); // the first tick after start (LastRefreshTick 0)
         ASSERT_EQ(e.LastRefreshTick(), c.last);
-        s.RefreshTime = c.refreshTime;
+        s.Refresh = c.refreshTime;
         v.visible = c.visible;
         v.minimised = c.minimised;
         l.started.clear();
@@ -670,7 +670,7 @@ class RefreshSoonTest : public RefreshEngineTest {
 protected:
     RefreshSoonTest() {
         settings.Layout = 4;
-        settings.RefreshTime = 30; // ten minutes: the timer alone would wait
+        settings.Refresh = 30; // ten minutes: the timer alone would wait
         ticks.now = 1'000'000;
         engine.RefreshTimerTick(); // the round of the start
         launcher.started.clear();
@@ -714,7 +714,7 @@ TEST_F(RefreshSoonTest, ARoundAskedForSoonWaitsWhileTheWindowIsOnScreen) {
 
 TEST_F(RefreshEngineTest, RefreshNowStartsOneRoundAtOnceWhateverTheIntervalAndTheWindow) {
     settings.Layout = 9;
-    settings.RefreshTime = 30;
+    settings.Refresh = 30;
     ticks.now = 500'000;
     engine.RefreshTimerTick(); // the round of the start
     launcher.started.clear();

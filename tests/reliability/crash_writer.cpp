@@ -4,10 +4,10 @@
 //   crash_writer loop DIR         writes A, B, A, ... until killed; says "ready" after the first
 //   crash_writer fulldisk DIR     writes A, then tries B under a tiny file-size limit and
 //                                 prints each error
+#include "composer/bmp_writer.h"
 #include "settings/autostart_entry.h"
 #include "settings/save_load.h"
 #include "settings/settings.h"
-#include "composer/bmp_writer.h"
 
 #include <csignal>
 #include <cstdio>
@@ -35,7 +35,7 @@ Version Make(const std::string& dir, bool b) {
     v.settings = FirstRunDefaults();
     v.settings.DataFolder = dir + "/";
     v.settings.Layout = b ? 9 : 1;
-    v.settings.RefreshTime = b ? 30 : 3;
+    v.settings.Refresh = b ? 30 : 3;
     v.settings.SlotWebcam.fill(b ? 77 : 5);
     v.entry.Path = dir + "/autostart/orvenda.desktop";
     v.entry.ProgramPath = b ? "/opt/version b/orvenda" : "/usr/bin/orvenda";

@@ -87,7 +87,7 @@ void ExpectSameSettings(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.Layout, b.Layout);
     EXPECT_EQ(a.SlotWebcam, b.SlotWebcam);
     EXPECT_EQ(a.SlotCategory, b.SlotCategory);
-    EXPECT_EQ(a.RefreshTime, b.RefreshTime);
+    EXPECT_EQ(a.Refresh, b.Refresh);
     EXPECT_EQ(a.StartUp, b.StartUp);
     EXPECT_EQ(a.DataFolder, b.DataFolder);
 }
@@ -132,17 +132,17 @@ TEST(SaveLoad, EmptySectionLoadsTheReadDefaults) {
     f.settings.Layout = 1;
     f.settings.SlotWebcam.fill(50);
     f.settings.SlotCategory.fill(kMountains);
-    f.settings.RefreshTime = 3;
+    f.settings.Refresh = 3;
     f.settings.StartUp = false;
 
     EXPECT_TRUE(LoadSettings(f.settings).empty()) << "missing keys are no news";
 
     EXPECT_EQ(f.settings.Layout, 4);
-    for (int e = 0; e < SlotElementCount; ++e) {
-        EXPECT_EQ(f.settings.SlotWebcam[e], 0) << "element " << e;
-        EXPECT_EQ(f.settings.SlotCategory[e], kAll) << "element " << e;
+    for (int e = 0; e < StoredSlotCount; ++e) {
+        EXPECT_EQ(f.settings.SlotWebcam[e], 0) << "storedSlot " << e;
+        EXPECT_EQ(f.settings.SlotCategory[e], kAll) << "storedSlot " << e;
     }
-    EXPECT_EQ(f.settings.RefreshTime, 10);
+    EXPECT_EQ(f.settings.Refresh, 10);
     EXPECT_TRUE(f.settings.StartUp);
 }
 
@@ -190,7 +190,7 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndReplacesThoseOutOfRange) {
     EXPECT_EQ(f.settings.SlotCategory[2], kAll);
     EXPECT_EQ(f.settings.SlotCategory[3], CategoryFromId(16));
     EXPECT_EQ(f.settings.SlotCategory[4], CategoryFromId(2));
-    EXPECT_EQ(f.settings.RefreshTime, 10);
+    EXPECT_EQ(f.settings.Refresh, 10);
     EXPECT_TRUE(f.settings.StartUp);
 }
 
@@ -202,8 +202,8 @@ TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
     ASSERT_TRUE(ApplyUserWebcams(catalogue, "[150]\nPlace=Pier\nCountry=Wales\n"
                                             "PictureUrl=http://127.0.0.1/pier.jpg\n")
                     .empty());
-    f.settings.SlotWebcam[SlotElement(4, 3)] = 150;
-    f.settings.SlotWebcam[SlotElement(9, 9)] = 140;
+    f.settings.SlotWebcam[StoredSlot(4, 3)] = 150;
+    f.settings.SlotWebcam[StoredSlot(9, 9)] = 140;
     SaveSettings(f.settings, f.autostart);
     EXPECT_EQ(ReadIniString(f.File(), "main", "WebIndex4_3", ""), "150");
 
@@ -211,11 +211,11 @@ TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
     read.DataFolder = f.settings.DataFolder;
     EXPECT_TRUE(LoadSettings(read).empty());
     ForgetUnknownWebcams(read, catalogue);
-    EXPECT_EQ(read.SlotWebcam[SlotElement(4, 3)], 150);
-    EXPECT_EQ(read.SlotWebcam[SlotElement(9, 9)], 0) << "no row 140";
+    EXPECT_EQ(read.SlotWebcam[StoredSlot(4, 3)], 150);
+    EXPECT_EQ(read.SlotWebcam[StoredSlot(9, 9)], 0) << "no row 140";
     EXPECT_TRUE(LoadSettings(read).empty());
     ForgetUnknownWebcams(read, WebcamCatalogue::Shipped());
-    EXPECT_EQ(read.SlotWebcam[SlotElement(4, 3)], 0) << "the row was taken out of webcams.ini";
+    EXPECT_EQ(read.SlotWebcam[StoredSlot(4, 3)], 0) << "the row was taken out of webcams.ini";
 }
 
 // A settings file no real one resembles is not read: too large (a sparse file of 100 MB, whose
@@ -250,7 +250,7 @@ TEST(SaveLoad, ASettingsFileTooLargeOrNotAFileIsNotReadAndOnlyASaveReplacesIt) {
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].rfind(f.File() + c.warning, 0), 0u) << warnings[0];
         EXPECT_EQ(f.settings.Layout, 4);
-        EXPECT_EQ(f.settings.RefreshTime, 10);
+        EXPECT_EQ(f.settings.Refresh, 10);
         EXPECT_EQ(fs::symlink_status(f.File()).type(), before) << "left alone at start-up";
         EXPECT_FALSE(fs::exists(f.autostart.Path));
 
@@ -319,7 +319,7 @@ TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
     f.UseFirstRunDefaults();
     f.settings.Layout = 1;
     f.settings.SlotWebcam[0] = 42;
-    f.settings.RefreshTime = 30;
+    f.settings.Refresh = 30;
     f.settings.StartUp = false;
     SaveSettings(f.settings, f.autostart);
 

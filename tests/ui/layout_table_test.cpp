@@ -20,19 +20,19 @@ std::string Named(const WallpaperLayout& layout) {
 }
 
 TEST(LayoutTable, EachRoundHasOneSlotPerCellAndOneFirstRunCameraPerSlot) {
-    int elements = 0;
+    int storedSlots = 0;
     for (const WallpaperLayout& layout : kWallpaperLayouts) {
         SCOPED_TRACE(Named(layout));
         EXPECT_EQ(layout.SlotCount(), layout.cellsPerSide * layout.cellsPerSide);
         EXPECT_EQ(layout.SlotCount(), layout.id) << "the id is the number of pictures";
         EXPECT_EQ(std::ssize(layout.firstRunWebcams), layout.SlotCount());
-        EXPECT_EQ(layout.firstElement, elements);
-        EXPECT_EQ(layout.Element(0), -1);
-        EXPECT_EQ(layout.Element(layout.SlotCount() + 1), -1);
+        EXPECT_EQ(layout.firstStoredSlot, storedSlots);
+        EXPECT_EQ(layout.StoredSlot(0), -1);
+        EXPECT_EQ(layout.StoredSlot(layout.SlotCount() + 1), -1);
         for (int slot = 1; slot <= layout.SlotCount(); ++slot)
-            EXPECT_EQ(layout.Element(slot), elements++) << "slot " << slot;
+            EXPECT_EQ(layout.StoredSlot(slot), storedSlots++) << "slot " << slot;
     }
-    EXPECT_EQ(elements, SlotElementCount);
+    EXPECT_EQ(storedSlots, StoredSlotCount);
 }
 
 // The cells tile the screen row by row without a gap or an overlap; only the last

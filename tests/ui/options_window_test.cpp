@@ -358,7 +358,7 @@ TEST_F(Window, ALoaderPlacedLastIsOnTopOfTheSlot) {
 
 TEST_F(Window, SettingsOutsideTheChoicesCheckNoRadioAndBuildNoPreview) {
     settings.Layout = 5;
-    settings.RefreshTime = 7;
+    settings.Refresh = 7;
     settings.StartUp = false;
     Make();
     for (const WallpaperLayout& layout : kWallpaperLayouts)
@@ -373,10 +373,10 @@ TEST_F(Window, SettingsOutsideTheChoicesCheckNoRadioAndBuildNoPreview) {
 
 TEST_F(Window, CaptionsFollowTheSlotsCategoriesAndWebcams) {
     settings.Layout = 4;
-    settings.SlotCategory[SlotElement(4, 2)] = static_cast<std::uint8_t>(Category::Tech);
-    settings.SlotCategory[SlotElement(4, 3)] = 99; // an edited file
-    settings.SlotWebcam[SlotElement(4, 2)] = 88;
-    settings.SlotWebcam[SlotElement(4, 4)] = 500;
+    settings.SlotCategory[StoredSlot(4, 2)] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotCategory[StoredSlot(4, 3)] = 99; // an edited file
+    settings.SlotWebcam[StoredSlot(4, 2)] = 88;
+    settings.SlotWebcam[StoredSlot(4, 4)] = 500;
     Make();
     EXPECT_EQ(window->SlotCategoryLabels()[2]->text(), QStringLiteral("Tech"));
     EXPECT_EQ(window->SlotCategoryLabels()[3]->text(), QStringLiteral("All category"));
@@ -426,10 +426,10 @@ class CaptionFollows : public Window, public testing::WithParamInterface<Caption
 TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     const auto [layout, byMenu] = GetParam();
     const int slot = layout == 1 ? 1 : 2;
-    const int element = SlotElement(layout, slot);
+    const int storedSlot = StoredSlot(layout, slot);
     settings.Layout = layout;
-    settings.SlotCategory[element] = static_cast<std::uint8_t>(Category::Tech);
-    settings.SlotWebcam[element] = 88;
+    settings.SlotCategory[storedSlot] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[storedSlot] = 88;
     Make();
     window->show();
     const QString before = QString::fromStdString(catalogue.Caption(88));
@@ -444,7 +444,7 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     } else {
         Click(window->SlotNextButtons()[slot]);
     }
-    ASSERT_EQ(settings.SlotWebcam[element], 101);
+    ASSERT_EQ(settings.SlotWebcam[storedSlot], 101);
     ASSERT_EQ(launcher.started.size(), 1u);
     const QString after = QString::fromStdString(catalogue.Caption(101));
     EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), after);
@@ -455,7 +455,7 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     }
     // The other slots keep theirs.
     if (layout != 1) {
-        const int other = settings.SlotWebcam[SlotElement(layout, 1)];
+        const int other = settings.SlotWebcam[StoredSlot(layout, 1)];
         EXPECT_EQ(window->SlotPictures()[1]->accessibleName(),
                   QString::fromStdString(catalogue.Caption(other)));
     }
@@ -497,7 +497,7 @@ TEST_F(Window, TheKeyboardGoesThroughEachSlotAndOpensItsMenus) {
 // its tick starts a round by itself, and a stopped timer starts nothing.
 TEST_F(Window, TheWiredTimerStartsARoundWhileTheWindowIsHidden) {
     settings.Layout = 4;
-    settings.RefreshTime = 1; // 10 seconds
+    settings.Refresh = 1; // 10 seconds
     Make();
     ASSERT_TRUE(engine->TimerActive());
     ticks.now = 10'001;
@@ -515,7 +515,7 @@ TEST_F(Window, TheWiredTimerStartsARoundWhileTheWindowIsHidden) {
 // go on being renewed, and stop again while the window is back on screen.
 TEST_F(Window, AMinimisedWindowStillRenewsThePicturesOnTheTimer) {
     settings.Layout = 4;
-    settings.RefreshTime = 1; // 10 seconds
+    settings.Refresh = 1; // 10 seconds
     Make();
     engine->StopTimer(); // ticked by hand
     window->show();
@@ -586,18 +586,18 @@ TEST_F(Window, ClickingTheCurrentLayoutAgainRebuildsAndRefreshesAgain) {
 }
 
 TEST_F(Window, ARefreshRadioClickedTwiceStaysCheckedAndStartsNothing) {
-    settings.RefreshTime = 1;
+    settings.Refresh = 1;
     Make();
     window->show();
     for (int i = 0; i < 2; ++i) {
         Click(window->RefreshRadio(3));
         EXPECT_TRUE(window->RefreshRadio(3)->Checked());
-        EXPECT_EQ(settings.RefreshTime, 3);
+        EXPECT_EQ(settings.Refresh, 3);
         for (const int other : {1, 10, 30})
             EXPECT_FALSE(window->RefreshRadio(other)->Checked());
     }
     Click(window->RefreshRadio(30));
-    EXPECT_EQ(settings.RefreshTime, 30);
+    EXPECT_EQ(settings.Refresh, 30);
     EXPECT_FALSE(window->RefreshRadio(3)->Checked());
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(engine->LastRefreshTick(), 0u);
@@ -643,13 +643,13 @@ TEST_F(Window, AnArrowPressedTwiceQuicklyStepsOnceUntilTheDownloadCompletes) {
 
 TEST_F(Window, ArrowsOfASlotStepWithinItsCategoryInLayout4) {
     settings.Layout = 4;
-    const int element = SlotElement(4, 3);
-    settings.SlotCategory[element] = static_cast<std::uint8_t>(Category::Tech);
-    settings.SlotWebcam[element] = 88;
+    const int storedSlot = StoredSlot(4, 3);
+    settings.SlotCategory[storedSlot] = static_cast<std::uint8_t>(Category::Tech);
+    settings.SlotWebcam[storedSlot] = 88;
     Make();
     window->show();
     Click(window->SlotNextButtons()[3]);
-    EXPECT_EQ(settings.SlotWebcam[element], 101);
+    EXPECT_EQ(settings.SlotWebcam[storedSlot], 101);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].request.Slot, 3);
     EXPECT_EQ(launcher.started[0].request.TempFile, SlotTempFile(settings.DataFolder, 4, 3));
@@ -689,7 +689,7 @@ TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
 
 TEST_F(Window, OkWritesTheSettingsFileAndTheAutostartEntry) {
     settings.Layout = 4;
-    settings.RefreshTime = 10;
+    settings.Refresh = 10;
     settings.StartUp = false;
     for (int slot = 1; slot <= 9; ++slot)
         Cache(9, slot); // layout 9 has pictures to compose
@@ -707,7 +707,7 @@ TEST_F(Window, OkWritesTheSettingsFileAndTheAutostartEntry) {
     read.DataFolder = settings.DataFolder;
     EXPECT_TRUE(LoadSettings(read).empty());
     EXPECT_EQ(read.Layout, 9);
-    EXPECT_EQ(read.RefreshTime, 3);
+    EXPECT_EQ(read.Refresh, 3);
     EXPECT_TRUE(read.StartUp);
     EXPECT_EQ(read.SlotWebcam, settings.SlotWebcam);
     EXPECT_EQ(read.SlotCategory, settings.SlotCategory);
@@ -1035,7 +1035,7 @@ TEST_F(Window, AFailedDownloadKeepsTheLastGoodPictureInThePreviewOfEverySlot) {
     EXPECT_TRUE(IsPlaceholder(*window, 4));
 
     // A web page sent with status 200 after the picture changes nothing either.
-    engine->PickWebcam(4, 3, settings.SlotWebcam[SlotElement(4, 3)]);
+    engine->PickWebcam(4, 3, settings.SlotWebcam[StoredSlot(4, 3)]);
     const test::FakeLauncher::Started& s = launcher.started.back();
     test::WriteFile(s.request.TempFile, "<html><body>Access denied</body></html>");
     s.Finish(DownloadOutcome::Complete, 200);
@@ -1086,7 +1086,7 @@ TEST_F(Window, TheSlotTooltipNamesTheOperatorAndTheMark) {
     settings.Layout = 9;
     const int row = 2;
     ASSERT_FALSE(catalogue.Row(row).Operator.empty());
-    settings.SlotWebcam[SlotElement(9, 4)] = row;
+    settings.SlotWebcam[StoredSlot(9, 4)] = row;
     Make();
     window->show();
     QString tip = window->SlotToolTip(4);
@@ -1111,7 +1111,7 @@ TEST_F(Window, TheSlotTooltipNamesTheOperatorAndTheMark) {
 
 TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     settings.Layout = 4;
-    settings.SlotWebcam[SlotElement(4, 1)] = 21;
+    settings.SlotWebcam[StoredSlot(4, 1)] = 21;
     Make();
     window->show();
     QString tip = window->SlotToolTip(1);

@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
         }
     }
     // A few categories other than All, so that captions of several lengths show.
-    settings.SlotCategory[SlotElement(4, 2)] = 1; // Mountains
-    settings.SlotCategory[SlotElement(9, 5)] = 2; // Landscape
-    settings.SlotCategory[SlotElement(9, 9)] = 8; // Tech
+    settings.SlotCategory[StoredSlot(4, 2)] = 1; // Mountains
+    settings.SlotCategory[StoredSlot(9, 5)] = 2; // Landscape
+    settings.SlotCategory[StoredSlot(9, 9)] = 8; // Tech
     int failures = 0;
     for (const WallpaperLayout& layout : kWallpaperLayouts) {
         settings.Layout = layout.id;

@@ -97,9 +97,9 @@ std::vector<int> Checked(const QMenu& menu) {
 }
 
 void SetSlot(Settings& s, int layout, int slot, Category category, int webcam) {
-    const int element = SlotElement(layout, slot);
-    s.SlotCategory[element] = static_cast<std::uint8_t>(category);
-    s.SlotWebcam[element] = webcam;
+    const int storedSlot = StoredSlot(layout, slot);
+    s.SlotCategory[storedSlot] = static_cast<std::uint8_t>(category);
+    s.SlotWebcam[storedSlot] = webcam;
 }
 
 } // namespace
@@ -186,7 +186,7 @@ TEST_F(MenusFixture, AnAddedCameraIsListedUnderItsCategories) {
     EXPECT_EQ(Tags(*menus.WebcamMenu()), (std::vector<int>{88, 101, 150}));
     EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 150)->text(), "Wales, Pier && Harbour");
     ItemWithTag(*menus.WebcamMenu(), 150)->trigger();
-    EXPECT_EQ(settings.SlotWebcam[SlotElement(1, 1)], 150);
+    EXPECT_EQ(settings.SlotWebcam[StoredSlot(1, 1)], 150);
     EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{1, 150}}));
     EXPECT_EQ(rec.webcamCaptions.back().second, "Wales, Pier & Harbour");
 }
@@ -232,7 +232,7 @@ TEST_F(MenusFixture, OpenCameraPageOpensTheCurrentCamerasPage) {
     open->trigger();
     EXPECT_EQ(rec.pages, std::vector<QString>{QStringLiteral("https://cams.example/five")});
     EXPECT_TRUE(rec.downloads.empty()) << "not a webcam choice";
-    EXPECT_EQ(settings.SlotWebcam[SlotElement(4, 2)], 5);
+    EXPECT_EQ(settings.SlotWebcam[StoredSlot(4, 2)], 5);
 
     menus.ShowWebcamMenuFor(3);
     EXPECT_FALSE(menus.OpenPageItem()->isEnabled()) << "row 6 has no page";
@@ -285,8 +285,8 @@ TEST_F(MenusFixture, AWebcamChoiceStoresRelabelsAndDownloadsTheSlotThatOpenedThe
         menus.ShowWebcamMenu(&picture);
         EXPECT_EQ(menus.WebcamMenuSlot(), 3);
         ItemWithTag(*menus.WebcamMenu(), 57)->trigger();
-        EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 3)], 57);
-        EXPECT_EQ(settings.SlotWebcam[SlotElement(layout, 2)], 0);
+        EXPECT_EQ(settings.SlotWebcam[StoredSlot(layout, 3)], 57);
+        EXPECT_EQ(settings.SlotWebcam[StoredSlot(layout, 2)], 0);
         EXPECT_EQ(r.downloads, (std::vector<std::pair<int, int>>{{3, 57}}));
         // The slot shows its new place at once, in every layout.
         EXPECT_EQ(r.webcamCaptions, (std::vector<std::pair<int, QString>>{
@@ -302,7 +302,7 @@ TEST_F(MenusFixture, InLayoutOneAWebcamChoiceRelabelsTheCaption) {
     WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     menus.ShowWebcamMenuFor(1);
     ItemWithTag(*menus.WebcamMenu(), 2)->trigger();
-    EXPECT_EQ(settings.SlotWebcam[SlotElement(1, 1)], 2);
+    EXPECT_EQ(settings.SlotWebcam[StoredSlot(1, 1)], 2);
     ASSERT_EQ(rec.webcamCaptions.size(), 1u);
     EXPECT_EQ(rec.webcamCaptions[0].first, 1);
     EXPECT_EQ(rec.webcamCaptions[0].second.toStdString(), catalogue.Caption(2));
@@ -318,8 +318,8 @@ TEST_F(MenusFixture, ACategoryChoiceStoresAndRelabelsWithoutDownload) {
     menus.ShowCategoryMenu(&caption);
     EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{1});
     menus.CategoryItem(14)->trigger(); // Tech
-    EXPECT_EQ(settings.SlotCategory[SlotElement(9, 5)], static_cast<int>(Category::Tech));
-    EXPECT_EQ(settings.SlotWebcam[SlotElement(9, 5)], 12) << "the slot keeps its webcam";
+    EXPECT_EQ(settings.SlotCategory[StoredSlot(9, 5)], static_cast<int>(Category::Tech));
+    EXPECT_EQ(settings.SlotWebcam[StoredSlot(9, 5)], 12) << "the slot keeps its webcam";
     EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{14}) << "the item ticks itself";
     menus.AllCategoryItem()->trigger();
     ASSERT_EQ(rec.categoryCaptions.size(), 2u);
@@ -338,7 +338,7 @@ TEST_F(MenusFixture, CategoryTickFollowsTheSlotAndIgnoresUnknownValues) {
     settings.Layout = 4;
     SetSlot(settings, 4, 1, Category::Sea, 0);
     SetSlot(settings, 4, 2, Category::All, 0);
-    settings.SlotCategory[SlotElement(4, 2)] = 40; // from an edited settings file
+    settings.SlotCategory[StoredSlot(4, 2)] = 40; // from an edited settings file
     WebcamMenus menus(settings, catalogue, health, rec.Hooks());
     menus.ShowCategoryMenuFor(1);
     EXPECT_EQ(Checked(*menus.CategoryMenu()), std::vector<int>{CategoryToId(int(Category::Sea))});
@@ -359,9 +359,9 @@ TEST_F(MenusFixture, TheTwoMenusKeepTheirOwnSlots) {
     // A webcam choice goes to slot 2, a category choice to slot 3.
     ItemWithTag(*menus.WebcamMenu(), 9)->trigger();
     menus.CategoryItem(5)->trigger();
-    EXPECT_EQ(settings.SlotWebcam[SlotElement(4, 2)], 9);
-    EXPECT_EQ(settings.SlotCategory[SlotElement(4, 3)], static_cast<int>(Category::City));
-    EXPECT_EQ(settings.SlotCategory[SlotElement(4, 2)], 0);
+    EXPECT_EQ(settings.SlotWebcam[StoredSlot(4, 2)], 9);
+    EXPECT_EQ(settings.SlotCategory[StoredSlot(4, 3)], static_cast<int>(Category::City));
+    EXPECT_EQ(settings.SlotCategory[StoredSlot(4, 2)], 0);
 }
 
 TEST_F(MenusFixture, ASlotOutsideTheLayoutChangesNothing) {
@@ -471,7 +471,7 @@ TEST_F(MenusFixture, AMenuOpenedFromTheKeyboardOpensUnderItsControlAndAChoiceAct
     EXPECT_EQ(menu->geometry().topLeft(), picture->mapToGlobal(QPoint(0, picture->height())));
     ItemWithTag(*menu, 101)->trigger();
     menu->close();
-    EXPECT_EQ(settings.SlotWebcam[SlotElement(4, 4)], 101);
+    EXPECT_EQ(settings.SlotWebcam[StoredSlot(4, 4)], 101);
     EXPECT_EQ(rec.downloads, (std::vector<std::pair<int, int>>{{4, 101}}));
 }
 
