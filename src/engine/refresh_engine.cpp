@@ -2,6 +2,7 @@
 
 #include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_table.h"
+#include "engine/cached_camera.h"
 #include "platform/picture_cache.h"
 
 #include <filesystem>
@@ -23,6 +24,7 @@ RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort
                              const WebcamCatalogue& catalogue, WebcamHealth* health)
     : settings_(settings), view_(view), composer_(composer), launcher_(launcher), ticks_(ticks),
       catalogue_(catalogue), health_(health) {
+    cacheRow_.fill(-1);
     timer_.setInterval(kTimerPeriodMs);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { RefreshTimerTick(); });
 }
@@ -107,6 +109,7 @@ int RefreshEngine::PickWebcam(int layout, int slot, int row) {
 
 void RefreshEngine::StartSlotDownload(int layout, int slot, const WebcamRecord& row,
                                       bool singleSlot) {
+    HoldCameraInSlot(layout, slot, row);
     DownloadRequest request = RequestForRow(row);
     request.Layout = layout;
     request.Slot = slot;
@@ -134,6 +137,15 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
         ++finished_[layout];
 
     const std::string& target = request.CachedFile;
+    // The slot was given another camera while this one's picture came: the picture is not the
+    // slot's any more, and the newer download tells the window how its own went.
+    const int storedSlot = StoredSlot(layout, k);
+    if (storedSlot >= 0 && cacheRow_[storedSlot] >= 0 && cacheRow_[storedSlot] != request.Webcam) {
+        if (result.file)
+            DiscardDownload(*result.file, request.TempFile);
+        EndRound(request, shown, count, false);
+        return;
+    }
     // A download that failed part-way leaves a partial body behind; it must not replace the
     // last good picture, so it goes as a failed check, and so does a whole answer that is no
     // picture (a web page sent with status 200). One equal to the cached picture was not
@@ -153,6 +165,7 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
                         move == CacheMove::NotPicture))
         DiscardDownload(*result.file, request.TempFile); // nothing of it is kept
     if (stored) {
+        NoteCachedPictureSource(target, request.Url);
         // What the server said now describes the cached picture; a 304 only confirms the
         // validators it was asked with, if they still belong to the cached picture.
         if (!result.notModified)
@@ -175,10 +188,15 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
     else
         view_.SlotDownloadFailed(layout, k, HasCachedPicture(target));
 
+    EndRound(request, shown, count, stored);
+}
+
+void RefreshEngine::EndRound(const DownloadRequest& request, bool shown, int count, bool stored) {
     // The end of a round composes whatever it brought: a slot whose download failed keeps its
     // older picture, or shows the placeholder when it has none. A one-picture layout ends its
     // round with each download. The user's own pick of a webcam is composed even when its bytes
     // are those already shown.
+    const int layout = request.Layout;
     const bool roundEnded = !request.SingleSlot && (count == 1 || finished_[layout] >= count);
     if (request.SingleSlot && shown)
         ComposeIfReady(layout, stored);
@@ -186,6 +204,21 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
         ComposeIfReady(layout, false);
     if (health_ && (request.SingleSlot || roundEnded || pendingFiles_.empty()))
         health_->Save();
+}
+
+void RefreshEngine::HoldCameraInSlot(int layout, int slot, const WebcamRecord& row) {
+    const int storedSlot = StoredSlot(layout, slot);
+    if (storedSlot < 0 || cacheRow_[storedSlot] == row.Index)
+        return;
+    // The picture of another camera goes: the slot shows the placeholder until this one gives
+    // a picture. At the first look the note beside the picture tells whose it is.
+    const std::string file = SlotPictureFile(settings_.DataFolder, layout, slot);
+    const std::optional<std::string> source = CachedPictureSource(file);
+    if (source ? *source != row.PictureUrl : cacheRow_[storedSlot] >= 0) {
+        DropCachedPicture(file);
+        status_[storedSlot] = {};
+    }
+    cacheRow_[storedSlot] = row.Index;
 }
 
 std::int32_t RefreshEngine::FinishedCount(int layout) const {

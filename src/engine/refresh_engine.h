@@ -12,8 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace orvenda {
@@ -90,6 +90,10 @@ private:
     // failure: empty for a picture. ofTheCamera: the outcome goes into the camera's record.
     void NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
                      const std::string& failure, bool ofTheCamera);
+    // Ends the download's part of its round: composes at the round's end or after a pick.
+    void EndRound(const DownloadRequest& request, bool shown, int count, bool stored);
+    // The slot's cache is now row's: another camera's picture is dropped.
+    void HoldCameraInSlot(int layout, int slot, const WebcamRecord& row);
     // Whether a round leaves the slot alone: its server said its picture cannot have changed.
     bool StillFresh(int layout, int slot);
 
@@ -106,6 +110,9 @@ private:
     std::optional<std::uint32_t> lastSoonRound_; // tick of the last such round
     QTimer timer_;
     std::array<SlotStatus, StoredSlotCount> status_;
+    // The camera each stored slot's cached picture is of, or is to be of; -1 before the first
+    // download of the slot.
+    std::array<int, StoredSlotCount> cacheRow_{};
     // The file of each download under way.
     std::set<std::string> pendingFiles_;
     SlotFreshness freshness_;

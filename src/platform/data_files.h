@@ -29,10 +29,11 @@ inline constexpr const char* kLinksFolderName = "links";
 
 // The picture cache: slot k of layout L is "L/k.jpg" (one folder per layout, named by its id);
 // its download writes "L/k.tmp" first. "L/k.validators" keeps what the picture's server said
-// identifies it.
+// identifies it, and "L/k.camera" the address of the camera the picture came from.
 inline constexpr const char* kPictureExtension = ".jpg";
 inline constexpr const char* kDownloadExtension = ".tmp";
 inline constexpr const char* kValidatorsExtension = ".validators";
+inline constexpr const char* kCameraExtension = ".camera";
 
 // dataFolder ends in '/'.
 std::string SettingsFilePath(const std::string& dataFolder);

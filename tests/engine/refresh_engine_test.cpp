@@ -732,6 +732,43 @@ TEST_F(RefreshEngineTest, RefreshNowStartsOneRoundAtOnceWhateverTheIntervalAndTh
     EXPECT_EQ(launcher.started.size(), 9u) << "neither the timer nor the round asked for soon";
 }
 
+// The cache is the slot's, its picture the camera's: another camera in the slot never shows the
+// picture of the one before, whether the change came while the program ran or before it started.
+TEST_F(RefreshEngineTest, ASlotsCachedPictureGoesWhenItsCameraChanges) {
+    settings.Layout = 1;
+    settings.SlotWebcam[0] = 3;
+    const std::string cached = SlotPictureFile(settings.DataFolder, 1, 1);
+    engine.StartRefreshRound();
+    Finish(0, "picture of 3");
+    ASSERT_EQ(ReadFile(cached), "picture of 3");
+    engine.PickWebcam(1, 1, 3);
+    Finish(1, "", DownloadOutcome::HttpStatus);
+    EXPECT_EQ(ReadFile(cached), "picture of 3") << "the same camera keeps its last picture";
+
+    engine.PickWebcam(1, 1, 5);
+    EXPECT_FALSE(fs::exists(cached));
+    Finish(2, "", DownloadOutcome::HttpStatus);
+    EXPECT_EQ(LastOf(1, 1), Kind::Failed) << "the window shows the placeholder";
+    EXPECT_FALSE(fs::exists(cached));
+
+    // A round of camera 5 still running when the user picks 7 ends without touching the slot.
+    engine.StartRefreshRound();
+    engine.PickWebcam(1, 1, 7);
+    Finish(4, "picture of 7");
+    Finish(3, "picture of 5");
+    EXPECT_EQ(ReadFile(cached), "picture of 7");
+
+    // A new start: the note beside the picture says whose it is.
+    for (const auto& [row, kept] : {std::pair{7, true}, std::pair{9, false}}) {
+        SCOPED_TRACE(row);
+        settings.SlotWebcam[0] = row;
+        test::FakeLauncher again;
+        RefreshEngine restarted{settings, view, composer, again, ticks, catalogue, &health};
+        restarted.StartRefreshRound();
+        EXPECT_EQ(fs::exists(cached), kept);
+    }
+}
+
 TEST_F(RefreshEngineTest, AnOutOfRangeWebcamIndexNeverReadsOutsideTheTable) {
     settings.Layout = 1;
     settings.SlotWebcam[0] = 5000;
