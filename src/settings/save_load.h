@@ -13,7 +13,7 @@
 namespace orvenda {
 
 // "CurrentFrames", a webcam and a category key per stored slot, "RefreshTime", "StartUp".
-inline constexpr int kSettingsKeyCount = 1 + 2 * StoredSlotCount + 2;
+inline constexpr int kSettingsKeyCount = 1 + 2 * StoredSlotCount + 3;
 
 // The keys in the order in which they are read and written.
 const std::array<std::string, kSettingsKeyCount>& SettingsKeyNames();
@@ -23,7 +23,8 @@ std::string SettingsFilePath(const Settings& settings);
 
 // Reads every key into settings (all fields but DataFolder) from SettingsFilePath. A missing
 // key or a value that is not a number gives the key's read default: CurrentFrames 4, webcam
-// indices 0, categories 1 (All), RefreshTime 10, StartUp true. A number out of range (a layout
+// indices 0, categories 1 (All), RefreshTime 10, StartUp and
+// DaylightCameras true. A number out of range (a layout
 // or refresh choice not in their tables, a webcam index outside 0..kMaxWebcamRow, a category
 // number outside 1..16) gives the default too, with a warning naming the key, the value read
 // and the value used. A file that cannot be read, is not a regular file or is larger than

@@ -20,6 +20,8 @@ struct Settings {
     std::array<std::int32_t, StoredSlotCount> SlotWebcam{};   // 0-based webcam indices
     std::int32_t Refresh = kFirstRunRefreshChoice;            // a value of kRefreshChoices
     bool StartUp = true;
+    // "Cameras in daylight": a slot whose camera is in the night or failing shows a stand-in.
+    bool DaylightCameras = true;
     std::string DataFolder; // absolute, ends in '/'
 };
 

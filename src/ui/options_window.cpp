@@ -166,6 +166,14 @@ void OptionsWindow::BuildLeftPanel() {
     startupSwitch_->setAccessibleName(QStringLiteral("Run on startup"));
     connect(startupSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleStartup);
 
+    AddLabel(optionsPanel_, "daylightCaption", {8, 320}, QStringLiteral("Cameras in daylight"),
+             UiFont(13, true), &kCaptionColour);
+    daylightSwitch_ = new PictureSwitch(optionsPanel_);
+    daylightSwitch_->setObjectName(QStringLiteral("daylightSwitch"));
+    daylightSwitch_->move(16, 344);
+    daylightSwitch_->setAccessibleName(QStringLiteral("Cameras in daylight"));
+    connect(daylightSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleDaylight);
+
     AddLine(optionsPanel_, "optionsPanelLine", {160, 0, 1, 460});
 }
 
@@ -237,6 +245,7 @@ void OptionsWindow::ApplySettingsToWindow() {
     for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
         refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == settings_.Refresh);
     startupSwitch_->SetChecked(settings_.StartUp);
+    daylightSwitch_->SetChecked(settings_.DaylightCameras);
     if (SlotCountOf(settings_.Layout) > 0)
         ShowLayoutPreview(settings_.Layout);
 }

@@ -86,6 +86,8 @@ public:
     void ChooseLayout(int layout);
     void ChooseRefresh(int refresh);
     void ToggleStartup();
+    // "Cameras in daylight": the next round chooses the cameras shown anew.
+    void ToggleDaylight();
     void SaveAndHide();
     void ShowPreviousWebcam(int slot);
     void ShowNextWebcam(int slot);
@@ -124,6 +126,7 @@ public:
     PictureRadio* LayoutRadio(int layout) const;
     PictureRadio* RefreshRadio(int refresh) const;
     PictureSwitch* StartupSwitch() const { return startupSwitch_; }
+    PictureSwitch* DaylightSwitch() const { return daylightSwitch_; }
     PictureButton* OkButton() const { return okButton_; }
     LinkPicture* HomePageLink() const { return homePageLink_; }
     LinkPicture* LikeLink() const { return likeLink_; }
@@ -166,6 +169,7 @@ private:
     std::array<PictureRadio*, kWallpaperLayouts.size()> layoutRadios_{}; // in table order
     std::array<PictureRadio*, kRefreshChoices.size()> refreshRadios_{};  // in table order
     PictureSwitch* startupSwitch_ = nullptr;
+    PictureSwitch* daylightSwitch_ = nullptr;
     PictureButton* okButton_ = nullptr;
     LinkPicture* homePageLink_ = nullptr;
     LinkPicture* likeLink_ = nullptr;

@@ -31,6 +31,13 @@ void OptionsWindow::ToggleStartup() {
     settings_.StartUp = startupSwitch_->Checked();
 }
 
+void OptionsWindow::ToggleDaylight() {
+    settings_.DaylightCameras = daylightSwitch_->Checked();
+    // The cells change at once, as a change of layout does.
+    if (hooks_.StartRefreshRound)
+        hooks_.StartRefreshRound();
+}
+
 void OptionsWindow::SaveAndHide() {
     hide();
     // The choices are kept at once: a crash, a kill or a power cut later loses none of them.

@@ -76,7 +76,8 @@ const char* const kFirstRunFile = "[main]\n"
                                   "WebCat9_8=1\n"
                                   "WebCat9_9=1\n"
                                   "RefreshTime=1\n"
-                                  "StartUp=1\n";
+                                  "StartUp=1\n"
+                                  "DaylightCameras=1\n";
 
 const char* const kEntryText = "[Desktop Entry]\n"
                                "Type=Application\n"
@@ -89,6 +90,7 @@ void ExpectSameSettings(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.SlotCategory, b.SlotCategory);
     EXPECT_EQ(a.Refresh, b.Refresh);
     EXPECT_EQ(a.StartUp, b.StartUp);
+    EXPECT_EQ(a.DaylightCameras, b.DaylightCameras);
     EXPECT_EQ(a.DataFolder, b.DataFolder);
 }
 
@@ -100,7 +102,8 @@ TEST(SaveLoad, KeyNamesInFileOrder) {
     EXPECT_EQ(names[14], "WebIndex9_9");
     EXPECT_EQ(names[15], "WebCat1");
     EXPECT_EQ(names[29], "RefreshTime");
-    EXPECT_EQ(names.back(), "StartUp");
+    EXPECT_EQ(names[30], "StartUp");
+    EXPECT_EQ(names.back(), "DaylightCameras");
 }
 
 TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem) {
@@ -275,13 +278,29 @@ TEST(SaveLoad, ALinkAtTheSettingsFileIsReplacedAndItsTargetKept) {
     EXPECT_EQ(ReadIniString(f.File(), "main", "CurrentFrames", ""), "4");
 }
 
-TEST(SaveLoad, StartUpTwoReadsTrueAndIsWrittenBackAsOne) {
-    Fixture f;
-    WriteFile(f.File(), "[main]\nStartUp=2\n");
-    EXPECT_TRUE(LoadSettings(f.settings).empty());
-    ASSERT_TRUE(f.settings.StartUp);
-    SaveSettings(f.settings, f.autostart);
-    EXPECT_EQ(ReadIniString(f.File(), "main", "StartUp", ""), "1");
+TEST(SaveLoad, YesNoKeysReadAnyNumberAndAreWrittenBackAsOneOrZero) {
+    const struct {
+        const char* key;
+        const char* value;
+        bool Settings::*field;
+        bool expected;
+        const char* written;
+    } cases[] = {
+        {"StartUp", "2", &Settings::StartUp, true, "1"},
+        {"DaylightCameras", "2", &Settings::DaylightCameras, true, "1"},
+        {"DaylightCameras", "0", &Settings::DaylightCameras, false, "0"},
+        {"DaylightCameras", "", &Settings::DaylightCameras, true, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        Fixture f;
+        f.settings.*c.field = !c.expected;
+        WriteFile(f.File(), std::string("[main]\n") + c.key + "=" + c.value + "\n");
+        (void)LoadSettings(f.settings);
+        ASSERT_EQ(f.settings.*c.field, c.expected);
+        SaveSettings(f.settings, f.autostart);
+        EXPECT_EQ(ReadIniString(f.File(), "main", c.key, ""), c.written);
+    }
 }
 
 TEST(SaveLoad, CategoriesAreStoredByTheirMenuNumber) {
@@ -343,8 +362,10 @@ TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
             expected += "1";
         else if (k == 29)
             expected += "30";
-        else
+        else if (k == 30)
             expected += "0";
+        else
+            expected += "1";
         expected += "\n";
     }
     expected += "\n[Extra]\nStartUp=0\n";

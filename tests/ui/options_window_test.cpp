@@ -166,6 +166,7 @@ TEST_F(Window, ClientAreaTitlePanelsAndControlsSitWhereDesigned) {
         {window->RefreshRadio(10), {74, 160, 49, 47}},
         {window->RefreshRadio(30), {111, 160, 49, 47}},
         {window->StartupSwitch(), {16, 272, 92, 36}},
+        {window->DaylightSwitch(), {16, 344, 92, 36}},
         {window->OkButton(), {672, -8, 118, 63}},
         {window->HomePageLink(), {8, 16, 178, 31}},
         {window->LikeLink(), {195, 20, 44, 20}},
@@ -194,6 +195,7 @@ TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
         {"refreshCaption", "Refresh time", 13, true, {8, 144}},
         {"refresh10minLabel", "10min", 11, false, {121, 201}},
         {"startupCaption", "Run on startup", 13, true, {8, 248}},
+        {"daylightCaption", "Cameras in daylight", 13, true, {8, 320}},
     };
     for (const auto& l : labels) {
         SCOPED_TRACE(l.name);
@@ -220,6 +222,7 @@ TEST_F(Window, OptionControlsCarryAccessibleNamesAndTakeTabFocus) {
         {window->RefreshRadio(1), "Refresh every 10 seconds"},
         {window->RefreshRadio(30), "Refresh every 10 minutes"},
         {window->StartupSwitch(), "Run on startup"},
+        {window->DaylightSwitch(), "Cameras in daylight"},
         {window->OkButton(), "OK"},
     };
     for (const auto& c : controls) {
@@ -603,15 +606,33 @@ TEST_F(Window, ARefreshRadioClickedTwiceStaysCheckedAndStartsNothing) {
     EXPECT_EQ(engine->LastRefreshTick(), 0u);
 }
 
-TEST_F(Window, StartupSwitchFollowsItsOwnToggle) {
-    settings.StartUp = true;
-    Make();
-    window->show();
-    EXPECT_TRUE(window->StartupSwitch()->Checked());
-    Click(window->StartupSwitch());
-    EXPECT_FALSE(settings.StartUp);
-    Click(window->StartupSwitch());
-    EXPECT_TRUE(settings.StartUp);
+TEST_F(Window, EachSwitchFollowsItsOwnToggle) {
+    const struct {
+        const char* name;
+        PictureSwitch* (OptionsWindow::*control)() const;
+        bool Settings::*field;
+        std::size_t roundsPerClick; // downloads of layout 4 each click starts
+    } cases[] = {
+        {"Run on startup", &OptionsWindow::StartupSwitch, &Settings::StartUp, 0},
+        {"Cameras in daylight", &OptionsWindow::DaylightSwitch, &Settings::DaylightCameras, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.StartUp = settings.DaylightCameras = true;
+        Make();
+        window->show();
+        launcher.started.clear();
+        PictureSwitch* control = (window.get()->*c.control)();
+        EXPECT_TRUE(control->Checked());
+        Click(control);
+        EXPECT_FALSE(settings.*c.field);
+        EXPECT_EQ(launcher.started.size(), c.roundsPerClick);
+        Click(control);
+        EXPECT_TRUE(settings.*c.field);
+        EXPECT_EQ(launcher.started.size(), 2 * c.roundsPerClick);
+        engine.reset();
+        window.reset();
+    }
 }
 
 // ---- Arrows ----
@@ -1043,6 +1064,36 @@ TEST_F(Window, AFailedDownloadKeepsTheLastGoodPictureInThePreviewOfEverySlot) {
     EXPECT_EQ(test::ReadFile(SlotPictureFile(settings.DataFolder, 4, 3)), test::ReadFile(kPhoto));
     EXPECT_TRUE(
         window->SlotToolTip(3).contains(QStringLiteral("Latest download failed: not a picture")));
+}
+
+// A slot's picture belongs to the camera that sent it: after a step to a camera that gives no
+// picture, the cell shows the placeholder in the preview, and the wallpaper (composed from the
+// cached file) shows it too.
+TEST_F(Window, AStepToACameraThatFailsShowsThePlaceholderNotThePreviousPicture) {
+    settings.Layout = 4;
+    settings.DaylightCameras = false;
+    Make();
+    window->show();
+    engine->StartRefreshRound();
+    for (std::size_t i = 0; i < 4; ++i)
+        Finish(i, true);
+    ASSERT_FALSE(IsPlaceholder(*window, 2));
+    const std::string cached = SlotPictureFile(settings.DataFolder, 4, 2);
+    ASSERT_TRUE(fs::exists(cached));
+    const int before = settings.SlotWebcam[StoredSlot(4, 2)];
+
+    Click(window->SlotNextButtons()[2]);
+    ASSERT_NE(settings.SlotWebcam[StoredSlot(4, 2)], before);
+    Finish(4, false);
+    EXPECT_TRUE(IsPlaceholder(*window, 2));
+    EXPECT_FALSE(fs::exists(cached)) << "the previous camera's picture went with it";
+    EXPECT_FALSE(IsPlaceholder(*window, 1)) << "other slots keep theirs";
+    ASSERT_FALSE(composer.composed.empty());
+
+    // Shown again (as after a restart), the slot still has nothing of the previous camera.
+    window->hide();
+    window->show();
+    EXPECT_TRUE(IsPlaceholder(*window, 2));
 }
 
 // The arrows pass over cameras that have given no picture for long, unless the category has
