@@ -79,6 +79,7 @@ bool Program::Start() {
     PrepareWindow();
     engine_ = std::make_unique<RefreshEngine>(settings_, *window_, *composerLink_, *launcher_,
                                               ticks_, catalogue_, health_.get());
+    engine_->SetDaylightClock(SystemWallClock());
     menus_ = WireOptionsWindow(*window_, *engine_, settings_, catalogue_, *health_, [this] {
         SaveSettings(settings_,
                      CurrentAutostartEntry(CurrentEnvironment(), PasswordDatabaseHome()));

@@ -54,6 +54,8 @@ struct WebcamRecord {
     Evidence Sureness = Evidence::Unsure;
     int SeenIn = 0; // independent sources that show the address, for Seen
     std::string Note;
+    // Where the camera stands, decimal degrees, north and east positive; unknown for some rows.
+    std::optional<double> Latitude, Longitude;
 };
 
 // "Country, Name".

@@ -312,6 +312,23 @@ bool WallpaperComposer::IsPicture(const std::string& file) {
                                  check);
 }
 
+std::optional<double> WallpaperComposer::MeanBrightness(const std::string& file) {
+    if (!ReadWhole(file))
+        return std::nullopt;
+    // A 32 x 24 reduction: libjpeg's 1/8 decoding averages blocks, so this is the picture's
+    // mean far more cheaply than a full decode, and a few bright lamps barely move it.
+    constexpr int kWidth = 32, kHeight = 24;
+    std::array<Pixel, kWidth * kHeight> pixels{};
+    const ImageView view{pixels.data(), kWidth, kHeight, kWidth};
+    if (!decoder_.DecodeReduced(fileData_.get(), fileSize_, ScaleKernel::Bilinear, resampler_,
+                                view))
+        return std::nullopt;
+    double sum = 0;
+    for (const Pixel p : pixels) // Rec. 601 luma
+        sum += 0.299 * RedOf(p) + 0.587 * GreenOf(p) + 0.114 * BlueOf(p);
+    return sum / double(pixels.size());
+}
+
 bool WallpaperComposer::ReadWhole(const std::string& file) {
     fileSize_ = 0;
     const RegularFile picture = OpenRegularFile(file, JpegLimits::kMaxFileSize);

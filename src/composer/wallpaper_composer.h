@@ -107,6 +107,10 @@ public:
     // that the composer can draw it.
     bool IsPicture(const std::string& file);
 
+    // The picture's mean luma, 0 (black) to 255, from a small reduced decode; nullopt when it
+    // does not decode.
+    std::optional<double> MeanBrightness(const std::string& file);
+
 private:
     CompositionInputs InputsOf(const WallpaperLayout& layout, ScreenSize screen,
                                const std::vector<MonitorArea>& monitors);

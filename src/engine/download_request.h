@@ -21,6 +21,9 @@ struct DownloadRequest {
     bool BrowserAgent = false; // the operator answers browsers only
     std::string TempFile;      // the body is written here first
     bool SingleSlot = false;   // the user picked this slot's webcam
+    // The slot's own camera, tried while a stand-in is on screen: its picture replaces the
+    // stand-in's only when it is a bright picture.
+    bool Probe = false;
     // The slot's cached picture, which a download equal to it leaves alone (the result is then
     // unchanged and TempFile left empty).
     std::string CachedFile;

@@ -68,31 +68,58 @@ void RefreshEngine::RefreshNow() {
     lastRefreshTick_ = ticks_.Now();
 }
 
+void RefreshEngine::SetDaylightClock(WallClock clock) {
+    shown_ = std::make_unique<ShownCameras>(catalogue_, std::move(clock));
+}
+
+const ShownCamera* RefreshEngine::ShownOf(int layout, int slot) const {
+    return shown_ ? shown_->Of(StoredSlot(layout, slot)) : nullptr;
+}
+
+std::string RefreshEngine::ShownCaption(int layout, int slot) const {
+    if (const ShownCamera* shown = ShownOf(layout, slot))
+        return shown_->Caption(*shown, health_);
+    const int storedSlot = StoredSlot(layout, slot);
+    return storedSlot < 0 ? std::string() : catalogue_.Caption(settings_.SlotWebcam[storedSlot]);
+}
+
 void RefreshEngine::StartRefreshRound() {
     const int layout = settings_.Layout;
     const int count = SlotCountOf(layout);
     if (count == 0)
         return;
+    // What each slot fetches: its own camera, or what the daylight plan says.
+    std::array<SlotPlan, kMaxSlotCount + 1> plans{};
+    if (shown_)
+        plans = shown_->PlanLayout(settings_, layout,
+                                   health_ ? health_->MarkedRows(catalogue_) : std::set<int>{},
+                                   cacheRow_);
+    else
+        for (int slot = 1; slot <= count; ++slot)
+            // Indices from the settings file are checked when read; Row guards anyway.
+            plans[slot].Fetch =
+                catalogue_.Row(settings_.SlotWebcam[StoredSlot(layout, slot)]).Index;
     // A slot whose picture cannot have changed yet is not asked again; it counts as finished.
     std::array<bool, kMaxSlotCount + 1> fresh{};
     int freshCount = 0;
     for (int slot = 1; slot <= count; ++slot)
-        freshCount += (fresh[slot] = StillFresh(layout, slot)) ? 1 : 0;
+        freshCount +=
+            (fresh[slot] = StillFresh(layout, slot, catalogue_.Row(plans[slot].Fetch))) ? 1 : 0;
     finished_[layout] = freshCount;
     for (int slot = 1; slot <= count; ++slot) {
         if (fresh[slot])
             continue;
         view_.SlotDownloadStarted(layout, slot, DownloadReason::Round);
-        const int webcam = settings_.SlotWebcam[StoredSlot(layout, slot)];
-        // Indices from the settings file are checked when read; Row guards the catalogue anyway.
-        StartSlotDownload(layout, slot, catalogue_.Row(webcam), false);
+        StartSlotDownload(layout, slot, catalogue_.Row(plans[slot].Fetch), false,
+                          plans[slot].Probe);
     }
 }
 
-bool RefreshEngine::StillFresh(int layout, int slot) {
+bool RefreshEngine::StillFresh(int layout, int slot, const WebcamRecord& row) {
     const int storedSlot = StoredSlot(layout, slot);
-    const std::string& url = catalogue_.Row(settings_.SlotWebcam[storedSlot]).PictureUrl;
-    return freshness_.Fresh(storedSlot, url, ticks_.Now(), RefreshIntervalMs(settings_.Refresh)) &&
+    return cacheRow_[storedSlot] == row.Index &&
+           freshness_.Fresh(storedSlot, row.PictureUrl, ticks_.Now(),
+                            RefreshIntervalMs(settings_.Refresh)) &&
            PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
 }
 
@@ -102,15 +129,25 @@ int RefreshEngine::PickWebcam(int layout, int slot, int row) {
         return -1;
     const WebcamRecord& picked = catalogue_.Row(row);
     settings_.SlotWebcam[storedSlot] = picked.Index;
+    int fetch = picked.Index;
+    if (shown_)
+        fetch = shown_
+                    ->PlanLayout(settings_, layout,
+                                 health_ ? health_->MarkedRows(catalogue_) : std::set<int>{},
+                                 cacheRow_, slot)[std::size_t(slot)]
+                    .Fetch;
     view_.SlotDownloadStarted(layout, slot, DownloadReason::Pick);
-    StartSlotDownload(layout, slot, picked, true);
+    StartSlotDownload(layout, slot, catalogue_.Row(fetch), true);
     return picked.Index;
 }
 
 void RefreshEngine::StartSlotDownload(int layout, int slot, const WebcamRecord& row,
-                                      bool singleSlot) {
-    HoldCameraInSlot(layout, slot, row);
+                                      bool singleSlot, bool probe) {
+    if (!probe)
+        HoldCameraInSlot(layout, slot, row);
+    view_.SlotCameraShown(layout, slot);
     DownloadRequest request = RequestForRow(row);
+    request.Probe = probe;
     request.Layout = layout;
     request.Slot = slot;
     request.TempFile = SlotTempFile(settings_.DataFolder, layout, slot);
@@ -137,6 +174,10 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
         ++finished_[layout];
 
     const std::string& target = request.CachedFile;
+    if (request.Probe) {
+        ProbeDone(request, result, shown, count);
+        return;
+    }
     // The slot was given another camera while this one's picture came: the picture is not the
     // slot's any more, and the newer download tells the window how its own went.
     const int storedSlot = StoredSlot(layout, k);
@@ -166,6 +207,8 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
         DiscardDownload(*result.file, request.TempFile); // nothing of it is kept
     if (stored) {
         NoteCachedPictureSource(target, request.Url);
+        if (shown_ && move == CacheMove::Moved)
+            shown_->NoteBrightness(request.Webcam, composer_.MeanBrightness(target));
         // What the server said now describes the cached picture; a 304 only confirms the
         // validators it was asked with, if they still belong to the cached picture.
         if (!result.notModified)
@@ -188,6 +231,45 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
     else
         view_.SlotDownloadFailed(layout, k, HasCachedPicture(target));
 
+    EndRound(request, shown, count, stored);
+}
+
+void RefreshEngine::ProbeDone(const DownloadRequest& request, const DownloadResult& result,
+                              bool shown, int count) {
+    const int layout = request.Layout, slot = request.Slot;
+    const int storedSlot = StoredSlot(layout, slot);
+    const std::string& target = request.CachedFile;
+    const bool complete = result.outcome == DownloadOutcome::Complete && result.file;
+    const bool picture = complete && composer_.IsPicture(request.TempFile);
+    const std::optional<double> brightness =
+        picture ? composer_.MeanBrightness(request.TempFile) : std::nullopt;
+    const bool bright = picture && !(brightness && *brightness < kDarkPictureBrightness);
+    // Still the slot's own camera, and the stand-in still on screen?
+    const bool current = storedSlot >= 0 && settings_.SlotWebcam[storedSlot] == request.Webcam &&
+                         cacheRow_[storedSlot] != request.Webcam;
+    bool stored = false;
+    if (picture && shown_)
+        shown_->NoteBrightness(request.Webcam, brightness);
+    if (bright && current) {
+        HoldCameraInSlot(layout, slot, catalogue_.Row(request.Webcam));
+        const CacheMove move = MoveIntoCache(*result.file, request.TempFile, target);
+        stored = move == CacheMove::Moved;
+        if (stored) {
+            NoteCachedPictureSource(target, request.Url);
+            KeepValidators(target, request.Url, result.validators);
+            if (shown_)
+                shown_->OwnIsBack(storedSlot);
+        }
+    }
+    if (result.file && !stored)
+        DiscardDownload(*result.file, request.TempFile);
+    NoteOutcome(request, result, picture ? std::string() : DownloadFailureText(result),
+                result.outcome != DownloadOutcome::FileNotCreated);
+    view_.SlotCameraShown(layout, slot);
+    if (stored)
+        view_.SlotPictureArrived(layout, slot, target);
+    else
+        view_.SlotDownloadFailed(layout, slot, HasCachedPicture(target));
     EndRound(request, shown, count, stored);
 }
 

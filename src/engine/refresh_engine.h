@@ -4,6 +4,7 @@
 #include "catalogue/webcam_health.h"
 #include "engine/freshness.h"
 #include "engine/refresh_ports.h"
+#include "engine/shown_cameras.h"
 #include "platform/tick_count.h"
 #include "settings/settings.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,6 +40,17 @@ public:
     RefreshEngine(Settings& settings, RefreshView& view, ComposerPort& composer,
                   DownloadLauncher& launcher, TickSource& ticks, const WebcamCatalogue& catalogue,
                   WebcamHealth* health = nullptr);
+
+    // From now on each round chooses what every slot shows by the sun at each camera on this
+    // clock (UTC seconds) and by the cameras' health: a stand-in in daylight for a camera in
+    // the night or failing, while settings' DaylightCameras is on. Without it every slot shows
+    // its own camera.
+    void SetDaylightClock(WallClock clock);
+    // What slot 1..n of layout shows, as last planned; null without a daylight clock or before
+    // the slot's first round.
+    const ShownCamera* ShownOf(int layout, int slot) const;
+    // The slot's caption: the camera on screen and, for a stand-in, whose place it takes and why.
+    std::string ShownCaption(int layout, int slot) const;
 
     // The timer looks at the refresh choice once a second.
     static constexpr int kTimerPeriodMs = 1000;
@@ -86,7 +99,11 @@ public:
     void ComposeIfReady(int layout, bool always);
 
 private:
-    void StartSlotDownload(int layout, int slot, const WebcamRecord& row, bool singleSlot);
+    void StartSlotDownload(int layout, int slot, const WebcamRecord& row, bool singleSlot,
+                           bool probe = false);
+    // A try of a slot's own camera while its stand-in is on screen ended.
+    void ProbeDone(const DownloadRequest& request, const DownloadResult& result, bool shown,
+                   int count);
     // failure: empty for a picture. ofTheCamera: the outcome goes into the camera's record.
     void NoteOutcome(const DownloadRequest& request, const DownloadResult& result,
                      const std::string& failure, bool ofTheCamera);
@@ -95,7 +112,7 @@ private:
     // The slot's cache is now row's: another camera's picture is dropped.
     void HoldCameraInSlot(int layout, int slot, const WebcamRecord& row);
     // Whether a round leaves the slot alone: its server said its picture cannot have changed.
-    bool StillFresh(int layout, int slot);
+    bool StillFresh(int layout, int slot, const WebcamRecord& row);
 
     Settings& settings_;
     RefreshView& view_;
@@ -116,6 +133,7 @@ private:
     // The file of each download under way.
     std::set<std::string> pendingFiles_;
     SlotFreshness freshness_;
+    std::unique_ptr<ShownCameras> shown_; // with a daylight clock
 };
 
 } // namespace orvenda

@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvenda {
@@ -30,6 +31,9 @@ public:
     virtual void SlotPictureArrived(int layout, int slot, const std::string& file) = 0;
     // The download brought no picture; olderPictureKept: the slot still has its last good one.
     virtual void SlotDownloadFailed(int layout, int slot, bool olderPictureKept) = 0;
+    // The camera the slot shows may have changed (a stand-in came or went): its caption is
+    // RefreshEngine::ShownCaption.
+    virtual void SlotCameraShown(int /*layout*/, int /*slot*/) {}
 };
 
 // Composes the cached pictures of a layout into the wallpaper and applies it. Unless always is
@@ -41,6 +45,11 @@ public:
     // Whether a downloaded file holds a picture the composer can show (a JPEG whose header
     // reads); a web page or an error text sent as the picture does not.
     virtual bool IsPicture(const std::string& file) = 0;
+    // The picture's mean brightness, 0 to 255, or nullopt when unknown: a very dark picture
+    // counts as night.
+    virtual std::optional<double> MeanBrightness(const std::string& /*file*/) {
+        return std::nullopt;
+    }
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

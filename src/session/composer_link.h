@@ -25,6 +25,9 @@ public:
         composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
     }
     bool IsPicture(const std::string& file) override { return composer_.IsPicture(file); }
+    std::optional<double> MeanBrightness(const std::string& file) override {
+        return composer_.MeanBrightness(file);
+    }
 
 private:
     WallpaperComposer& composer_;

@@ -121,6 +121,7 @@ int RunOnce(const SessionInputs& inputs, const ScreenSizePort& screen,
     CountingLauncher launcher(threads, loop);
     MonotonicTickSource ticks;
     RefreshEngine engine(settings, view, link, launcher, ticks, catalogue, &health);
+    engine.SetDaylightClock(SystemWallClock());
 
     // A desktop still starting (a timer that fires at log-in) is waited for, a bounded time,
     // before anything is downloaded for it.
@@ -150,7 +151,8 @@ int RunOnce(const SessionInputs& inputs, const ScreenSizePort& screen,
     for (int slot = 1; row && slot <= row->SlotCount(); ++slot) {
         const int storedSlot = row->StoredSlot(slot);
         const auto ended = launcher.endings.find(slot);
-        out << SlotLine(slot, catalogue.Caption(settings.SlotWebcam[storedSlot]),
+        (void)storedSlot;
+        out << SlotLine(slot, engine.ShownCaption(layout, slot),
                         ended == launcher.endings.end() ? nullptr : &ended->second,
                         engine.StatusOf(layout, slot))
             << '\n';

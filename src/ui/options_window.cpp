@@ -256,7 +256,7 @@ void OptionsWindow::ShowLayoutPreview(int layout) {
         const int storedSlot = StoredSlot(layout, k);
         SetCategoryCaption(
             k, QString::fromStdString(CategoryCaption(settings_.SlotCategory[storedSlot])));
-        SetWebcamCaption(
+        ShowShownCaption(
             k, QString::fromStdString(catalogue_.Caption(settings_.SlotWebcam[storedSlot])));
     }
 }
@@ -265,13 +265,27 @@ void OptionsWindow::SetWebcamCaption(int slot, const QString& caption) {
     preview_->SetWebcamCaption(slot, caption);
 }
 
+void OptionsWindow::ShowShownCaption(int slot, const QString& ownCaption) {
+    // The caption names what is on screen: a stand-in, when the slot shows one.
+    const std::string shown =
+        hooks_.ShownCaption ? hooks_.ShownCaption(settings_.Layout, slot) : std::string();
+    SetWebcamCaption(slot, shown.empty() ? ownCaption : QString::fromStdString(shown));
+}
+
+void OptionsWindow::SlotCameraShown(int layout, int slot) {
+    const int storedSlot = StoredSlot(layout, slot);
+    if (layout == PreviewLayout() && storedSlot >= 0)
+        ShowShownCaption(
+            slot, QString::fromStdString(catalogue_.Caption(settings_.SlotWebcam[storedSlot])));
+}
+
 void OptionsWindow::SetCategoryCaption(int slot, const QString& caption) {
     preview_->SetCategoryCaption(slot, caption);
 }
 
 void OptionsWindow::AddCaptionHooks(WebcamMenuHooks& hooks) {
     hooks.SetWebcamCaption = [this](int slot, const QString& caption) {
-        SetWebcamCaption(slot, caption);
+        ShowShownCaption(slot, caption);
     };
     hooks.SetCategoryCaption = [this](int slot, const QString& caption) {
         SetCategoryCaption(slot, caption);
@@ -303,7 +317,14 @@ QString OptionsWindow::SlotToolTip(int slot) const {
     if (StoredSlot(settings_.Layout, slot) < 0)
         return {};
     const SlotStatus* status = hooks_.StatusOf ? hooks_.StatusOf(settings_.Layout, slot) : nullptr;
-    return SlotToolTipText(settings_, catalogue_, health_, slot, status);
+    const ShownCamera* shown = hooks_.ShownOf ? hooks_.ShownOf(settings_.Layout, slot) : nullptr;
+    QString standIn;
+    int shownRow = -1;
+    if (shown && shown->Row != shown->Own && hooks_.ShownCaption) {
+        shownRow = shown->Row;
+        standIn = QString::fromStdString(hooks_.ShownCaption(settings_.Layout, slot));
+    }
+    return SlotToolTipText(settings_, catalogue_, health_, slot, status, shownRow, standIn);
 }
 
 bool OptionsWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -22,6 +22,7 @@ class WebcamCatalogue;
 class WebcamHealth;
 struct Settings;
 struct SlotStatus;
+struct ShownCamera;
 class LinkPicture;
 class PictureButton;
 class PictureRadio;
@@ -38,6 +39,10 @@ struct WindowHooks {
     std::function<void(int layout, bool always)> ComposeWallpaper;
     // What the latest download of a slot did, or null when unknown.
     std::function<const SlotStatus*(int layout, int slot)> StatusOf;
+    // The slot's caption as the engine names what it shows (a stand-in and why).
+    std::function<std::string(int layout, int slot)> ShownCaption;
+    // The camera the slot shows, or null when it shows its own.
+    std::function<const ShownCamera*(int layout, int slot)> ShownOf;
     // Writes the settings file and the autostart entry; throws when it cannot.
     std::function<void()> SaveSettings;
 };
@@ -79,6 +84,8 @@ public:
     // picture (its accessible name), in every layout.
     void SetWebcamCaption(int slot, const QString& caption);
     void SetCategoryCaption(int slot, const QString& caption);
+    // The caption of what the slot shows (ShownCaption), else ownCaption.
+    void ShowShownCaption(int slot, const QString& ownCaption);
     // Points the menus' caption hooks at this window's caption labels.
     void AddCaptionHooks(WebcamMenuHooks& hooks);
 
@@ -105,6 +112,7 @@ public:
     void SlotDownloadStarted(int layout, int slot, DownloadReason reason) override;
     void SlotPictureArrived(int layout, int slot, const std::string& file) override;
     void SlotDownloadFailed(int layout, int slot, bool olderPictureKept) override;
+    void SlotCameraShown(int layout, int slot) override;
 
     // The preview's parts of a slot of the layout shown; a slot it has not is ignored.
     void ShowSlotLoader(int slot) { preview_->ShowLoader(slot); }

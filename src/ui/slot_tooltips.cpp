@@ -15,15 +15,18 @@
 namespace orvenda {
 
 QString SlotToolTipText(const Settings& settings, const WebcamCatalogue& catalogue,
-                        const WebcamHealth& health, int slot, const SlotStatus* status) {
+                        const WebcamHealth& health, int slot, const SlotStatus* status,
+                        int shownRow, const QString& standIn) {
     const int layout = settings.Layout;
     const int storedSlot = StoredSlot(layout, slot);
     if (storedSlot < 0)
         return {};
     QStringList lines;
-    const WebcamRecord& row =
+    const WebcamRecord& own =
         catalogue.Row(SafeWebcamIndex(catalogue, settings.SlotWebcam[storedSlot]));
-    lines << QString::fromStdString(CaptionOf(row));
+    // A stand-in's tooltip is about the camera on screen.
+    const WebcamRecord& row = shownRow >= 0 ? catalogue.Row(shownRow) : own;
+    lines << (shownRow >= 0 ? standIn : QString::fromStdString(CaptionOf(row)));
     if (!row.Operator.empty())
         lines << QStringLiteral("Picture by %1").arg(QString::fromStdString(row.Operator));
     // A downloaded picture keeps the time it was written: when it was last downloaded.

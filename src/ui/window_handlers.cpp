@@ -71,7 +71,7 @@ void OptionsWindow::StepSlot(int slot, bool next) {
     // and enables the arrows again.
     const int row = hooks_.PickWebcam ? hooks_.PickWebcam(settings_.Layout, slot, index) : -1;
     if (row >= 0)
-        SetWebcamCaption(slot, QString::fromStdString(catalogue_.Caption(row)));
+        ShowShownCaption(slot, QString::fromStdString(catalogue_.Caption(row)));
 }
 
 void OptionsWindow::OpenHomePage() {

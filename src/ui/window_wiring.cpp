@@ -28,6 +28,10 @@ WebcamMenus* WireOptionsWindow(OptionsWindow& window, RefreshEngine& engine, Set
         engine.ComposeIfReady(layout, always);
     };
     hooks.StatusOf = [&engine](int layout, int slot) { return engine.StatusOf(layout, slot); };
+    hooks.ShownCaption = [&engine](int layout, int slot) {
+        return engine.ShownCaption(layout, slot);
+    };
+    hooks.ShownOf = [&engine](int layout, int slot) { return engine.ShownOf(layout, slot); };
     hooks.SaveSettings = std::move(saveSettings);
     window.SetHooks(std::move(hooks));
 

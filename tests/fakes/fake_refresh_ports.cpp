@@ -33,6 +33,10 @@ bool FakeComposer::IsPicture(const std::string& file) {
     return ReadFile(file).rfind('<', 0) != 0;
 }
 
+std::optional<double> FakeComposer::MeanBrightness(const std::string& file) {
+    return ReadFile(file).rfind("dark", 0) == 0 ? 4.0 : 120.0;
+}
+
 void FakeLauncher::Started::Finish(DownloadOutcome outcome, long status, bool unchanged) const {
     std::optional<std::string> body;
     std::error_code ec;

@@ -59,6 +59,8 @@ public:
         always.push_back(alwaysCompose);
     }
     bool IsPicture(const std::string& file) override;
+    // A file whose content starts with "dark" plays a picture taken at night.
+    std::optional<double> MeanBrightness(const std::string& file) override;
 };
 
 // Keeps started requests; the test finishes them when it likes.
