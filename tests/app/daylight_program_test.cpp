@@ -111,7 +111,7 @@ protected:
         options.extra.insert(QStringLiteral("DISPLAY"), QString::fromStdString(":" + xvfb->line()));
         options.extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString());
         options.extra.insert(QStringLiteral("LD_PRELOAD"), QLatin1String(kFakeTimeLibrary));
-        options.extra.insert(QStringLiteral("FAKETIME"), QStringLiteral("@%1").arg(Stamp(at)));
+        options.extra.insert(QStringLiteral("FAKETIME"), QString::fromStdString("@" + Stamp(at)));
         options.extra.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
         options.extra.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         options.unset = {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};
