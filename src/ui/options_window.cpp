@@ -21,8 +21,6 @@
 #include <QToolTip>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace orvenda {
 
 namespace {
@@ -94,13 +92,16 @@ OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogu
 OptionsWindow::~OptionsWindow() = default;
 
 void OptionsWindow::PlaceCentred() {
-    // Centred on the screen the window opens on, its top left kept inside the part of the
-    // screen that panels leave free.
+    // Centred on the screen the window opens on, inside the part that panels leave free. Where
+    // it cannot fit (a small screen or a large scale factor), its top left goes to the free
+    // area's top left, so that the title and the first controls are at hand.
     const QRect area = screen()->availableGeometry();
     QRect frame(QPoint(), size());
-    frame.moveCenter(area.center());
-    move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - width() + 1)),
-         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - height() + 1)));
+    if (frame.width() <= area.width() && frame.height() <= area.height())
+        frame.moveCenter(area.center());
+    else
+        frame.moveTopLeft(area.topLeft());
+    move(frame.topLeft());
 }
 
 void OptionsWindow::BuildLeftPanel() {
