@@ -37,12 +37,27 @@
 
 namespace orvenda {
 
-Q_LOGGING_CATEGORY(lcProgram, "orvenda.program", QtWarningMsg)
-
 namespace {
+
+// How an exit answer names what became of the wallpaper (kExitOutcomes).
+const char* ExitOutcomeWord(RestoreOutcome outcome) {
+    switch (outcome) {
+    case RestoreOutcome::Restored:
+        return "restored";
+    case RestoreOutcome::NothingNoted:
+        return "nothing-noted";
+    case RestoreOutcome::NotRestored:
+        break;
+    }
+    return "not-restored";
+}
+
 // How long the composer's working memory stays after a composition.
 constexpr int kMemoryReleaseMs = 20'000;
+
 } // namespace
+
+Q_LOGGING_CATEGORY(lcProgram, "orvenda.program", QtWarningMsg)
 
 Program::Program(OrvendaApplication& app, const CommandLine& commandLine)
     : app_(app), commandLine_(commandLine) {}
@@ -276,13 +291,19 @@ void Program::Finish() {
         engine_->StopTimer();
     if (tray_)
         tray_->HideIcon();
+    RestoreOutcome restored = RestoreOutcome::NothingNoted;
     if (wallpaper_) {
         try {
-            wallpaper_->RestoreUserWallpaper();
+            restored = wallpaper_->RestoreUserWallpaper();
         } catch (const std::exception& e) {
+            restored = RestoreOutcome::NotRestored;
             qCWarning(lcProgram, "restoring the wallpaper: %s", e.what());
         }
     }
+    if (restored == RestoreOutcome::NothingNoted)
+        qCInfo(lcProgram, "no wallpaper of the user's was noted: nothing to put back");
+    if (instance_)
+        instance_->SetExitOutcome(ExitOutcomeWord(restored));
     if (behaviour_)
         window_->removeEventFilter(behaviour_);
     // exit(), not quit(): quit() would first try to close the windows, and leaves any modal

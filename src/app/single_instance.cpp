@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -122,9 +123,19 @@ int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std:
         err << "orvenda: the running copy at " << paths.socket << " did not answer\n";
         return 1;
     }
-    const std::string pid = answer.answer.size() > 4 ? answer.answer.substr(4) : "?";
-    out << "orvenda: the running copy (process " << pid << ") restored the user's wallpaper and "
-        << (answer.ended ? "ended" : "is ending") << " without saving its settings\n";
+    // "bye <pid> <outcome>"; the outcome is left out by a copy that did not tell it.
+    std::istringstream words(answer.answer.substr(3));
+    std::string pid, outcome;
+    words >> pid >> outcome;
+    std::string told = "ended";
+    for (const ExitOutcomeWords& o : kExitOutcomes)
+        if (outcome == o.word)
+            told = o.told;
+    out << "orvenda: the running copy (process " << (pid.empty() ? "?" : pid) << ") " << told
+        << (told == "ended" ? ""
+            : answer.ended  ? " and ended"
+                            : " and is ending")
+        << " without saving its settings\n";
     return 0;
 }
 
@@ -198,8 +209,12 @@ void SingleInstance::ReadCommand(QLocalSocket* socket) {
     if (command == kShowCommand) {
         Q_EMIT ShowRequested();
     } else if (command == kExitCommand) {
+        exitOutcome_.clear();
         Q_EMIT ExitRequested();
-        reply = "bye " + QByteArray::number(QCoreApplication::applicationPid()) + "\n";
+        reply = "bye " + QByteArray::number(QCoreApplication::applicationPid());
+        if (!exitOutcome_.isEmpty())
+            reply += " " + exitOutcome_;
+        reply += "\n";
     } else if (command != kPingCommand) {
         reply = "unknown command\n";
     }

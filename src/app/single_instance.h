@@ -51,7 +51,20 @@ int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std:
 // The commands a running copy understands, one per line, and its answers.
 inline constexpr const char* kShowCommand = "show"; // show the window; answer "ok"
 inline constexpr const char* kPingCommand = "ping"; // nothing; answer "ok"
-inline constexpr const char* kExitCommand = "exit"; // end without asking; answer "bye <pid>"
+// end without asking; answer "bye <pid> <what became of the wallpaper>", one of kExitOutcomes
+inline constexpr const char* kExitCommand = "exit";
+
+// The words of an exit answer that tell what became of the user's wallpaper, and how --exit
+// says them.
+struct ExitOutcomeWords {
+    const char* word;
+    const char* told;
+};
+inline constexpr ExitOutcomeWords kExitOutcomes[] = {
+    {"restored", "put the user's wallpaper back"},
+    {"nothing-noted", "had noted no wallpaper of the user's, so there was nothing to put back"},
+    {"not-restored", "could not put the user's wallpaper back (its log says why)"},
+};
 
 // Makes this process the one running copy of the user, or hands a command to the copy that
 // already runs. While it is the running copy it holds a lock file, so that two starts at the
@@ -77,14 +90,19 @@ public:
 Q_SIGNALS:
     void ShowRequested();
     // Runs to its end before the answer "bye" goes out: the asker learns that the cleanup is
-    // done.
+    // done. The handler tells what became of the wallpaper with SetExitOutcome.
     void ExitRequested();
+
+public:
+    // A word of kExitOutcomes, sent with the answer to the exit command being handled.
+    void SetExitOutcome(const char* word) { exitOutcome_ = word; }
 
 private:
     void NewConnection();
     void ReadCommand(QLocalSocket* socket);
 
     InstancePaths paths_;
+    QByteArray exitOutcome_;
     QLockFile lock_;
     QLocalServer server_;
 };

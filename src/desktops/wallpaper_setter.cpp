@@ -218,20 +218,21 @@ void WallpaperSetter::KeepUserWallpaper() {
     }
 }
 
-void WallpaperSetter::RestoreUserWallpaper() {
+RestoreOutcome WallpaperSetter::RestoreUserWallpaper() {
     if (desktop_->Starting()) {
         qCWarning(lcWallpaper, "Wallpaper not restored: the desktop has not started");
-        return;
+        return RestoreOutcome::NotRestored;
     }
     const UserWallpaper noted = ReadUserWallpaper(settings_.DataFolder);
     if (noted.file.empty())
-        return;
+        return RestoreOutcome::NothingNoted;
     const std::string& mode = noted.mode;
     const std::string prefix = desktop_->Id() + ":";
     std::string style = desktop_->StyleFor(true);
     if (mode.rfind(prefix, 0) == 0 && desktop_->IsStyle(mode.substr(prefix.size())))
         style = mode.substr(prefix.size());
-    Apply(noted.file, noted.darkFile, style);
+    return Apply(noted.file, noted.darkFile, style) ? RestoreOutcome::Restored
+                                                    : RestoreOutcome::NotRestored;
 }
 
 } // namespace orvenda

@@ -188,6 +188,40 @@ TEST_F(RunningCopy, AnswersEachCommandAndClosesTheConnection) {
     EXPECT_EQ(exits, 1);
 }
 
+// --exit says what the running copy did with the user's wallpaper, as the copy told it; a copy
+// that tells nothing is said to have ended, never to have restored anything.
+TEST_F(RunningCopy, ExitSaysWhatBecameOfTheWallpaper) {
+    const struct {
+        const char* word; // what the copy's exit handler tells; nullptr: nothing
+        const char* said;
+    } cases[] = {
+        {"restored", "put the user's wallpaper back and ended"},
+        {"nothing-noted", "nothing to put back and ended"},
+        {"not-restored", "could not put the user's wallpaper back"},
+        {nullptr, ") ended without saving its settings"},
+    };
+    const char* word = nullptr;
+    QObject::connect(instance.get(), &SingleInstance::ExitRequested, [&] {
+        if (word)
+            instance->SetExitOutcome(word);
+    });
+    for (const auto& c : cases) {
+        word = c.word;
+        std::ostringstream out, err;
+        auto status = std::async(std::launch::async,
+                                 [&] { return RequestExitOfRunningCopy(paths, out, err); });
+        test::ProcessEventsUntil(
+            [&] { return status.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            10000);
+        EXPECT_EQ(status.get(), 0);
+        EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+        // Only a copy that put it back claims to have done so.
+        EXPECT_EQ(out.str().find(") put the user's wallpaper back") != std::string::npos,
+                  c.word && std::string(c.word) == "restored")
+            << out.str();
+    }
+}
+
 TEST_F(RunningCopy, ALineLongerThanAnyCommandIsCutOff) {
     const CopyAnswer answer = Ask(std::string(4096, 's'));
     EXPECT_TRUE(answer.connected);
