@@ -7,6 +7,7 @@
 #include "app/session_end.h"
 #include "app/single_instance.h"
 #include "app/wake_watch.h"
+#include "catalogue/wallpaper_layouts.h"
 #include "composer/wallpaper_composer.h"
 #include "controls/orvenda_resources.h"
 #include "desktops/desktop_factory.h"
@@ -30,6 +31,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QTime>
 #include <QUrl>
 #include <iostream>
 
@@ -146,6 +148,10 @@ void Program::PrepareWindow() {
         [this] { return wallpaper_->DesktopInUse(); },
         [box = wallpaperBox_.get()](const std::string& text) {
             box->Show(QString::fromStdString(text));
+        },
+        [this] {
+            if (tray_)
+                tray_->ShowRenewed(SlotCountOf(settings_.Layout), QTime::currentTime());
         });
     wallpaper_->SetErrorReporter(wallpaperNotice_.get());
 }

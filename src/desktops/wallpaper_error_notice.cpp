@@ -33,8 +33,10 @@ DesktopFacts SessionDesktopFacts(const Environment& env, std::string reportTo) {
 }
 
 WallpaperErrorNotice::WallpaperErrorNotice(DesktopFacts facts,
-                                           std::function<std::string()> desktopInUse, Show show)
-    : facts_(std::move(facts)), desktopInUse_(std::move(desktopInUse)), show_(std::move(show)) {}
+                                           std::function<std::string()> desktopInUse, Show show,
+                                           std::function<void()> taken)
+    : facts_(std::move(facts)), desktopInUse_(std::move(desktopInUse)), show_(std::move(show)),
+      taken_(std::move(taken)) {}
 
 std::string WallpaperErrorNotice::Text(const DesktopFacts& facts, const std::string& desktopInUse) {
     const bool noneInUse = desktopInUse.empty() || desktopInUse == "none";
@@ -97,6 +99,8 @@ void WallpaperErrorNotice::WallpaperTaken() {
         qCInfo(lcWallpaper, "the desktop takes the wallpaper again");
     failing_ = false;
     toldFor_.reset();
+    if (taken_)
+        taken_();
 }
 
 } // namespace orvenda

@@ -43,7 +43,9 @@ public:
     using Show = std::function<void(const std::string& text)>;
 
     // desktopInUse: the id of the backend in use at the time of a failure.
-    WallpaperErrorNotice(DesktopFacts facts, std::function<std::string()> desktopInUse, Show show);
+    // taken: called whenever the desktop took a wallpaper.
+    WallpaperErrorNotice(DesktopFacts facts, std::function<std::string()> desktopInUse, Show show,
+                         std::function<void()> taken = {});
 
     void ReportWallpaperError(const std::string& detail) override;
     void WallpaperTaken() override;
@@ -59,6 +61,7 @@ private:
     DesktopFacts facts_;
     std::function<std::string()> desktopInUse_;
     Show show_;
+    std::function<void()> taken_;
     // The backend in use when the user was last told; none once a wallpaper was taken since.
     std::optional<std::string> toldFor_;
     bool failing_ = false; // the latest handing failed

@@ -230,7 +230,7 @@ void WebcamMenus::BuildWebcamMenu() {
         if (hooks_.OpenPage) {
             hooks_.OpenPage(page);
         } else {
-            OpenWebPage(page);
+            OpenWebPage(page, webcamMenu_->parentWidget());
         }
     });
 }

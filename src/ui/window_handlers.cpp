@@ -71,11 +71,11 @@ void OptionsWindow::OpenHomePage() {
     if (links_.HomePageAddress.isEmpty())
         ShowAboutBox(this, QString::fromStdString(settings_.DataFolder));
     else
-        OpenWebPage(links_.HomePageAddress);
+        OpenWebPage(links_.HomePageAddress, this);
 }
 
 void OptionsWindow::OpenLikePage() {
-    OpenWebPage(links_.LikePageAddress);
+    OpenWebPage(links_.LikePageAddress, this);
 }
 
 } // namespace orvenda

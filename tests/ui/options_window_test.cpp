@@ -1188,5 +1188,22 @@ TEST(WebLinks, OnlyHttpAndHttpsAddressesWithAHostOpen) {
     EXPECT_FALSE(OpenWebPage(QStringLiteral("file:///etc/passwd")));
 }
 
+// With nothing to open a page with (no xdg-open on the path), the user is told, with the
+// address, instead of nothing happening.
+TEST_F(Window, APageThatCannotBeOpenedSaysSo) {
+    Make();
+    const QByteArray path = qgetenv("PATH");
+    test::TempDir empty;
+    qputenv("PATH", QByteArray::fromStdString(empty.str()));
+    const bool opened = OpenWebPage(QStringLiteral("https://example.org/cam"), window.get());
+    qputenv("PATH", path);
+    EXPECT_FALSE(opened);
+    auto* box = window->findChild<QMessageBox*>(QStringLiteral("pageNotOpenedBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("https://example.org/cam")))
+        << box->text().toStdString();
+    box->close();
+}
+
 } // namespace
 } // namespace orvenda

@@ -40,7 +40,9 @@ protected:
     WallpaperSetter setter{settings, std::make_unique<test::FakeDesktopBackend>(&desk)};
     std::vector<std::string> shown;
     WallpaperErrorNotice notice{kFacts, [this] { return setter.DesktopInUse(); },
-                                [this](const std::string& text) { shown.push_back(text); }};
+                                [this](const std::string& text) { shown.push_back(text); },
+                                [this] { ++taken; }};
+    int taken = 0; // wallpapers the desktop took, as the notice hears them
     test::LogCapture log;
 };
 
@@ -79,9 +81,11 @@ TEST_F(Notice, TheUserIsToldAgainOnlyWhenSomethingChanged) {
 
     // The desktop comes back: nothing to tell; when it fails after that, it is news again.
     desk.failSet = false;
+    ASSERT_EQ(taken, 0);
     EXPECT_TRUE(Round());
     EXPECT_TRUE(Round());
     EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(taken, 2) << "each wallpaper taken is heard (the tray's tip tells it)";
     desk.failSet = true;
     Round();
     Round();
