@@ -9,6 +9,7 @@
 #include "app/wake_watch.h"
 #include "catalogue/wallpaper_layouts.h"
 #include "composer/wallpaper_composer.h"
+#include "controls/control_accessibility.h"
 #include "controls/orvenda_resources.h"
 #include "desktops/desktop_factory.h"
 #include "desktops/wallpaper_error_notice.h"
@@ -68,6 +69,7 @@ Program::~Program() = default;
 
 bool Program::Start() {
     InitOrvendaResources();
+    InstallControlAccessibility();
     try {
         wallpaper_ =
             PrepareDesktopSession(settings_, SessionRun::TrayProgram, SessionInputsOfProcess());

@@ -184,8 +184,10 @@ void OptionsWindow::BuildBottomBar() {
     okButton_->setAccessibleName(QStringLiteral("OK"));
     connect(okButton_, &PictureButton::Clicked, this, &OptionsWindow::SaveAndHide);
 
-    auto addLink = [this](const char* name, const char* picture, QRect where, const QString& tip) {
+    auto addLink = [this](const char* name, const char* picture, QRect where, const QString& tip,
+                          const QString& spoken) {
         auto* link = new LinkPicture(bottomBar_);
+        link->setAccessibleName(spoken);
         link->setObjectName(QLatin1String(name));
         link->setPixmap(Resource(picture, devicePixelRatioF()));
         link->setGeometry(where);
@@ -193,11 +195,14 @@ void OptionsWindow::BuildBottomBar() {
         link->setToolTip(tip);
         return link;
     };
-    homePageLink_ = addLink("homePageLink", "home_page", {8, 16, 178, 31},
-                            links_.HomePageAddress.isEmpty() ? QStringLiteral("About Orvenda")
-                                                             : links_.HomePageAddress);
+    const bool aboutBox = links_.HomePageAddress.isEmpty();
+    homePageLink_ =
+        addLink("homePageLink", "home_page", {8, 16, 178, 31},
+                aboutBox ? QStringLiteral("About Orvenda") : links_.HomePageAddress,
+                aboutBox ? QStringLiteral("About Orvenda") : QStringLiteral("Orvenda's home page"));
     connect(homePageLink_, &LinkPicture::Clicked, this, &OptionsWindow::OpenHomePage);
-    likeLink_ = addLink("likeLink", "like", {195, 20, 44, 20}, links_.LikePageAddress);
+    likeLink_ = addLink("likeLink", "like", {195, 20, 44, 20}, links_.LikePageAddress,
+                        QStringLiteral("Like Orvenda"));
     likeLink_->setVisible(!links_.LikePageAddress.isEmpty());
     connect(likeLink_, &LinkPicture::Clicked, this, &OptionsWindow::OpenLikePage);
 }

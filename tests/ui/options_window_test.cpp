@@ -24,6 +24,7 @@
 #include "ui/window_wiring.h"
 #include "wallpaper_ports/set_wallpaper_port.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QHelpEvent>
@@ -38,7 +39,11 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <map>
+
 #include <memory>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -226,6 +231,72 @@ TEST_F(Window, OptionControlsCarryAccessibleNamesAndTakeTabFocus) {
         EXPECT_EQ(c.control->accessibleName(), QLatin1String(c.name));
         EXPECT_TRUE(c.control->focusPolicy() & Qt::TabFocus) << c.name;
     }
+}
+
+// What a screen reader is told: every control that takes the focus has a role of its own (never
+// a bare widget, "filler" on AT-SPI) and a name no other control has; radios and the switch say
+// whether they are on; the radios' press action works them; an open menu is in the tree.
+TEST_F(Window, AScreenReaderSeesEachControlsRoleStateAndOwnName) {
+    settings.Layout = 4;
+    settings.Refresh = 30;
+    settings.StartUp = false;
+    Make(WebLinks{QStringLiteral("https://example.org/"),
+                  QStringLiteral("https://example.org/like")});
+    window->show();
+    std::set<QString> names;
+    std::map<QAccessible::Role, int> roles;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window.get()) || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(spoken, nullptr) << control->objectName().toStdString();
+        const QString name = spoken->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className();
+        EXPECT_TRUE(names.insert(name).second) << "two controls named " << name.toStdString();
+        EXPECT_NE(spoken->role(), QAccessible::Client) << name.toStdString();
+        EXPECT_NE(spoken->role(), QAccessible::NoRole) << name.toStdString();
+        EXPECT_TRUE(spoken->state().focusable) << name.toStdString();
+        ++roles[spoken->role()];
+    }
+    // 3 layouts and 4 refresh choices, the switch, OK, 4 pictures and 4 captions, 8 arrows and
+    // the two links.
+    EXPECT_EQ(roles[QAccessible::RadioButton], 7);
+    EXPECT_EQ(roles[QAccessible::CheckBox], 1);
+    EXPECT_EQ(roles[QAccessible::PushButton], 1 + 8);
+    EXPECT_EQ(roles[QAccessible::ButtonMenu], 8);
+    EXPECT_EQ(roles[QAccessible::Link], 2);
+    for (const char* name : {"Picture 2: ", "Category of picture 2: All category",
+                             "Next webcam for picture 3", "Orvenda's home page"})
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const QString& n) {
+            return n.startsWith(QLatin1String(name));
+        })) << name;
+
+    const auto state = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->state();
+    };
+    EXPECT_TRUE(state(window->LayoutRadio(4)).checked);
+    EXPECT_FALSE(state(window->LayoutRadio(9)).checked);
+    EXPECT_TRUE(state(window->RefreshRadio(30)).checked);
+    EXPECT_TRUE(state(window->StartupSwitch()).checkable);
+    EXPECT_FALSE(state(window->StartupSwitch()).checked);
+    EXPECT_TRUE(state(window->SlotPictures()[2]).hasPopup);
+
+    // The press action works the control as a click does.
+    auto* radio = QAccessible::queryAccessibleInterface(window->LayoutRadio(9));
+    ASSERT_NE(radio->actionInterface(), nullptr);
+    radio->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(settings.Layout, 9);
+    EXPECT_TRUE(state(window->LayoutRadio(9)).checked);
+
+    // An open menu is among the application's windows.
+    menus->WebcamMenu()->popup(window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(test::Eventually([&] { return menus->WebcamMenu()->isVisible(); }));
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    bool menuInTree = false;
+    for (int i = 0; i < app->childCount(); ++i)
+        menuInTree |= app->child(i)->role() == QAccessible::PopupMenu;
+    EXPECT_TRUE(menuInTree);
+    menus->WebcamMenu()->close();
 }
 
 TEST_F(Window, SpaceOnAFocusedLayoutRadioActsAsAClick) {
@@ -432,8 +503,11 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     settings.SlotWebcam[storedSlot] = 88;
     Make();
     window->show();
+    const auto spoken = [&](int k, const std::string& caption) {
+        return QStringLiteral("Picture %1: %2").arg(k).arg(QString::fromStdString(caption));
+    };
     const QString before = QString::fromStdString(catalogue.Caption(88));
-    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), before);
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), spoken(slot, catalogue.Caption(88)));
 
     if (byMenu) {
         Click(window->SlotPictures()[slot]);
@@ -447,7 +521,7 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     ASSERT_EQ(settings.SlotWebcam[storedSlot], 101);
     ASSERT_EQ(launcher.started.size(), 1u);
     const QString after = QString::fromStdString(catalogue.Caption(101));
-    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), after);
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), spoken(slot, catalogue.Caption(101)));
     if (QLabel* caption = window->SlotCaptionLabels()[slot]) {
         EXPECT_EQ(caption->toolTip(), after);
         EXPECT_EQ(caption->text(),
@@ -456,8 +530,7 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     // The other slots keep theirs.
     if (layout != 1) {
         const int other = settings.SlotWebcam[StoredSlot(layout, 1)];
-        EXPECT_EQ(window->SlotPictures()[1]->accessibleName(),
-                  QString::fromStdString(catalogue.Caption(other)));
+        EXPECT_EQ(window->SlotPictures()[1]->accessibleName(), spoken(1, catalogue.Caption(other)));
     }
 }
 
