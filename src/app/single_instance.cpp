@@ -8,10 +8,13 @@
 #include <QLocalSocket>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -71,6 +74,25 @@ InstancePaths UserInstancePaths(const Environment& env, const HomeLookup& home) 
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return {folder, folder + "/orvenda.socket", folder + "/orvenda.lock"};
+}
+
+SingleRoundClaim::SingleRoundClaim(const InstancePaths& paths) {
+    const std::string file = paths.folder + "/orvenda-once.lock";
+    FileDescriptor fd =
+        FileDescriptor::Open(file, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (!fd)
+        return;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(fd.Get(), 0) == 0)
+            WriteAll(fd.Get(), pid.data(), pid.size());
+        fd_ = std::move(fd);
+        return;
+    }
+    heldElsewhere_ = errno == EWOULDBLOCK;
+    char text[24] = {};
+    if (ReadAllAt(fd.Get(), text, sizeof text - 1, 0) > 0)
+        holder_ = std::strtol(text, nullptr, 10);
 }
 
 CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command, int timeoutMs,

@@ -2,6 +2,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/environment.h"
+#include "platform/file_io.h"
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -47,6 +48,24 @@ CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command,
 // (or err) and gives the exit status: 0 when a copy ended, 1 when none runs or it did not
 // answer.
 int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std::ostream& err);
+
+// "--once" runs one at a time for a user: the first holds a lock file in the folder of paths,
+// its process id written in it, until it ends; a second learns which process holds it rather
+// than meeting that one's downloads slot by slot.
+class SingleRoundClaim {
+public:
+    explicit SingleRoundClaim(const InstancePaths& paths);
+    // Whether this process holds the claim now.
+    bool Held() const { return fd_.Valid(); }
+    // Whether another process holds it; and that process's id, or 0 when it cannot be read.
+    bool HeldElsewhere() const { return heldElsewhere_; }
+    long Holder() const { return holder_; }
+
+private:
+    FileDescriptor fd_;
+    bool heldElsewhere_ = false;
+    long holder_ = 0;
+};
 
 // The commands a running copy understands, one per line, and its answers.
 inline constexpr const char* kShowCommand = "show"; // show the window; answer "ok"

@@ -288,4 +288,12 @@ int JpegDecoder::HeaderHeight() const {
     return impl_->headerHeight;
 }
 
+std::string RefusalText(const JpegDecoder& decoder) {
+    if (!decoder.RefusedAsTooLarge())
+        return "not a picture";
+    return "too large: a picture of " + std::to_string(decoder.HeaderWidth()) + "x" +
+           std::to_string(decoder.HeaderHeight()) + " is more than " +
+           std::to_string(JpegLimits::kMaxPixels / 1'000'000) + " megapixels and is not decoded";
+}
+
 } // namespace orvenda

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orvenda {
@@ -57,5 +58,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Why a file the decoder refused is not shown, in the words every mode prints: "not a picture",
+// or for a picture refused for its size alone "too large: a picture of 20000x20000 is more than
+// 40 megapixels and is not decoded".
+std::string RefusalText(const JpegDecoder& decoder);
 
 } // namespace orvenda

@@ -106,6 +106,8 @@ public:
     // Whether file holds a JPEG picture that decodes to its end (not cut short, not damaged), so
     // that the composer can draw it.
     bool IsPicture(const std::string& file);
+    // After IsPicture gave false: why, in RefusalText's words.
+    std::string WhyNotPicture() const { return RefusalText(decoder_); }
 
 private:
     CompositionInputs InputsOf(const WallpaperLayout& layout, ScreenSize screen,

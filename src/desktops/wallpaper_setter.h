@@ -103,6 +103,7 @@ private:
     std::optional<Wanted> wanted_; // the latest SetWallpaper or SetSpanningWallpaper
     std::string notedFrom_;        // the desktop the user's wallpaper was last noted from
     bool toldWaiting_ = false;
+    std::string lastLogged_; // without a reporter: the failure logged last, not logged again
     std::function<void()> afterChange_;
 };
 

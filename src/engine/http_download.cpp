@@ -284,6 +284,10 @@ DownloadResult DownloadToFile(const DownloadRequest& request, const HttpOptions&
                code == CURLE_COULDNT_RESOLVE_PROXY) {
         result.outcome = DownloadOutcome::CouldNotConnect;
         result.error = curl_easy_strerror(code);
+    } else if (code == CURLE_OUT_OF_MEMORY && t.written == 0) {
+        // What libcurl says of a header line past its bound (100 kB): the server's fault.
+        result.outcome = DownloadOutcome::Failed;
+        result.error = "answer headers too large";
     } else if (code != CURLE_OK || t.writeFailed) {
         result.outcome = DownloadOutcome::Failed;
         result.error = t.writeFailed ? "cannot write " + file : curl_easy_strerror(code);

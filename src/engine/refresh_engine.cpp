@@ -2,6 +2,7 @@
 
 #include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_table.h"
+#include "engine/picture_validators.h"
 #include "platform/picture_cache.h"
 
 #include <filesystem>
@@ -77,18 +78,42 @@ void RefreshEngine::StartRefreshRound() {
     for (int slot = 1; slot <= count; ++slot)
         freshCount += (fresh[slot] = StillFresh(layout, slot)) ? 1 : 0;
     finished_[layout] = freshCount;
+    bool started = false, setAside = false;
     for (int slot = 1; slot <= count; ++slot) {
         if (fresh[slot])
             continue;
+        const int storedSlot = StoredSlot(layout, slot);
+        const int webcam = settings_.SlotWebcam[storedSlot];
+        if (!catalogue_.Has(webcam)) {
+            // A row webcams.ini did not give this time keeps its number in the settings, and the
+            // slot its placeholder, until the file reads again: nothing is fetched in its name.
+            SetAsideSlotPicture(layout, slot);
+            status_[storedSlot] = {true, "no webcam " + std::to_string(webcam) + " in the list"};
+            ++finished_[layout];
+            view_.SlotDownloadFailed(layout, slot, false);
+            setAside = true;
+            continue;
+        }
         view_.SlotDownloadStarted(layout, slot, DownloadReason::Round);
-        const int webcam = settings_.SlotWebcam[StoredSlot(layout, slot)];
-        // Indices from the settings file are checked when read; Row guards the catalogue anyway.
         StartSlotDownload(layout, slot, catalogue_.Row(webcam), false);
+        started = true;
     }
+    // A round with nothing to fetch ends here.
+    if (setAside && !started)
+        ComposeIfReady(layout, false);
+}
+
+void RefreshEngine::SetAsideSlotPicture(int layout, int slot) {
+    const std::string picture = SlotPictureFile(settings_.DataFolder, layout, slot);
+    std::error_code ignored;
+    std::filesystem::remove(picture, ignored);
+    ForgetValidators(picture);
 }
 
 bool RefreshEngine::StillFresh(int layout, int slot) {
     const int storedSlot = StoredSlot(layout, slot);
+    if (!catalogue_.Has(settings_.SlotWebcam[storedSlot]))
+        return false;
     const std::string& url = catalogue_.Row(settings_.SlotWebcam[storedSlot]).PictureUrl;
     return freshness_.Fresh(storedSlot, url, ticks_.Now(), RefreshIntervalMs(settings_.Refresh)) &&
            PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
@@ -162,7 +187,7 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
     }
 
     const std::string failure = stored                            ? std::string()
-                                : move == CacheMove::NotPicture   ? std::string("not a picture")
+                                : move == CacheMove::NotPicture   ? composer_.WhyNotPicture()
                                 : move == CacheMove::RenameFailed ? std::string("not stored")
                                                                   : DownloadFailureText(result);
     // A temporary file held by another download, or a rename that failed, says nothing of the

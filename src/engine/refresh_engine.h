@@ -12,8 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace orvenda {
@@ -60,7 +60,9 @@ public:
     // The user asked for a round ("Refresh now"): one at once, whatever the interval and the
     // window; the interval then counts from it.
     void RefreshNow();
-    // One download per slot of the current layout.
+    // One download per slot of the current layout. A slot whose row the catalogue does not
+    // hold (webcams.ini could not be read this time) fetches nothing: it keeps its number and
+    // shows the placeholder, its cached picture set aside.
     void StartRefreshRound();
     // The user picked catalogue row `row` for a slot of layout, from the menu or with the
     // arrows: the settings keep it and the slot is downloaded at once. A row the catalogue does
@@ -92,6 +94,8 @@ private:
                      const std::string& failure, bool ofTheCamera);
     // Whether a round leaves the slot alone: its server said its picture cannot have changed.
     bool StillFresh(int layout, int slot);
+    // Removes the slot's cached picture and its validators.
+    void SetAsideSlotPicture(int layout, int slot);
 
     Settings& settings_;
     RefreshView& view_;

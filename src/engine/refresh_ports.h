@@ -41,6 +41,8 @@ public:
     // Whether a downloaded file holds a picture the composer can show (a JPEG whose header
     // reads); a web page or an error text sent as the picture does not.
     virtual bool IsPicture(const std::string& file) = 0;
+    // After IsPicture gave false: why, in a few words ("not a picture", "too large: ...").
+    virtual std::string WhyNotPicture() const { return "not a picture"; }
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

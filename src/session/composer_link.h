@@ -25,6 +25,7 @@ public:
         composer_.ComposeWallpaper(layout, always ? Recompose::Always : Recompose::IfInputsChanged);
     }
     bool IsPicture(const std::string& file) override { return composer_.IsPicture(file); }
+    std::string WhyNotPicture() const override { return composer_.WhyNotPicture(); }
 
 private:
     WallpaperComposer& composer_;

@@ -80,7 +80,7 @@ std::string SlotLine(int slot, const std::string& caption, const DownloadResult*
                      const SlotStatus* status) {
     std::string line = "slot " + std::to_string(slot) + ": " + caption + ": ";
     if (!ended)
-        return line + "no answer";
+        return line + (status && status->LastFailed ? status->Failure : "no answer");
     if (status && status->LastFailed && ended->outcome == DownloadOutcome::Complete)
         return line + status->Failure + " (HTTP " + std::to_string(ended->status) + ")";
     if (ended->outcome == DownloadOutcome::Complete)
@@ -150,7 +150,10 @@ int RunOnce(const SessionInputs& inputs, const ScreenSizePort& screen,
     for (int slot = 1; row && slot <= row->SlotCount(); ++slot) {
         const int storedSlot = row->StoredSlot(slot);
         const auto ended = launcher.endings.find(slot);
-        out << SlotLine(slot, catalogue.Caption(settings.SlotWebcam[storedSlot]),
+        const int webcam = settings.SlotWebcam[storedSlot];
+        out << SlotLine(slot,
+                        catalogue.Has(webcam) ? catalogue.Caption(webcam)
+                                              : "webcam " + std::to_string(webcam),
                         ended == launcher.endings.end() ? nullptr : &ended->second,
                         engine.StatusOf(layout, slot))
             << '\n';

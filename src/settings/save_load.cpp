@@ -165,10 +165,4 @@ std::vector<std::string> LoadOrCreateSettingsWithoutAutostart(Settings& settings
     return warnings;
 }
 
-void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue) {
-    for (std::int32_t& index : settings.SlotWebcam)
-        if (!catalogue.Has(index))
-            index = 0;
-}
-
 } // namespace orvenda

@@ -32,10 +32,6 @@ std::string SettingsFilePath(const Settings& settings);
 // sentence that names the file.
 [[nodiscard]] std::vector<std::string> LoadSettings(Settings& settings);
 
-// Once the catalogue is known (the user's webcams.ini may add rows): a webcam index that is no
-// row of it becomes 0.
-void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue);
-
 // Writes all keys to SettingsFilePath in one atomic replacement of the file, keeping every
 // other line, key and section; the autostart entry is left alone. Throws as SaveSettings.
 void WriteSettingsFile(const Settings& settings);

@@ -194,14 +194,11 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndReplacesThoseOutOfRange) {
     EXPECT_TRUE(f.settings.StartUp);
 }
 
-// Rows the user's webcams.ini adds are stored and read back like any other; once the
-// catalogue is known, a number that is no row of it is row 0.
-TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
+// Rows the user's webcams.ini adds are stored and read back like any other, and a number that
+// is no row of the catalogue read this time (webcams.ini unreadable at one start) is kept as it
+// is: the next save writes it back, so the row is there again once the file reads.
+TEST(SaveLoad, AnAddedRowIsStoredAndReadBackWhateverTheCatalogue) {
     Fixture f;
-    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
-    ASSERT_TRUE(ApplyUserWebcams(catalogue, "[150]\nPlace=Pier\nCountry=Wales\n"
-                                            "PictureUrl=http://127.0.0.1/pier.jpg\n")
-                    .empty());
     f.settings.SlotWebcam[StoredSlot(4, 3)] = 150;
     f.settings.SlotWebcam[StoredSlot(9, 9)] = 140;
     SaveSettings(f.settings, f.autostart);
@@ -210,12 +207,11 @@ TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
     Settings read;
     read.DataFolder = f.settings.DataFolder;
     EXPECT_TRUE(LoadSettings(read).empty());
-    ForgetUnknownWebcams(read, catalogue);
     EXPECT_EQ(read.SlotWebcam[StoredSlot(4, 3)], 150);
-    EXPECT_EQ(read.SlotWebcam[StoredSlot(9, 9)], 0) << "no row 140";
-    EXPECT_TRUE(LoadSettings(read).empty());
-    ForgetUnknownWebcams(read, WebcamCatalogue::Shipped());
-    EXPECT_EQ(read.SlotWebcam[StoredSlot(4, 3)], 0) << "the row was taken out of webcams.ini";
+    EXPECT_EQ(read.SlotWebcam[StoredSlot(9, 9)], 140);
+    SaveSettings(read, f.autostart);
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebIndex4_3", ""), "150");
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebIndex9_9", ""), "140");
 }
 
 // A settings file no real one resembles is not read: too large (a sparse file of 100 MB, whose

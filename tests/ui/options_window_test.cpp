@@ -848,6 +848,25 @@ TEST_F(Window, ErrorsAreLoggedEachTimeAndTheOnesAUserCanFixShownOnce) {
     }
 }
 
+// A full disk meets each round's files in turn: one warning for the kind, the rest with
+// --verbose; another kind of failure is warned of as before.
+TEST_F(Window, AFullDiskIsWarnedOfOnceWhateverFileMeetsIt) {
+    Make();
+    test::LogCapture log;
+    for (int round = 0; round < 3; ++round)
+        for (const char* file : {"ready.bmp", "webcam-health.ini", "4/1.validators"})
+            window->HandleException(std::system_error(ENOSPC, std::generic_category(),
+                                                      "Cannot write " + std::string(file)));
+    window->HandleException(std::runtime_error("no connection"));
+    const auto lines = log.Of("orvenda.errors");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(test::LogCapture::CountOf(lines, QtWarningMsg), 2)
+        << "the full disk once, and the other failure";
+    EXPECT_EQ(lines.back().type, QtWarningMsg);
+    if (QMessageBox* box = window->Errors().OpenBox())
+        box->close();
+}
+
 // A real composition that cannot write its bitmap, as on a full disk: one box, a line a time.
 TEST_F(Window, AFullDiskAtOkGivesOneErrorAndALogLineEachTime) {
     settings.Layout = 4;
