@@ -213,10 +213,16 @@ TEST(ShippedCatalogue, TheBuiltInTextReadsStrictly) {
     EXPECT_EQ(ReadCatalogueRows(ShippedCatalogueText()).size(), 103u);
 }
 
-// Daylight needs every camera's place.
-TEST(ShippedCatalogue, EveryRowHasAPosition) {
-    for (const WebcamRecord& row : ReadCatalogueRows(ShippedCatalogueText()))
+// Daylight needs every camera's place, and a menu or caption cannot tell two rows apart that
+// bear one name.
+TEST(ShippedCatalogue, EveryRowHasAPositionAndACaptionOfItsOwn) {
+    std::map<std::string, int> captions;
+    for (const WebcamRecord& row : ReadCatalogueRows(ShippedCatalogueText())) {
         EXPECT_TRUE(row.Latitude && row.Longitude) << "row " << row.Index;
+        const auto caption = captions.emplace(CaptionOf(row), row.Index);
+        EXPECT_TRUE(caption.second) << "rows " << caption.first->second << " and " << row.Index
+                                    << " are both \"" << CaptionOf(row) << '"';
+    }
 }
 
 } // namespace
