@@ -93,6 +93,7 @@ void Resampler::Begin(ScaleKernel kernel, int sw, int sh, int cw, int ch) {
     }
     gathered_.resize(static_cast<std::size_t>(cw) * 4);
     gatheredLower_ = gatheredUpper_ = -1;
+    lowerHalf_ = 0;
 }
 
 void Resampler::Next(RowSource& source, const ImageView& rows) {
@@ -132,10 +133,8 @@ void Resampler::NextBilinear(RowSource& source, const ImageView& rows) {
     const std::int32_t* c1 = columns_.data();
     const std::int32_t* c2 = nextColumns_.data();
     const std::uint32_t* fxs = fractions_.data();
-    Pixel* const g00 = gathered_.data();
-    Pixel* const g10 = g00 + cw;
-    Pixel* const g01 = g10 + cw;
-    Pixel* const g11 = g01 + cw;
+    // Two halves of two rows each: the neighbours from the lower and from the upper source row.
+    Pixel* const halves[2] = {gathered_.data(), gathered_.data() + 2 * std::ptrdiff_t(cw)};
 
     const int last = std::max(0, nextRow_ - rows.height + 1);
     for (int j = nextRow_, k = 0; j >= last; --j, ++k) {
@@ -145,18 +144,32 @@ void Resampler::NextBilinear(RowSource& source, const ImageView& rows) {
         // The upper row first: a decoder hands rows out from the top down.
         const Pixel* upper = source.Row(r2);
         const Pixel* lower = source.Row(r);
-        // Rows shared with the destination row above need no new gathering.
+        // Rows shared with the destination row above need no new gathering; when enlarging,
+        // the lower row gathered for it is this row's upper one.
         if (r != gatheredLower_ || r2 != gatheredUpper_) {
+            const bool reuse = gatheredLower_ >= 0 && r2 == gatheredLower_;
+            if (reuse)
+                lowerHalf_ ^= 1;
+            Pixel* const g00 = halves[lowerHalf_];
+            Pixel* const g10 = g00 + cw;
             for (int i = 0; i < cw; ++i) {
                 g00[i] = lower[c1[i]];
                 g10[i] = lower[c2[i]];
-                g01[i] = upper[c1[i]];
-                g11[i] = upper[c2[i]];
+            }
+            if (!reuse) {
+                Pixel* const g01 = halves[lowerHalf_ ^ 1];
+                Pixel* const g11 = g01 + cw;
+                for (int i = 0; i < cw; ++i) {
+                    g01[i] = upper[c1[i]];
+                    g11[i] = upper[c2[i]];
+                }
             }
             gatheredLower_ = r;
             gatheredUpper_ = r2;
         }
-        BlendRow(g00, g10, g01, g11, fxs, s.frac, rows.Row(rows.height - 1 - k), cw);
+        const Pixel* const g00 = halves[lowerHalf_];
+        const Pixel* const g01 = halves[lowerHalf_ ^ 1];
+        BlendRow(g00, g00 + cw, g01, g01 + cw, fxs, s.frac, rows.Row(rows.height - 1 - k), cw);
     }
     nextRow_ = last - 1;
 }

@@ -50,6 +50,7 @@ private:
     std::vector<std::uint32_t> fractions_;        // bilinear: fx
     std::vector<Pixel> gathered_;                 // bilinear: the four neighbours of a row
     int gatheredLower_ = -1, gatheredUpper_ = -1; // bilinear: the source rows gathered
+    int lowerHalf_ = 0; // bilinear: which half of gathered_ holds the lower row's neighbours
 };
 
 } // namespace orvenda
