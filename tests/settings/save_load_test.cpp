@@ -304,7 +304,7 @@ TEST(SaveLoad, SaveDataOnMeteredIsOnUnlessTheFileSaysOff) {
         Fixture f;
         WriteFile(f.File(), c.file);
         f.settings.SaveDataOnMetered = !c.expected;
-        LoadSettings(f.settings);
+        EXPECT_TRUE(LoadSettings(f.settings).empty());
         EXPECT_EQ(f.settings.SaveDataOnMetered, c.expected);
         SaveSettings(f.settings, f.autostart);
         EXPECT_EQ(ReadIniString(f.File(), "main", "SaveDataOnMetered", ""), c.written);
@@ -370,8 +370,10 @@ TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
             expected += "1";
         else if (k == 29)
             expected += "30";
+        else if (k == 30)
+            expected += "0"; // StartUp
         else
-            expected += "0";
+            expected += "1"; // SaveDataOnMetered
         expected += "\n";
     }
     expected += "\n[Extra]\nStartUp=0\n";
