@@ -25,6 +25,7 @@
 #include "wallpaper_ports/set_wallpaper_port.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include <QToolTip>
 
 #include <atomic>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -166,6 +168,7 @@ TEST_F(Window, ClientAreaTitlePanelsAndControlsSitWhereDesigned) {
         {window->RefreshRadio(10), {74, 160, 49, 47}},
         {window->RefreshRadio(30), {111, 160, 49, 47}},
         {window->StartupSwitch(), {16, 272, 92, 36}},
+        {window->MeteredSwitch(), {16, 380, 92, 36}},
         {window->OkButton(), {672, -8, 118, 63}},
         {window->HomePageLink(), {8, 16, 178, 31}},
         {window->LikeLink(), {195, 20, 44, 20}},
@@ -194,6 +197,7 @@ TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
         {"refreshCaption", "Refresh time", 13, true, {8, 144}},
         {"refresh10minLabel", "10min", 11, false, {121, 201}},
         {"startupCaption", "Run on startup", 13, true, {8, 248}},
+        {"meteredCaption", "Save data on\nmetered\nconnections", 13, true, {8, 324}},
     };
     for (const auto& l : labels) {
         SCOPED_TRACE(l.name);
@@ -205,7 +209,8 @@ TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
         EXPECT_EQ(label->font().bold(), l.bold);
         EXPECT_EQ(label->pos(), l.at);
         // Not cut by the separator at the panel's right edge.
-        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), 160);
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(line), 160);
     }
 }
 
@@ -220,6 +225,7 @@ TEST_F(Window, OptionControlsCarryAccessibleNamesAndTakeTabFocus) {
         {window->RefreshRadio(1), "Refresh every 10 seconds"},
         {window->RefreshRadio(30), "Refresh every 10 minutes"},
         {window->StartupSwitch(), "Run on startup"},
+        {window->MeteredSwitch(), "Save data on metered connections"},
         {window->OkButton(), "OK"},
     };
     for (const auto& c : controls) {
@@ -603,15 +609,32 @@ TEST_F(Window, ARefreshRadioClickedTwiceStaysCheckedAndStartsNothing) {
     EXPECT_EQ(engine->LastRefreshTick(), 0u);
 }
 
-TEST_F(Window, StartupSwitchFollowsItsOwnToggle) {
-    settings.StartUp = true;
-    Make();
-    window->show();
-    EXPECT_TRUE(window->StartupSwitch()->Checked());
-    Click(window->StartupSwitch());
-    EXPECT_FALSE(settings.StartUp);
-    Click(window->StartupSwitch());
-    EXPECT_TRUE(settings.StartUp);
+TEST_F(Window, EachSwitchFollowsItsOwnToggleAndLeavesTheOtherAlone) {
+    const struct {
+        const char* name;
+        PictureSwitch* (OptionsWindow::*control)() const;
+        bool Settings::*value;
+        bool Settings::*other;
+    } switches[] = {
+        {"startup", &OptionsWindow::StartupSwitch, &Settings::StartUp,
+         &Settings::SaveDataOnMetered},
+        {"metered", &OptionsWindow::MeteredSwitch, &Settings::SaveDataOnMetered,
+         &Settings::StartUp},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.name);
+        settings.*s.value = true;
+        settings.*s.other = false;
+        Make();
+        window->show();
+        PictureSwitch* control = (window.get()->*s.control)();
+        EXPECT_TRUE(control->Checked());
+        Click(control);
+        EXPECT_FALSE(settings.*s.value);
+        Click(control);
+        EXPECT_TRUE(settings.*s.value);
+        EXPECT_FALSE(settings.*s.other);
+    }
 }
 
 // ---- Arrows ----
@@ -1107,6 +1130,29 @@ TEST_F(Window, TheSlotTooltipNamesTheOperatorAndTheMark) {
     mark[0] = mark[0].toUpper();
     EXPECT_TRUE(tip.endsWith(QLatin1Char('\n') + mark)) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Latest download failed: HTTP 404")));
+}
+
+TEST_F(Window, TheSlotTooltipSaysUntilWhenTheCameraAskedForAPause) {
+    settings.Layout = 4;
+    settings.SlotWebcam[StoredSlot(4, 1)] = 21;
+    Make();
+    window->show();
+    engine->StartRefreshRound();
+    DownloadResult result;
+    result.outcome = DownloadOutcome::HttpStatus;
+    result.status = 429;
+    result.pauseSeconds = 600;
+    const std::time_t asked = std::time(nullptr);
+    test::EndDownload(launcher.started.at(0), result, std::string());
+    const QString tip = window->SlotToolTip(1);
+    // The minute of the end of the pause, read off the clock as the engine read it.
+    QStringList until;
+    for (std::time_t t : {asked + 600, asked + 601})
+        until << QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));
+    EXPECT_TRUE(tip.contains(QStringLiteral("The camera asked for a pause until ") + until[0]) ||
+                tip.contains(QStringLiteral("The camera asked for a pause until ") + until[1]))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("failed"))) << tip.toStdString();
 }
 
 TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
