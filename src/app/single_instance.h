@@ -48,10 +48,15 @@ CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command,
 // answer.
 int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std::ostream& err);
 
+// "--refresh" and "--show": hands command to the running copy. Says on err when no copy runs
+// or it did not take the command, and gives the exit status: 0 when it took it, else 1.
+int SendToRunningCopy(const InstancePaths& paths, const std::string& command, std::ostream& err);
+
 // The commands a running copy understands, one per line, and its answers.
-inline constexpr const char* kShowCommand = "show"; // show the window; answer "ok"
-inline constexpr const char* kPingCommand = "ping"; // nothing; answer "ok"
-inline constexpr const char* kExitCommand = "exit"; // end without asking; answer "bye <pid>"
+inline constexpr const char* kShowCommand = "show";       // show the window; answer "ok"
+inline constexpr const char* kRefreshCommand = "refresh"; // a round now; answer "ok"
+inline constexpr const char* kPingCommand = "ping";       // nothing; answer "ok"
+inline constexpr const char* kExitCommand = "exit";       // end without asking; answer "bye <pid>"
 
 // Makes this process the one running copy of the user, or hands a command to the copy that
 // already runs. While it is the running copy it holds a lock file, so that two starts at the
@@ -76,6 +81,7 @@ public:
 
 Q_SIGNALS:
     void ShowRequested();
+    void RefreshRequested();
     // Runs to its end before the answer "bye" goes out: the asker learns that the cleanup is
     // done.
     void ExitRequested();
