@@ -15,15 +15,16 @@ desktop-file-validate "$p/share/applications/orvenda.desktop" || fail "desktop e
 grep -qx 'Exec=orvenda' "$p/share/applications/orvenda.desktop" >/dev/null || fail "desktop Exec"
 # Each desktop action runs an option of the installed program, which asks the running copy:
 # with none (a runtime folder of its own) it says so and exits 1, never 2 for a refused option.
-mapfile -t actions < <(sed -n '/^\[Desktop Action /,/^\[/s/^Exec=//p' \
+mapfile -t actions < <(awk '/^\[/ { action = /^\[Desktop Action / } action && sub(/^Exec=/, "")' \
     "$p/share/applications/orvenda.desktop")
 [ "${#actions[@]}" -eq 2 ] || fail "desktop actions: ${actions[*]}"
 mkdir -m 700 "$work/runtime"
 for exec in "${actions[@]}"; do
-    [ "${exec%% *}" = orvenda ] || fail "action runs ${exec%% *}, not orvenda"
+    read -ra words <<<"$exec"
+    [ "${words[0]}" = orvenda ] || fail "action runs ${words[0]}, not orvenda"
     status=0
-    out=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen "$p/bin/${exec}" 2>&1) ||
-        status=$?
+    out=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen \
+        "$p/bin/orvenda" "${words[@]:1}" 2>&1) || status=$?
     [ "$status" -eq 1 ] && grep -q 'no running copy' <<<"$out" ||
         fail "action \"$exec\" with no copy running: status $status: $out"
 done
