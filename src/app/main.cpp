@@ -144,6 +144,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (commandLine.refresh || commandLine.show) {
+        try {
+            return SendToRunningCopy(UserInstancePaths(CurrentEnvironment()),
+                                     commandLine.refresh ? kRefreshCommand : kShowCommand,
+                                     std::cerr);
+        } catch (const std::exception& e) {
+            std::cerr << "orvenda: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (commandLine.verbose) {
         // Every message of the program's own categories (orvenda.program, orvenda.download,
         // orvenda.wallpaper, orvenda.window, orvenda.controls), debug and info included.

@@ -2,6 +2,8 @@
 
 #include "session/desktop_session.h"
 
+#include "app/lock_watch.h"
+#include "app/metered_watch.h"
 #include "app/monitor_watch.h"
 #include "app/orvenda_application.h"
 #include "app/session_end.h"
@@ -105,6 +107,11 @@ bool Program::Start() {
 
     wake_ = std::make_unique<SessionWakeWatch>();
     ConnectWakeSource(*wake_, *engine_);
+    // Before the first round: a session locked at start downloads nothing.
+    lock_ = std::make_unique<SessionLockWatch>();
+    ConnectLockSource(*lock_, *engine_);
+    metered_ = std::make_unique<NetworkMeteredWatch>();
+    ConnectMeteredSource(*metered_, *engine_);
 
     ShowSettingsAndRefresh();
     // Other monitors: while the window is on the screen, OK or the next round composes for
@@ -192,6 +199,10 @@ Program::InstanceClaim Program::ClaimInstance() {
         return InstanceClaim::Failed;
     }
     QObject::connect(instance_.get(), &SingleInstance::ShowRequested, [this] { ShowWindow(); });
+    QObject::connect(instance_.get(), &SingleInstance::RefreshRequested, [this] {
+        if (!ended_ && engine_)
+            engine_->RefreshNow();
+    });
     QObject::connect(instance_.get(), &SingleInstance::ExitRequested,
                      [this] { EndSession(false); });
     return InstanceClaim::Running;
@@ -243,6 +254,7 @@ void Program::InstallSessionEnd() {
 void Program::ShowWindow() {
     if (ended_)
         return;
+    qCInfo(lcProgram, "showing the window");
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();

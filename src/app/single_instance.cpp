@@ -161,6 +161,20 @@ int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std:
     return 0;
 }
 
+int SendToRunningCopy(const InstancePaths& paths, const std::string& command, std::ostream& err) {
+    const CopyAnswer answer = AskRunningCopy(paths.socket, command, 10000);
+    if (!answer.connected) {
+        err << "orvenda: no running copy of Orvenda was found for this user\n";
+        return 1;
+    }
+    if (answer.answer != "ok") {
+        err << "orvenda: the running copy at " << paths.socket << " did not take \"" << command
+            << "\"\n";
+        return 1;
+    }
+    return 0;
+}
+
 SingleInstance::SingleInstance(InstancePaths paths, QObject* parent)
     : QObject(parent), paths_(std::move(paths)), lock_(QString::fromStdString(paths_.lock)) {
     // The lock lasts as long as the copy runs; only a dead owner makes it stale.
@@ -230,6 +244,8 @@ void SingleInstance::ReadCommand(QLocalSocket* socket) {
     QByteArray reply = "ok\n";
     if (command == kShowCommand) {
         Q_EMIT ShowRequested();
+    } else if (command == kRefreshCommand) {
+        Q_EMIT RefreshRequested();
     } else if (command == kExitCommand) {
         exitOutcome_.clear();
         Q_EMIT ExitRequested();

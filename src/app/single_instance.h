@@ -67,9 +67,14 @@ private:
     long holder_ = 0;
 };
 
+// "--refresh" and "--show": hands command to the running copy. Says on err when no copy runs
+// or it did not take the command, and gives the exit status: 0 when it took it, else 1.
+int SendToRunningCopy(const InstancePaths& paths, const std::string& command, std::ostream& err);
+
 // The commands a running copy understands, one per line, and its answers.
-inline constexpr const char* kShowCommand = "show"; // show the window; answer "ok"
-inline constexpr const char* kPingCommand = "ping"; // nothing; answer "ok"
+inline constexpr const char* kShowCommand = "show";       // show the window; answer "ok"
+inline constexpr const char* kRefreshCommand = "refresh"; // a round now; answer "ok"
+inline constexpr const char* kPingCommand = "ping";       // nothing; answer "ok"
 // end without asking; answer "bye <pid> <what became of the wallpaper>", one of kExitOutcomes
 inline constexpr const char* kExitCommand = "exit";
 
@@ -108,6 +113,7 @@ public:
 
 Q_SIGNALS:
     void ShowRequested();
+    void RefreshRequested();
     // Runs to its end before the answer "bye" goes out: the asker learns that the cleanup is
     // done. The handler tells what became of the wallpaper with SetExitOutcome.
     void ExitRequested();

@@ -1,6 +1,7 @@
 #include "engine/http_download.h"
 
 #include "engine/freshness.h"
+#include "engine/operator_pause.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 
@@ -298,6 +299,7 @@ DownloadResult DownloadToFile(const DownloadRequest& request, const HttpOptions&
     } else if (!IsSuccess(result.status)) {
         result.outcome = DownloadOutcome::HttpStatus;
         result.error = "HTTP status " + std::to_string(result.status);
+        result.pauseSeconds = PauseAskedSeconds(result.status, t.headers, std::time(nullptr));
         const char* location = nullptr;
         if (curl_easy_getinfo(curl.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
             result.redirect = location;

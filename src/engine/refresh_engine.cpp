@@ -29,24 +29,44 @@ RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort
 }
 
 void RefreshEngine::RefreshTimerTick() {
-    if (view_.IsWindowOnScreen())
+    if (paused_ || view_.IsWindowOnScreen())
         return;
+    // On a metered connection no round comes sooner than the minimum after the last one;
+    // news asked for soon is then left to that round.
+    const std::uint32_t minimum = MinimumIntervalMs();
+    const bool heldBack = minimum > 0 && lastRoundTick_ && ticks_.Now() - *lastRoundTick_ < minimum;
     // Ticks wrap: a difference read as signed tells which of two near ticks comes first.
     if (soonAt_ && std::int32_t(ticks_.Now() - *soonAt_) >= 0) {
         soonAt_.reset();
-        StartRefreshRound();
-        lastRefreshTick_ = ticks_.Now();
-        lastSoonRound_ = lastRefreshTick_;
-        return;
+        if (!heldBack) {
+            StartRefreshRound();
+            lastRefreshTick_ = ticks_.Now();
+            lastSoonRound_ = lastRefreshTick_;
+            return;
+        }
     }
     const std::uint32_t interval = RefreshIntervalMs(settings_.Refresh);
-    if (interval == 0)
+    if (interval == 0 || heldBack)
         return;
     const std::uint32_t elapsed = ticks_.Now() - lastRefreshTick_; // wraps like the tick count
     if (elapsed > interval) {
         StartRefreshRound();
         lastRefreshTick_ = ticks_.Now();
     }
+}
+
+std::uint32_t RefreshEngine::MinimumIntervalMs() const {
+    return metered_ && settings_.SaveDataOnMetered ? kMeteredIntervalMs : 0;
+}
+
+void RefreshEngine::SetPaused(bool paused) {
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    // The pictures went stale while nobody could see them: a round at the next tick, without
+    // the spacing of news that comes in bursts.
+    if (!paused)
+        soonAt_ = ticks_.Now();
 }
 
 void RefreshEngine::RefreshSoon() {
@@ -62,6 +82,8 @@ void RefreshEngine::RefreshSoon() {
 }
 
 void RefreshEngine::RefreshNow() {
+    if (paused_)
+        return;      // the round at the end of the pause is the one asked for
     soonAt_.reset(); // this is the round it would have been
     StartRefreshRound();
     lastRefreshTick_ = ticks_.Now();
@@ -70,13 +92,15 @@ void RefreshEngine::RefreshNow() {
 void RefreshEngine::StartRefreshRound() {
     const int layout = settings_.Layout;
     const int count = SlotCountOf(layout);
-    if (count == 0)
+    if (count == 0 || paused_)
         return;
-    // A slot whose picture cannot have changed yet is not asked again; it counts as finished.
+    lastRoundTick_ = ticks_.Now();
+    // A slot whose picture cannot have changed yet, or whose camera asked for a pause, is not
+    // asked again; it counts as finished.
     std::array<bool, kMaxSlotCount + 1> fresh{};
     int freshCount = 0;
     for (int slot = 1; slot <= count; ++slot)
-        freshCount += (fresh[slot] = StillFresh(layout, slot)) ? 1 : 0;
+        freshCount += (fresh[slot] = StillFresh(layout, slot) || PausedUntil(layout, slot)) ? 1 : 0;
     finished_[layout] = freshCount;
     bool started = false, setAside = false;
     for (int slot = 1; slot <= count; ++slot) {
@@ -117,6 +141,12 @@ bool RefreshEngine::StillFresh(int layout, int slot) {
     const std::string& url = catalogue_.Row(settings_.SlotWebcam[storedSlot]).PictureUrl;
     return freshness_.Fresh(storedSlot, url, ticks_.Now(), RefreshIntervalMs(settings_.Refresh)) &&
            PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
+}
+
+std::optional<std::time_t> RefreshEngine::PausedUntil(int layout, int slot) const {
+    const int storedSlot = StoredSlot(layout, slot);
+    return pauses_.PausedUntil(catalogue_.Row(settings_.SlotWebcam[storedSlot]).PictureUrl,
+                               ticks_.Now());
 }
 
 int RefreshEngine::PickWebcam(int layout, int slot, int row) {
@@ -190,10 +220,15 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
                                 : move == CacheMove::NotPicture   ? composer_.WhyNotPicture()
                                 : move == CacheMove::RenameFailed ? std::string("not stored")
                                                                   : DownloadFailureText(result);
+    // The operator asked for a pause: the camera is left alone until then, and the answer is
+    // neither a picture nor a failure of the camera.
+    const bool pauseAsked = result.outcome == DownloadOutcome::HttpStatus && result.pauseSeconds;
+    if (pauseAsked)
+        pauses_.Note(request.Url, ticks_.Now(), std::time(nullptr), *result.pauseSeconds);
     // A temporary file held by another download, or a rename that failed, says nothing of the
     // camera.
     NoteOutcome(request, result, failure,
-                result.outcome != DownloadOutcome::FileNotCreated &&
+                !pauseAsked && result.outcome != DownloadOutcome::FileNotCreated &&
                     move != CacheMove::RenameFailed);
     if (stored)
         view_.SlotPictureArrived(layout, k, target);
@@ -253,8 +288,10 @@ void RefreshEngine::NoteOutcome(const DownloadRequest& request, const DownloadRe
     if (storedSlot < 0)
         return;
     SlotStatus& status = status_[storedSlot];
-    status.LastFailed = !failure.empty();
-    status.Failure = failure;
+    const bool pauseAsked = result.outcome == DownloadOutcome::HttpStatus && result.pauseSeconds;
+    status.PausedUntil = pauseAsked ? pauses_.PausedUntil(request.Url, ticks_.Now()) : std::nullopt;
+    status.LastFailed = !failure.empty() && !status.PausedUntil;
+    status.Failure = status.LastFailed ? failure : std::string();
     if (failure.empty())
         freshness_.Note(storedSlot, request.Url, ticks_.Now(), result.freshForSeconds);
 }
@@ -269,7 +306,8 @@ bool RefreshEngine::MayCompose(int layout) const {
     for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
         if (HasCachedPicture(SlotPictureFile(settings_.DataFolder, layout, slot)))
             ++pictures;
-        else if (!status_[StoredSlot(layout, slot)].LastFailed)
+        else if (const SlotStatus& status = status_[StoredSlot(layout, slot)];
+                 !status.LastFailed && !status.PausedUntil)
             return false; // its first picture may still come
     }
     return pictures > 0 || SlotCountOf(layout) == 0;

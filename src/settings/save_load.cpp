@@ -57,6 +57,9 @@ std::vector<SettingsKey> MakeKeys() {
     keys.push_back({"StartUp", true, 1, [](std::int32_t) { return true; },
                     [](const Settings& s) { return std::int32_t{s.StartUp}; },
                     [](Settings& s, std::int32_t v) { s.StartUp = v != 0; }});
+    keys.push_back({"SaveDataOnMetered", true, 1, [](std::int32_t) { return true; },
+                    [](const Settings& s) { return std::int32_t{s.SaveDataOnMetered}; },
+                    [](Settings& s, std::int32_t v) { s.SaveDataOnMetered = v != 0; }});
     return keys;
 }
 

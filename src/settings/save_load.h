@@ -13,7 +13,7 @@
 namespace orvenda {
 
 // "CurrentFrames", a webcam and a category key per stored slot, "RefreshTime", "StartUp".
-inline constexpr int kSettingsKeyCount = 1 + 2 * StoredSlotCount + 2;
+inline constexpr int kSettingsKeyCount = 1 + 2 * StoredSlotCount + 3;
 
 // The keys in the order in which they are read and written.
 const std::array<std::string, kSettingsKeyCount>& SettingsKeyNames();

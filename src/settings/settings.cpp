@@ -12,6 +12,7 @@ Settings FirstRunDefaults() {
     s.SlotCategory.fill(0);
     s.Refresh = kFirstRunRefreshChoice;
     s.StartUp = true;
+    s.SaveDataOnMetered = true;
     return s;
 }
 

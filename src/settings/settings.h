@@ -20,6 +20,8 @@ struct Settings {
     std::array<std::int32_t, StoredSlotCount> SlotWebcam{};   // 0-based webcam indices
     std::int32_t Refresh = kFirstRunRefreshChoice;            // a value of kRefreshChoices
     bool StartUp = true;
+    // While the connection is metered, rounds come no more often than every ten minutes.
+    bool SaveDataOnMetered = true;
     std::string DataFolder; // absolute, ends in '/'
 };
 

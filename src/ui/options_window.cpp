@@ -167,6 +167,16 @@ void OptionsWindow::BuildLeftPanel() {
     startupSwitch_->setAccessibleName(QStringLiteral("Run on startup"));
     connect(startupSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleStartup);
 
+    // Three lines: a longer one would run past the panel's edge.
+    AddLabel(optionsPanel_, "meteredCaption", {8, 324},
+             QStringLiteral("Save data on\nmetered\nconnections"), UiFont(13, true),
+             &kCaptionColour);
+    meteredSwitch_ = new PictureSwitch(optionsPanel_);
+    meteredSwitch_->setObjectName(QStringLiteral("meteredSwitch"));
+    meteredSwitch_->move(16, 380);
+    meteredSwitch_->setAccessibleName(QStringLiteral("Save data on metered connections"));
+    connect(meteredSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleSaveData);
+
     AddLine(optionsPanel_, "optionsPanelLine", {160, 0, 1, 460});
 }
 
@@ -243,6 +253,7 @@ void OptionsWindow::ApplySettingsToWindow() {
     for (std::size_t i = 0; i < kRefreshChoices.size(); ++i)
         refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == settings_.Refresh);
     startupSwitch_->SetChecked(settings_.StartUp);
+    meteredSwitch_->SetChecked(settings_.SaveDataOnMetered);
     if (SlotCountOf(settings_.Layout) > 0)
         ShowLayoutPreview(settings_.Layout);
 }

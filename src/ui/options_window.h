@@ -86,6 +86,7 @@ public:
     void ChooseLayout(int layout);
     void ChooseRefresh(int refresh);
     void ToggleStartup();
+    void ToggleSaveData();
     void SaveAndHide();
     void ShowPreviousWebcam(int slot);
     void ShowNextWebcam(int slot);
@@ -124,6 +125,7 @@ public:
     PictureRadio* LayoutRadio(int layout) const;
     PictureRadio* RefreshRadio(int refresh) const;
     PictureSwitch* StartupSwitch() const { return startupSwitch_; }
+    PictureSwitch* MeteredSwitch() const { return meteredSwitch_; }
     PictureButton* OkButton() const { return okButton_; }
     LinkPicture* HomePageLink() const { return homePageLink_; }
     LinkPicture* LikeLink() const { return likeLink_; }
@@ -166,6 +168,7 @@ private:
     std::array<PictureRadio*, kWallpaperLayouts.size()> layoutRadios_{}; // in table order
     std::array<PictureRadio*, kRefreshChoices.size()> refreshRadios_{};  // in table order
     PictureSwitch* startupSwitch_ = nullptr;
+    PictureSwitch* meteredSwitch_ = nullptr;
     PictureButton* okButton_ = nullptr;
     LinkPicture* homePageLink_ = nullptr;
     LinkPicture* likeLink_ = nullptr;

@@ -31,6 +31,10 @@ void OptionsWindow::ToggleStartup() {
     settings_.StartUp = startupSwitch_->Checked();
 }
 
+void OptionsWindow::ToggleSaveData() {
+    settings_.SaveDataOnMetered = meteredSwitch_->Checked();
+}
+
 void OptionsWindow::SaveAndHide() {
     hide();
     // The choices are kept at once: a crash, a kill or a power cut later loses none of them.

@@ -76,7 +76,8 @@ const char* const kFirstRunFile = "[main]\n"
                                   "WebCat9_8=1\n"
                                   "WebCat9_9=1\n"
                                   "RefreshTime=1\n"
-                                  "StartUp=1\n";
+                                  "StartUp=1\n"
+                                  "SaveDataOnMetered=1\n";
 
 const char* const kEntryText = "[Desktop Entry]\n"
                                "Type=Application\n"
@@ -89,6 +90,7 @@ void ExpectSameSettings(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.SlotCategory, b.SlotCategory);
     EXPECT_EQ(a.Refresh, b.Refresh);
     EXPECT_EQ(a.StartUp, b.StartUp);
+    EXPECT_EQ(a.SaveDataOnMetered, b.SaveDataOnMetered);
     EXPECT_EQ(a.DataFolder, b.DataFolder);
 }
 
@@ -100,7 +102,8 @@ TEST(SaveLoad, KeyNamesInFileOrder) {
     EXPECT_EQ(names[14], "WebIndex9_9");
     EXPECT_EQ(names[15], "WebCat1");
     EXPECT_EQ(names[29], "RefreshTime");
-    EXPECT_EQ(names.back(), "StartUp");
+    EXPECT_EQ(names[30], "StartUp");
+    EXPECT_EQ(names.back(), "SaveDataOnMetered");
 }
 
 TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem) {
@@ -121,6 +124,7 @@ TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem)
     second.DataFolder = f.settings.DataFolder;
     second.Layout = 1;
     second.StartUp = false;
+    second.SaveDataOnMetered = false;
     EXPECT_TRUE(LoadOrCreateSettings(second, f.autostart).empty());
     ExpectSameSettings(second, expected);
     EXPECT_EQ(ReadFile(f.File()), stored);
@@ -280,6 +284,29 @@ TEST(SaveLoad, StartUpTwoReadsTrueAndIsWrittenBackAsOne) {
     EXPECT_EQ(ReadIniString(f.File(), "main", "StartUp", ""), "1");
 }
 
+TEST(SaveLoad, SaveDataOnMeteredIsOnUnlessTheFileSaysOff) {
+    const struct {
+        const char* file;
+        bool expected;
+        const char* written;
+    } cases[] = {
+        {"[main]\nStartUp=1\n", true, "1"}, // a file from before the switch existed
+        {"[main]\nSaveDataOnMetered=0\n", false, "0"},
+        {"[main]\nSaveDataOnMetered=1\n", true, "1"},
+        {"[main]\nSaveDataOnMetered=yes please\n", true, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Fixture f;
+        WriteFile(f.File(), c.file);
+        f.settings.SaveDataOnMetered = !c.expected;
+        EXPECT_TRUE(LoadSettings(f.settings).empty());
+        EXPECT_EQ(f.settings.SaveDataOnMetered, c.expected);
+        SaveSettings(f.settings, f.autostart);
+        EXPECT_EQ(ReadIniString(f.File(), "main", "SaveDataOnMetered", ""), c.written);
+    }
+}
+
 TEST(SaveLoad, CategoriesAreStoredByTheirMenuNumber) {
     Fixture f;
     f.UseFirstRunDefaults();
@@ -339,8 +366,10 @@ TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
             expected += "1";
         else if (k == 29)
             expected += "30";
+        else if (k == 30)
+            expected += "0"; // StartUp
         else
-            expected += "0";
+            expected += "1"; // SaveDataOnMetered
         expected += "\n";
     }
     expected += "\n[Extra]\nStartUp=0\n";

@@ -26,6 +26,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QMenu>
@@ -35,6 +36,7 @@
 #include <QToolTip>
 
 #include <atomic>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -171,6 +173,7 @@ TEST_F(Window, ClientAreaTitlePanelsAndControlsSitWhereDesigned) {
         {window->RefreshRadio(10), {74, 160, 49, 47}},
         {window->RefreshRadio(30), {111, 160, 49, 47}},
         {window->StartupSwitch(), {16, 272, 92, 36}},
+        {window->MeteredSwitch(), {16, 380, 92, 36}},
         {window->OkButton(), {672, -8, 118, 63}},
         {window->HomePageLink(), {8, 16, 178, 31}},
         {window->LikeLink(), {195, 20, 44, 20}},
@@ -199,6 +202,7 @@ TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
         {"refreshCaption", "Refresh time", 13, true, {8, 144}},
         {"refresh10minLabel", "10min", 11, false, {121, 201}},
         {"startupCaption", "Run on startup", 13, true, {8, 248}},
+        {"meteredCaption", "Save data on\nmetered\nconnections", 13, true, {8, 324}},
     };
     for (const auto& l : labels) {
         SCOPED_TRACE(l.name);
@@ -210,7 +214,8 @@ TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
         EXPECT_EQ(label->font().bold(), l.bold);
         EXPECT_EQ(label->pos(), l.at);
         // Not cut by the separator at the panel's right edge.
-        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), 160);
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(line), 160);
     }
 }
 
@@ -225,6 +230,7 @@ TEST_F(Window, OptionControlsCarryAccessibleNamesAndTakeTabFocus) {
         {window->RefreshRadio(1), "Refresh every 10 seconds"},
         {window->RefreshRadio(30), "Refresh every 10 minutes"},
         {window->StartupSwitch(), "Run on startup"},
+        {window->MeteredSwitch(), "Save data on metered connections"},
         {window->OkButton(), "OK"},
     };
     for (const auto& c : controls) {
@@ -258,10 +264,10 @@ TEST_F(Window, AScreenReaderSeesEachControlsRoleStateAndOwnName) {
         EXPECT_TRUE(spoken->state().focusable) << name.toStdString();
         ++roles[spoken->role()];
     }
-    // 3 layouts and 4 refresh choices, the switch, OK, 4 pictures and 4 captions, 8 arrows and
+    // 3 layouts and 4 refresh choices, the two switches, OK, 4 pictures and 4 captions, 8 arrows and
     // the two links.
     EXPECT_EQ(roles[QAccessible::RadioButton], 7);
-    EXPECT_EQ(roles[QAccessible::CheckBox], 1);
+    EXPECT_EQ(roles[QAccessible::CheckBox], 2);
     EXPECT_EQ(roles[QAccessible::PushButton], 1 + 8);
     EXPECT_EQ(roles[QAccessible::ButtonMenu], 8);
     EXPECT_EQ(roles[QAccessible::Link], 2);
@@ -676,15 +682,32 @@ TEST_F(Window, ARefreshRadioClickedTwiceStaysCheckedAndStartsNothing) {
     EXPECT_EQ(engine->LastRefreshTick(), 0u);
 }
 
-TEST_F(Window, StartupSwitchFollowsItsOwnToggle) {
-    settings.StartUp = true;
-    Make();
-    window->show();
-    EXPECT_TRUE(window->StartupSwitch()->Checked());
-    Click(window->StartupSwitch());
-    EXPECT_FALSE(settings.StartUp);
-    Click(window->StartupSwitch());
-    EXPECT_TRUE(settings.StartUp);
+TEST_F(Window, EachSwitchFollowsItsOwnToggleAndLeavesTheOtherAlone) {
+    const struct {
+        const char* name;
+        PictureSwitch* (OptionsWindow::*control)() const;
+        bool Settings::*value;
+        bool Settings::*other;
+    } switches[] = {
+        {"startup", &OptionsWindow::StartupSwitch, &Settings::StartUp,
+         &Settings::SaveDataOnMetered},
+        {"metered", &OptionsWindow::MeteredSwitch, &Settings::SaveDataOnMetered,
+         &Settings::StartUp},
+    };
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.name);
+        settings.*s.value = true;
+        settings.*s.other = false;
+        Make();
+        window->show();
+        PictureSwitch* control = (window.get()->*s.control)();
+        EXPECT_TRUE(control->Checked());
+        Click(control);
+        EXPECT_FALSE(settings.*s.value);
+        Click(control);
+        EXPECT_TRUE(settings.*s.value);
+        EXPECT_FALSE(settings.*s.other);
+    }
 }
 
 // ---- Arrows ----
@@ -1199,6 +1222,29 @@ TEST_F(Window, TheSlotTooltipNamesTheOperatorAndTheMark) {
     mark[0] = mark[0].toUpper();
     EXPECT_TRUE(tip.endsWith(QLatin1Char('\n') + mark)) << tip.toStdString();
     EXPECT_TRUE(tip.contains(QStringLiteral("Latest download failed: HTTP 404")));
+}
+
+TEST_F(Window, TheSlotTooltipSaysUntilWhenTheCameraAskedForAPause) {
+    settings.Layout = 4;
+    settings.SlotWebcam[StoredSlot(4, 1)] = 21;
+    Make();
+    window->show();
+    engine->StartRefreshRound();
+    DownloadResult result;
+    result.outcome = DownloadOutcome::HttpStatus;
+    result.status = 429;
+    result.pauseSeconds = 600;
+    const std::time_t asked = std::time(nullptr);
+    test::EndDownload(launcher.started.at(0), result, std::string());
+    const QString tip = window->SlotToolTip(1);
+    // The minute of the end of the pause, read off the clock as the engine read it.
+    QStringList until;
+    for (std::time_t t : {asked + 600, asked + 601})
+        until << QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));
+    EXPECT_TRUE(tip.contains(QStringLiteral("The camera asked for a pause until ") + until[0]) ||
+                tip.contains(QStringLiteral("The camera asked for a pause until ") + until[1]))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("failed"))) << tip.toStdString();
 }
 
 TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
