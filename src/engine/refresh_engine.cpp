@@ -112,7 +112,8 @@ void RefreshEngine::StartRefreshRound() {
             // A row webcams.ini did not give this time keeps its number in the settings, and the
             // slot its placeholder, until the file reads again: nothing is fetched in its name.
             SetAsideSlotPicture(layout, slot);
-            status_[storedSlot] = {true, "no webcam " + std::to_string(webcam) + " in the list"};
+            status_[storedSlot] = {
+                true, "no webcam " + std::to_string(webcam) + " in the list", {}};
             ++finished_[layout];
             view_.SlotDownloadFailed(layout, slot, false);
             setAside = true;
