@@ -375,8 +375,9 @@ TEST_F(RunOnce, ASecondOnceNamesTheFirstAndDoesNothing) {
     PointSlots({"/slow.jpg", "/slow.jpg", "/slow.jpg", "/slow.jpg"});
     test::RunningProgram first(QStringLiteral(ORVENDA_BINARY), Options({QStringLiteral("--once")}));
     ASSERT_TRUE(first.Started());
+    // Two downloads at once to one host: the first two slots are under way.
     ASSERT_TRUE(test::ProcessEventsUntil(
-        [&] { return server.Requests().size() == 4u || !first.Running(); }, 20'000));
+        [&] { return server.Requests().size() >= 2u || !first.Running(); }, 20'000));
     ASSERT_TRUE(first.Running()) << first.Output().toStdString();
     const test::ProgramRun second = Once();
     const std::string out = second.output.toStdString();
