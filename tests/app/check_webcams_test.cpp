@@ -76,7 +76,8 @@ protected:
                 "[120]\nPlace=Pier\nCountry=Wales\nPictureUrl=" + server.Url("/good.jpg") + "\n");
     }
 
-    test::ProgramRun Check(const QString& list) {
+    // --check-webcams of list (every row when empty), with no display and its scratch folder here.
+    test::ProgramOptions CheckOptions(const QString& list) const {
         test::ProgramOptions options;
         options.args = {QStringLiteral("--check-webcams")};
         if (!list.isEmpty())
@@ -85,6 +86,11 @@ protected:
         options.extra.insert(QStringLiteral("TMPDIR"), QString::fromStdString(scratch.str()));
         options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
                          QStringLiteral("QT_QPA_PLATFORM")};
+        return options;
+    }
+
+    test::ProgramRun Check(const QString& list) {
+        test::ProgramOptions options = CheckOptions(list);
         options.runMs = 30'000;
         return test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
     }
@@ -254,13 +260,8 @@ TEST_F(CheckWebcamsRun, PicturesClaimingMillionsOfPixelsKeepTheRunsMemorySmall) 
         list += (row ? "," : "") + std::to_string(row);
     }
     test::WriteFile(home.path() / "data" / "Orvenda" / "webcams.ini", ini);
-    test::ProgramOptions options;
-    options.args = {QStringLiteral("--check-webcams"), QString::fromStdString(list)};
-    options.home = home.str();
-    options.extra.insert(QStringLiteral("TMPDIR"), QString::fromStdString(scratch.str()));
-    options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
-                     QStringLiteral("QT_QPA_PLATFORM")};
-    test::RunningProgram program(QStringLiteral(ORVENDA_BINARY), options);
+    test::RunningProgram program(QStringLiteral(ORVENDA_BINARY),
+                                 CheckOptions(QString::fromStdString(list)));
     ASSERT_TRUE(program.Started());
     long peakKb = 0;
     // The high-water mark only grows: the last reading before the end holds the run's peak.
@@ -293,13 +294,8 @@ TEST_F(CheckWebcamsRun, AnInterruptedCheckKeepsWhatItLearntAndLeavesNoScratchFol
     test::WriteFile(home.path() / "data" / "Orvenda" / "webcams.ini",
                     "[0]\nPictureUrl=" + server.Url("/good.jpg") +
                         "\n[1]\nPictureUrl=" + server.Url("/slow.jpg") + "\n");
-    test::ProgramOptions options;
-    options.args = {QStringLiteral("--check-webcams"), QStringLiteral("0,1")};
-    options.home = home.str();
-    options.extra.insert(QStringLiteral("TMPDIR"), QString::fromStdString(scratch.str()));
-    options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
-                     QStringLiteral("QT_QPA_PLATFORM")};
-    test::RunningProgram program(QStringLiteral(ORVENDA_BINARY), options);
+    test::RunningProgram program(QStringLiteral(ORVENDA_BINARY),
+                                 CheckOptions(QStringLiteral("0,1")));
     ASSERT_TRUE(program.Started());
     const std::string good = "  0  " + catalogue.Caption(0) + ": picture 640x480";
     ASSERT_TRUE(test::ProcessEventsUntil(
