@@ -1,14 +1,19 @@
 // Composes a wallpaper from a data folder the way the program does and times it.
 //
-//   orvenda_compose_bench --data DIR --layout L --screen WxH [--repeat N] [--decode-only]
+//   orvenda_compose_bench --data DIR --layout L --screen WxH [--repeat N]
+//                         [--decode-only | --write-only]
 //
 // DIR must hold the slot pictures L/1.jpg .. L/L.jpg; the wallpaper goes to DIR/ready.bmp.
 // With --repeat N the composition runs N times in one process, as in the long-running tray
 // program, and the median time of one composition is printed. --decode-only instead decodes
 // every slot picture whole at full size (no scaling, no bitmap) with the same decoder, as a
-// floor to compare with. The peak resident memory of the process is printed last.
+// floor to compare with. --write-only writes a white bitmap of the screen's size to
+// DIR/written.bmp the way the composer writes its own (a temporary file, flushed, renamed), to
+// tell the cost of the write from that of composing. The peak resident memory of the process
+// is printed last.
 #include "platform/picture_cache.h"
 #include "settings/settings.h"
+#include "composer/bmp_writer.h"
 #include "composer/jpeg_decoder.h"
 #include "wallpaper_ports/set_wallpaper_port.h"
 #include "composer/wallpaper_composer.h"
@@ -49,11 +54,12 @@ struct Options {
     ScreenSize screen;
     int repeat = 1;
     bool decodeOnly = false;
+    bool writeOnly = false;
 };
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr, "usage: orvenda_compose_bench --data DIR --layout 1|4|9 --screen WxH "
-                         "[--repeat N] [--decode-only]\n");
+                         "[--repeat N] [--decode-only | --write-only]\n");
     std::exit(2);
 }
 
@@ -74,6 +80,8 @@ Options Parse(int argc, char** argv) {
             o.repeat = std::max(1, std::stoi(value()));
         else if (arg == "--decode-only")
             o.decodeOnly = true;
+        else if (arg == "--write-only")
+            o.writeOnly = true;
         else if (arg == "--screen") {
             const std::string s = value();
             if (std::sscanf(s.c_str(), "%dx%d", &o.screen.width, &o.screen.height) != 2)
@@ -81,7 +89,7 @@ Options Parse(int argc, char** argv) {
         } else
             Usage();
     }
-    if (o.data.empty() || o.layout == 0)
+    if (o.data.empty() || o.layout == 0 || (o.decodeOnly && o.writeOnly))
         Usage();
     if (o.data.back() != '/')
         o.data += '/';
@@ -110,6 +118,8 @@ int main(int argc, char** argv) try {
         for (int k = 1; k <= SlotCountOf(o.layout); ++k)
             pictures.push_back(ReadAll(SlotPictureFile(o.data, o.layout, k)));
     std::vector<Pixel> pixels;
+    if (o.writeOnly)
+        pixels.assign(static_cast<std::size_t>(o.screen.width) * o.screen.height, kWhitePixel);
 
     std::vector<double> times;
     for (int run = 0; run < o.repeat; ++run) {
@@ -121,6 +131,9 @@ int main(int argc, char** argv) try {
                                          pixels, w, h))
                     throw std::runtime_error("a picture does not decode");
             }
+        } else if (o.writeOnly) {
+            WriteBmpReplacing(o.data + "written.bmp", o.screen.width, o.screen.height,
+                              pixels.data());
         } else {
             composer.ComposeWallpaper(o.layout, Recompose::Always);
         }

@@ -3,7 +3,13 @@
 # the test photos in tests/data/photos: layouts 1, 4 and 9 at 1920x1080 and 3840x2160.
 #   cold: one process per wallpaper, timed by hyperfine;
 #   warm: our median per composition repeated in one process, as the tray program runs.
-# Prints every time, every ratio to ours (above 1 means ours is faster) and our peak memory.
+#   write: our median time of writing a bitmap of the screen's size alone, as the composer
+#          writes its own (temporary file, flushed to disk, renamed).
+# Prints every time, every ratio to ours (above 1 means ours is faster) and our peak memory,
+# then each goal beside its ratio and whether it is met:
+#   cold: ours at least 3 times faster than ImageMagick and than Pillow (ratio >= 3);
+#   warm: ours / djpeg at most 1.0 in layouts 4 and 9; in layout 1 (one picture stretched
+#         smoothly over the whole screen) (ours - write) / djpeg at most 1.0, the write aside.
 # Installs its own tools from Debian (imagemagick, python3-pil, hyperfine, libjpeg-turbo-progs).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,9 +48,10 @@ ours_bin=$build/bench/orvenda_compose_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '%-10s %-3s | %-29s | %-29s | %-18s | %-22s | %s\n' screen L \
+printf '%-10s %-3s | %-29s | %-29s | %-18s | %-22s | %-25s | %-8s | %s\n' screen L \
     "cold ms: ours  magick  pillow" "ratios: magick pillow djpeg" "floor: djpeg ms" \
-    "warm ms: ours  decode" "warm ours/djpeg, peak RSS"
+    "warm ms: ours  decode" "warm ours/djpeg, peak RSS" "write ms" \
+    "goals: cold magick >= 3, pillow >= 3; warm vs djpeg <= 1.0"
 for size in 1920x1080 3840x2160; do
     w=${size%x*}
     h=${size#*x}
@@ -85,17 +92,34 @@ for size in 1920x1080 3840x2160; do
             "${cmds[@]}" >/dev/null
         warm=$($ours --repeat 30 | awk '/median_ms/ {print $2}')
         decode=$($ours --repeat 30 --decode-only | awk '/median_ms/ {print $2}')
+        write=$($ours --repeat 30 --write-only | awk '/median_ms/ {print $2}')
         peak=$($ours | awk '/peak_rss_kb/ {print $2}')
-        "$python" - "$work/cold.json" "$size" "$layout" "$warm" "$decode" "$peak" <<'PY'
+        "$python" - "$work/cold.json" "$size" "$layout" "$warm" "$decode" "$peak" "$write" <<'PY'
 import json, sys
 results = {r["command"]: r["mean"] * 1000 for r in json.load(open(sys.argv[1]))["results"]}
 size, layout, warm, decode, peak = sys.argv[2], sys.argv[3], float(sys.argv[4]), float(sys.argv[5]), sys.argv[6]
+write = float(sys.argv[7])
+
+
+def met(ok):
+    return "met" if ok else "MISSED"
+
+
+def goals(vs_magick, vs_pillow, warm, write, djpeg):
+    text = f"magick x{vs_magick:.2f} >= 3 {met(vs_magick >= 3)}, pillow x{vs_pillow:.2f} >= 3 {met(vs_pillow >= 3)}; "
+    if layout == "1":
+        aside = (warm - write) / djpeg
+        return text + f"warm less write / djpeg {aside:.2f} <= 1.0 {met(aside <= 1.0)}"
+    return text + f"warm / djpeg {warm / djpeg:.2f} <= 1.0 {met(warm / djpeg <= 1.0)}"
+
+
 magick = min(v for k, v in results.items() if k.startswith("magick"))
 ours, pillow, djpeg = results["ours"], results["pillow"], results["djpeg"]
 extra = f" (magick variants: {', '.join(f'{k} {v:.1f}' for k, v in results.items() if k.startswith('magick'))})" if layout == "1" else ""
 print(f"{size:<10} {layout:<3} | {ours:7.1f} {magick:7.1f} {pillow:7.1f} | "
       f"x{magick / ours:5.2f} x{pillow / ours:5.2f} x{djpeg / ours:5.2f} | {djpeg:9.1f}          | "
-      f"{warm:7.1f} {decode:7.1f}        | {warm / djpeg:5.2f}, {int(peak) // 1024} MB{extra}")
+      f"{warm:7.1f} {decode:7.1f}        | {f'{warm / djpeg:5.2f}, {int(peak) // 1024} MB':<25} | "
+      f"{write:8.1f} | {goals(magick / ours, pillow / ours, warm, write, djpeg)}{extra}")
 PY
     done
 done

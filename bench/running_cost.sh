@@ -15,9 +15,14 @@
 #             down / new pic;
 #   CPU       the program's CPU time as a share of one core;
 #   peak RSS  VmHWM of the whole run, start-up included; RSS: VmRSS at the end; own: the
-#             private part of that (the shared libraries left out).
+#             private part of that, Private_Clean + Private_Dirty of /proc/<pid>/smaps_rollup
+#             at the end (pages no other running process maps: the heap, stacks and written
+#             library data, and also the pages of libraries that only this program has loaded);
+#   memory    the memory goal: peak RSS at most 64 MB at up to one 3840x2160 monitor's pixels,
+#             96 MB at up to two; with BENCH_OWN_GOAL_MB (idle_cost.sh) own at most that.
 # The server sends ETag and Last-Modified and answers conditional requests with 304.
-# Goals: unchanged cameras < 1 MB/min written and < 0.3 % CPU; changing cameras <= 1.1 x minimum.
+# Goals: unchanged cameras < 1 MB/min written and < 0.3 % CPU; changing cameras <= 1.1 x minimum;
+# memory as above.
 # Downloaded: unchanged cameras < 50 KB per slot per hour; changing cameras <= 1.1 x new pic.
 #
 # Environment: BENCH_SECONDS (measured time per case, default 120), BENCH_CHANGE_PERIOD
@@ -49,6 +54,8 @@ if [ "$monitors" = two-4k ]; then
     height=2160
 fi
 max_age=${BENCH_MAX_AGE:--1}
+own_goal=${BENCH_OWN_GOAL_MB:-}
+if [ $((width * height)) -le $((3840 * 2160)) ]; then peak_goal=64; else peak_goal=96; fi
 photos=$top/tests/data/photos
 ls "$photos"/*.jpg >/dev/null 2>&1 || { echo "running_cost: no photos in $photos" >&2; exit 1; }
 
@@ -180,7 +187,7 @@ run_case() {
     awk -v layout="$layout" -v change="$change" -v w="$((w1 - w0))" -v c="$((c1 - c0))" \
         -v changes="$changes" -v bitmap="$bitmap" -v ticks="$((k1 - k0))" -v hz="$hz" \
         -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v rss="$rss" -v own="$own" -v names="$names" \
-        -v down="$down" -v newbytes="$newbytes" 'BEGIN {
+        -v down="$down" -v newbytes="$newbytes" -v peakGoal="$peak_goal" -v ownGoal="$own_goal" 'BEGIN {
         secs = t1 - t0; mb = 1000000; net = w - c
         min = bitmap * changes
         ratio = (min > 0) ? sprintf("%.3f", net / min) : "-"
@@ -191,11 +198,15 @@ run_case() {
             goal = (newbytes > 0 && down <= 1.1 * newbytes) ? "<= 1.1x: met" : "<= 1.1x: MISSED"
         else
             goal = (perSlotHour < 50) ? "< 50 KB/slot/h: met" : "< 50 KB/slot/h: MISSED"
-        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f %7.1f %7.1f %9.3f %10.3f %8s %10.1f  %-22s %s\n",
+        if (ownGoal != "")
+            memGoal = sprintf("own <= %d MB: %s", ownGoal, (own / 1024 <= ownGoal) ? "met" : "MISSED")
+        else
+            memGoal = sprintf("peak <= %d MB: %s", peakGoal, (hwm / 1024 <= peakGoal) ? "met" : "MISSED")
+        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f %7.1f %7.1f %9.3f %10.3f %8s %10.1f  %-22s %-22s %s\n",
             layout, cameras, secs / 60, w / mb, net / mb,
             changes, min / mb, ratio, net / mb / (secs / 60), 100 * ticks / hz / secs,
             hwm / 1024, rss / 1024, own / 1024, down / mb, newbytes / mb, downRatio,
-            perSlotHour, goal, names
+            perSlotHour, goal, memGoal, names
     }'
     [ -s "$dir/memory.txt" ] && sed 's/^/        /' "$dir/memory.txt"
     return 0
@@ -204,10 +215,12 @@ run_case() {
 echo "Orvenda running cost at ${width}x${height}${monitors:+ (monitors $monitors)}, RefreshTime=$refresh, ${seconds} s per case"
 echo "Downloaded, goals: unchanged cameras < 50 KB per slot per hour;" \
     "changing cameras <= 1.1 x the new pictures' bytes"
-printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s %7s %7s %9s %10s %8s %10s  %-22s %s\n" \
+echo "own MB: Private_Clean + Private_Dirty of /proc/<pid>/smaps_rollup at the end (pages no" \
+    "other running process maps, libraries only this program loaded among them)"
+printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s %7s %7s %9s %10s %8s %10s  %-22s %-22s %s\n" \
     layout cameras min "written MB" "net MB" "new" "minimum MB" "ratio" "net MB/min" "CPU %" \
     "peak MB" "RSS MB" "own MB" "down MB" "new pic MB" "down/new" "KB/slot/h" "download goal" \
-    "bitmaps left"
+    "memory goal" "bitmaps left"
 for layout in $layouts; do
     for change in $periods; do
         run_case "$layout" "$change"

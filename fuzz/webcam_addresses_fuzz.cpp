@@ -1,5 +1,5 @@
-// Reading any text as the user's webcams.ini: it never fails, and every address the catalogue
-// then holds is an http or https one.
+// Reading any text as the user's webcams.ini: it never fails, every address the catalogue then
+// holds is an http or https one, and every camera stands within range or nowhere.
 #include "catalogue/webcam_addresses.h"
 
 #include <cctype>
@@ -14,6 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const orvenda::WebcamRecord& row : catalogue.Rows()) {
         if (row.Index < 0 || row.Index > orvenda::kMaxWebcamRow || row.Name.empty() ||
             row.Country.empty())
+            std::abort();
+        if (row.Latitude.has_value() != row.Longitude.has_value())
+            std::abort();
+        if (row.Latitude && !(*row.Latitude >= -90 && *row.Latitude <= 90 &&
+                              *row.Longitude >= -180 && *row.Longitude <= 180))
             std::abort();
         std::string url = row.PictureUrl;
         for (char& c : url) {

@@ -15,10 +15,17 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <thread>
 
 #include <malloc.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -57,14 +64,43 @@ int RunWebcamCheck(const orvenda::CommandLine& commandLine) {
     WebcamCheckOptions options;
     if (::isatty(STDERR_FILENO))
         options.progress = &std::cerr;
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    options.http.stop = stop;
+    // Ctrl+C, SIGTERM or SIGHUP end the check early, not the process: the downloads under way
+    // stop, what is known is printed and noted, and the scratch folder goes.
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int number : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&signals, number);
+    ::pthread_sigmask(SIG_BLOCK, &signals, nullptr); // the workers inherit the mask
+    std::atomic<bool> finished{false};
+    std::atomic<int> caught{0};
+    std::thread watcher([&] {
+        const timespec wait{0, 100'000'000};
+        while (!finished) {
+            const int number = ::sigtimedwait(&signals, nullptr, &wait);
+            if (number > 0) {
+                caught = number;
+                *stop = true;
+                return;
+            }
+        }
+    });
+    int result = 2;
     try {
-        const int result = CheckWebcams(*indices, catalogue, options, std::cout, &health);
-        health.Save();
-        return result;
+        result = CheckWebcams(*indices, catalogue, options, std::cout, &health);
     } catch (const std::exception& e) {
         std::cerr << "orvenda: " << e.what() << '\n';
-        return 2;
     }
+    finished = true;
+    watcher.join();
+    try {
+        health.Save();
+    } catch (const std::exception& e) {
+        std::cerr << "orvenda: " << e.what() << '\n';
+        result = 2;
+    }
+    return caught ? 128 + caught : result;
 }
 
 // Whether the user's running copy answers on its socket.
@@ -108,6 +144,16 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (commandLine.refresh || commandLine.show) {
+        try {
+            return SendToRunningCopy(UserInstancePaths(CurrentEnvironment()),
+                                     commandLine.refresh ? kRefreshCommand : kShowCommand,
+                                     std::cerr);
+        } catch (const std::exception& e) {
+            std::cerr << "orvenda: " << e.what() << "\n";
+            return 1;
+        }
+    }
     if (commandLine.verbose) {
         // Every message of the program's own categories (orvenda.program, orvenda.download,
         // orvenda.wallpaper, orvenda.window, orvenda.controls), debug and info included.
@@ -123,6 +169,19 @@ int main(int argc, char** argv) {
     }
 
     if (commandLine.once) {
+        std::optional<SingleRoundClaim> claim;
+        try {
+            claim.emplace(UserInstancePaths(CurrentEnvironment()));
+        } catch (const std::exception&) {
+            // No private folder: nothing to claim, and the round goes as it would have.
+        }
+        if (claim && claim->HeldElsewhere()) {
+            std::cerr << "orvenda: another --once"
+                      << (claim->Holder() > 0 ? " (process " + std::to_string(claim->Holder()) + ")"
+                                              : std::string())
+                      << " is renewing the pictures; this one did nothing\n";
+            return 1;
+        }
         QGuiApplication onceApp(argc, argv); // the screen's size, and no window
         const QtScreenSize screen;
         return RunOnce(SessionInputsOfProcess(), screen, AnotherCopyRuns, std::cout, std::cerr);

@@ -2,12 +2,16 @@
 
 #include "session/desktop_session.h"
 
+#include "app/lock_watch.h"
+#include "app/metered_watch.h"
 #include "app/monitor_watch.h"
 #include "app/orvenda_application.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
 #include "app/wake_watch.h"
+#include "catalogue/wallpaper_layouts.h"
 #include "composer/wallpaper_composer.h"
+#include "controls/control_accessibility.h"
 #include "controls/orvenda_resources.h"
 #include "desktops/desktop_factory.h"
 #include "desktops/wallpaper_error_notice.h"
@@ -30,6 +34,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <QTime>
 #include <QUrl>
 #include <iostream>
 
@@ -37,12 +42,27 @@
 
 namespace orvenda {
 
-Q_LOGGING_CATEGORY(lcProgram, "orvenda.program", QtWarningMsg)
-
 namespace {
+
+// How an exit answer names what became of the wallpaper (kExitOutcomes).
+const char* ExitOutcomeWord(RestoreOutcome outcome) {
+    switch (outcome) {
+    case RestoreOutcome::Restored:
+        return "restored";
+    case RestoreOutcome::NothingNoted:
+        return "nothing-noted";
+    case RestoreOutcome::NotRestored:
+        break;
+    }
+    return "not-restored";
+}
+
 // How long the composer's working memory stays after a composition.
 constexpr int kMemoryReleaseMs = 20'000;
+
 } // namespace
+
+Q_LOGGING_CATEGORY(lcProgram, "orvenda.program", QtWarningMsg)
 
 Program::Program(OrvendaApplication& app, const CommandLine& commandLine)
     : app_(app), commandLine_(commandLine) {}
@@ -51,6 +71,7 @@ Program::~Program() = default;
 
 bool Program::Start() {
     InitOrvendaResources();
+    InstallControlAccessibility();
     try {
         wallpaper_ =
             PrepareDesktopSession(settings_, SessionRun::TrayProgram, SessionInputsOfProcess());
@@ -87,6 +108,11 @@ bool Program::Start() {
 
     wake_ = std::make_unique<SessionWakeWatch>();
     ConnectWakeSource(*wake_, *engine_);
+    // Before the first round: a session locked at start downloads nothing.
+    lock_ = std::make_unique<SessionLockWatch>();
+    ConnectLockSource(*lock_, *engine_);
+    metered_ = std::make_unique<NetworkMeteredWatch>();
+    ConnectMeteredSource(*metered_, *engine_);
 
     ShowSettingsAndRefresh();
     // Other monitors: while the window is on the screen, OK or the next round composes for
@@ -132,6 +158,10 @@ void Program::PrepareWindow() {
         [this] { return wallpaper_->DesktopInUse(); },
         [box = wallpaperBox_.get()](const std::string& text) {
             box->Show(QString::fromStdString(text));
+        },
+        [this] {
+            if (tray_)
+                tray_->ShowRenewed(SlotCountOf(settings_.Layout), QTime::currentTime());
         });
     wallpaper_->SetErrorReporter(wallpaperNotice_.get());
 }
@@ -170,6 +200,10 @@ Program::InstanceClaim Program::ClaimInstance() {
         return InstanceClaim::Failed;
     }
     QObject::connect(instance_.get(), &SingleInstance::ShowRequested, [this] { ShowWindow(); });
+    QObject::connect(instance_.get(), &SingleInstance::RefreshRequested, [this] {
+        if (!ended_ && engine_)
+            engine_->RefreshNow();
+    });
     QObject::connect(instance_.get(), &SingleInstance::ExitRequested,
                      [this] { EndSession(false); });
     return InstanceClaim::Running;
@@ -221,6 +255,7 @@ void Program::InstallSessionEnd() {
 void Program::ShowWindow() {
     if (ended_)
         return;
+    qCInfo(lcProgram, "showing the window");
     window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
@@ -277,13 +312,19 @@ void Program::Finish() {
         engine_->StopTimer();
     if (tray_)
         tray_->HideIcon();
+    RestoreOutcome restored = RestoreOutcome::NothingNoted;
     if (wallpaper_) {
         try {
-            wallpaper_->RestoreUserWallpaper();
+            restored = wallpaper_->RestoreUserWallpaper();
         } catch (const std::exception& e) {
+            restored = RestoreOutcome::NotRestored;
             qCWarning(lcProgram, "restoring the wallpaper: %s", e.what());
         }
     }
+    if (restored == RestoreOutcome::NothingNoted)
+        qCInfo(lcProgram, "no wallpaper of the user's was noted: nothing to put back");
+    if (instance_)
+        instance_->SetExitOutcome(ExitOutcomeWord(restored));
     if (behaviour_)
         window_->removeEventFilter(behaviour_);
     // exit(), not quit(): quit() would first try to close the windows, and leaves any modal

@@ -27,6 +27,8 @@ class WallpaperComposer;
 class NoticeBox;
 class WallpaperErrorNotice;
 class WakeSource;
+class LockSource;
+class MeteredSource;
 class WebcamMenus;
 class WindowBehaviour;
 
@@ -95,6 +97,8 @@ private:
     WindowBehaviour* behaviour_ = nullptr; // owned by the window
     std::unique_ptr<SessionEnd> sessionEnd_;
     std::unique_ptr<WakeSource> wake_;
+    std::unique_ptr<LockSource> lock_;
+    std::unique_ptr<MeteredSource> metered_;
     bool ended_ = false;
 };
 

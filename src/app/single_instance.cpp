@@ -8,9 +8,13 @@
 #include <QLocalSocket>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -72,6 +76,25 @@ InstancePaths UserInstancePaths(const Environment& env, const HomeLookup& home) 
     return {folder, folder + "/orvenda.socket", folder + "/orvenda.lock"};
 }
 
+SingleRoundClaim::SingleRoundClaim(const InstancePaths& paths) {
+    const std::string file = paths.folder + "/orvenda-once.lock";
+    FileDescriptor fd =
+        FileDescriptor::Open(file, O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+    if (!fd)
+        return;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(fd.Get(), 0) == 0)
+            WriteAll(fd.Get(), pid.data(), pid.size());
+        fd_ = std::move(fd);
+        return;
+    }
+    heldElsewhere_ = errno == EWOULDBLOCK;
+    char text[24] = {};
+    if (ReadAllAt(fd.Get(), text, sizeof text - 1, 0) > 0)
+        holder_ = std::strtol(text, nullptr, 10);
+}
+
 CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command, int timeoutMs,
                           bool waitForEnd) {
     CopyAnswer result;
@@ -122,9 +145,33 @@ int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std:
         err << "orvenda: the running copy at " << paths.socket << " did not answer\n";
         return 1;
     }
-    const std::string pid = answer.answer.size() > 4 ? answer.answer.substr(4) : "?";
-    out << "orvenda: the running copy (process " << pid << ") restored the user's wallpaper and "
-        << (answer.ended ? "ended" : "is ending") << " without saving its settings\n";
+    // "bye <pid> <outcome>"; the outcome is left out by a copy that did not tell it.
+    std::istringstream words(answer.answer.substr(3));
+    std::string pid, outcome;
+    words >> pid >> outcome;
+    std::string told = "ended";
+    for (const ExitOutcomeWords& o : kExitOutcomes)
+        if (outcome == o.word)
+            told = o.told;
+    out << "orvenda: the running copy (process " << (pid.empty() ? "?" : pid) << ") " << told
+        << (told == "ended" ? ""
+            : answer.ended  ? " and ended"
+                            : " and is ending")
+        << " without saving its settings\n";
+    return 0;
+}
+
+int SendToRunningCopy(const InstancePaths& paths, const std::string& command, std::ostream& err) {
+    const CopyAnswer answer = AskRunningCopy(paths.socket, command, 10000);
+    if (!answer.connected) {
+        err << "orvenda: no running copy of Orvenda was found for this user\n";
+        return 1;
+    }
+    if (answer.answer != "ok") {
+        err << "orvenda: the running copy at " << paths.socket << " did not take \"" << command
+            << "\"\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -197,9 +244,15 @@ void SingleInstance::ReadCommand(QLocalSocket* socket) {
     QByteArray reply = "ok\n";
     if (command == kShowCommand) {
         Q_EMIT ShowRequested();
+    } else if (command == kRefreshCommand) {
+        Q_EMIT RefreshRequested();
     } else if (command == kExitCommand) {
+        exitOutcome_.clear();
         Q_EMIT ExitRequested();
-        reply = "bye " + QByteArray::number(QCoreApplication::applicationPid()) + "\n";
+        reply = "bye " + QByteArray::number(QCoreApplication::applicationPid());
+        if (!exitOutcome_.isEmpty())
+            reply += " " + exitOutcome_;
+        reply += "\n";
     } else if (command != kPingCommand) {
         reply = "unknown command\n";
     }

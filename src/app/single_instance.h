@@ -2,6 +2,7 @@
 
 #include "platform/data_folder.h"
 #include "platform/environment.h"
+#include "platform/file_io.h"
 
 #include <QLocalServer>
 #include <QLockFile>
@@ -48,10 +49,46 @@ CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command,
 // answer.
 int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std::ostream& err);
 
+// "--once" runs one at a time for a user: the first holds a lock file in the folder of paths,
+// its process id written in it, until it ends; a second learns which process holds it rather
+// than meeting that one's downloads slot by slot.
+class SingleRoundClaim {
+public:
+    explicit SingleRoundClaim(const InstancePaths& paths);
+    // Whether this process holds the claim now.
+    bool Held() const { return fd_.Valid(); }
+    // Whether another process holds it; and that process's id, or 0 when it cannot be read.
+    bool HeldElsewhere() const { return heldElsewhere_; }
+    long Holder() const { return holder_; }
+
+private:
+    FileDescriptor fd_;
+    bool heldElsewhere_ = false;
+    long holder_ = 0;
+};
+
+// "--refresh" and "--show": hands command to the running copy. Says on err when no copy runs
+// or it did not take the command, and gives the exit status: 0 when it took it, else 1.
+int SendToRunningCopy(const InstancePaths& paths, const std::string& command, std::ostream& err);
+
 // The commands a running copy understands, one per line, and its answers.
-inline constexpr const char* kShowCommand = "show"; // show the window; answer "ok"
-inline constexpr const char* kPingCommand = "ping"; // nothing; answer "ok"
-inline constexpr const char* kExitCommand = "exit"; // end without asking; answer "bye <pid>"
+inline constexpr const char* kShowCommand = "show";       // show the window; answer "ok"
+inline constexpr const char* kRefreshCommand = "refresh"; // a round now; answer "ok"
+inline constexpr const char* kPingCommand = "ping";       // nothing; answer "ok"
+// end without asking; answer "bye <pid> <what became of the wallpaper>", one of kExitOutcomes
+inline constexpr const char* kExitCommand = "exit";
+
+// The words of an exit answer that tell what became of the user's wallpaper, and how --exit
+// says them.
+struct ExitOutcomeWords {
+    const char* word;
+    const char* told;
+};
+inline constexpr ExitOutcomeWords kExitOutcomes[] = {
+    {"restored", "put the user's wallpaper back"},
+    {"nothing-noted", "had noted no wallpaper of the user's, so there was nothing to put back"},
+    {"not-restored", "could not put the user's wallpaper back (its log says why)"},
+};
 
 // Makes this process the one running copy of the user, or hands a command to the copy that
 // already runs. While it is the running copy it holds a lock file, so that two starts at the
@@ -76,15 +113,21 @@ public:
 
 Q_SIGNALS:
     void ShowRequested();
+    void RefreshRequested();
     // Runs to its end before the answer "bye" goes out: the asker learns that the cleanup is
-    // done.
+    // done. The handler tells what became of the wallpaper with SetExitOutcome.
     void ExitRequested();
+
+public:
+    // A word of kExitOutcomes, sent with the answer to the exit command being handled.
+    void SetExitOutcome(const char* word) { exitOutcome_ = word; }
 
 private:
     void NewConnection();
     void ReadCommand(QLocalSocket* socket);
 
     InstancePaths paths_;
+    QByteArray exitOutcome_;
     QLockFile lock_;
     QLocalServer server_;
 };

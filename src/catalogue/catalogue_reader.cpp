@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -119,6 +120,21 @@ private:
                 fail("\"Evidence\" is \"seen N\", \"scheme\" or \"unsure\", not \"" + v + "\"");
             }
             break;
+        case WebcamKey::Latitude:
+        case WebcamKey::Longitude: {
+            const bool north = kWebcamKeys[key].key == WebcamKey::Latitude;
+            const double limit = north ? kMaxLatitude : kMaxLongitude;
+            const auto degrees = ParseDegrees(v, limit);
+            if (!degrees)
+                fail("\"" + line.Key + "\" is not decimal degrees from -" +
+                     std::to_string(int(limit)) + " to " + std::to_string(int(limit)) + ": \"" + v +
+                     "\"");
+            (north ? record_.Latitude : record_.Longitude) = degrees;
+            break;
+        }
+        case WebcamKey::Sources:
+            record_.Sources = v;
+            break;
         case WebcamKey::Note:
             record_.Note = v;
             break;
@@ -138,6 +154,31 @@ constexpr std::size_t kPictureKey = IndexOf(WebcamKey::PictureUrl);
 
 CatalogueError::CatalogueError(int line, const std::string& why)
     : std::runtime_error("line " + std::to_string(line) + ": " + why), line_(line) {}
+
+std::optional<double> ParseDegrees(const std::string& text, double limit) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t at = text.empty() || text[0] != '-' ? 0 : 1;
+    const std::size_t whole = at;
+    while (at < text.size() && digit(text[at]))
+        ++at;
+    if (at == whole)
+        return std::nullopt;
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t fraction = ++at;
+        while (at < text.size() && digit(text[at]))
+            ++at;
+        if (at == fraction)
+            return std::nullopt;
+    }
+    if (at != text.size())
+        return std::nullopt;
+    double value = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size() || value < -limit ||
+        value > limit)
+        return std::nullopt;
+    return value;
+}
 
 std::optional<CategorySet> ParseCategoryList(const std::string& text, std::string& unknown) {
     CategorySet set = 0;

@@ -63,6 +63,22 @@ std::optional<std::string> SetField(WebcamRecord& row, Field field, const std::s
          : field == Field::Country ? row.Country
                                    : row.Operator) = value;
         return std::nullopt;
+    case Field::Latitude:
+    case Field::Longitude: {
+        const bool north = field == Field::Latitude;
+        const double limit = north ? kMaxLatitude : kMaxLongitude;
+        const auto degrees = ParseDegrees(value, limit);
+        if (!degrees)
+            return "\"" + value + "\" is not decimal degrees from -" + std::to_string(int(limit)) +
+                   " to " + std::to_string(int(limit));
+        (north ? row.Latitude : row.Longitude) = degrees;
+        return std::nullopt;
+    }
+    case Field::Sources:
+        if (controls)
+            return std::string("a control character in the value");
+        row.Sources = value;
+        return std::nullopt;
     case Field::Source:
     case Field::Agent:
     case Field::Evidence:
@@ -77,6 +93,7 @@ struct NewRow {
     WebcamRecord Row;
     int HeadLine = 0;
     bool HasPlace = false, HasCountry = false, HasPicture = false;
+    int LatitudeLine = 0, LongitudeLine = 0; // where each was taken; 0 when not given
 };
 
 } // namespace
@@ -95,6 +112,15 @@ std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std:
     auto finishAdded = [&] {
         if (!added)
             return;
+        // Half a position places the camera nowhere: the lone value is dropped.
+        if ((added->LatitudeLine == 0) != (added->LongitudeLine == 0)) {
+            const bool lat = added->LatitudeLine != 0;
+            warn(lat ? added->LatitudeLine : added->LongitudeLine,
+                 std::string(lat ? "Latitude without Longitude" : "Longitude without Latitude") +
+                     " in the new webcam [" + std::to_string(added->Row.Index) + "]");
+            added->Row.Latitude.reset();
+            added->Row.Longitude.reset();
+        }
         if (added->HasPlace && added->HasCountry && added->HasPicture)
             catalogue.Add(std::move(added->Row));
         else
@@ -139,6 +165,10 @@ std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std:
             added->HasPlace |= field->key == Field::Place;
             added->HasCountry |= field->key == Field::Country;
             added->HasPicture |= field->key == Field::PictureUrl;
+            if (field->key == Field::Latitude)
+                added->LatitudeLine = line.Number;
+            if (field->key == Field::Longitude)
+                added->LongitudeLine = line.Number;
         }
     }
     finishAdded();

@@ -11,11 +11,13 @@
 namespace orvenda {
 
 // Takes the corrections of an INI text into catalogue: a section "[<row>]" per row with any of
-// "PictureUrl=", "Referer=", "Place=", "Country=", "Categories=", "Operator=" and "Page="
-// (names in any letter case; an empty Referer or Page means none). A row number that the
-// catalogue lacks (up to kMaxWebcamRow) adds a camera, which needs Place, Country and
-// PictureUrl; Categories lists its categories as the catalogue does. Only http and https
-// addresses are taken. Blank lines and lines starting with ';' or '#' are comments.
+// "PictureUrl=", "Referer=", "Place=", "Country=", "Categories=", "Operator=", "Page=",
+// "Latitude=", "Longitude=" and "Sources=" (names in any letter case; an empty Referer or Page
+// means none). A row number that the catalogue lacks (up to kMaxWebcamRow) adds a camera, which
+// needs Place, Country and PictureUrl, and has a position only when it gives both Latitude and
+// Longitude; Categories lists its categories as the catalogue does. Only http and https
+// addresses and degrees in range (ParseDegrees) are taken. Blank lines and lines starting with
+// ';' or '#' are comments.
 std::vector<std::string> ApplyUserWebcams(WebcamCatalogue& catalogue, const std::string& iniText);
 // Anything else is skipped; the result has one warning per skipped line ("line N skipped:
 // ...") for the first kMaxUserFileWarnings of them, then one that counts the rest. Text from

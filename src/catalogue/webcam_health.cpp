@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <iostream>
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 namespace orvenda {
 
@@ -40,29 +43,51 @@ WallClock SystemWallClock() {
 WebcamHealth::WebcamHealth(std::string file, WallClock clock)
     : file_(std::move(file)), clock_(std::move(clock)) {}
 
+namespace {
+
+// Takes the lock every copy of the program holds while it merges its news into the record, on
+// the folder that holds it: the record itself is replaced by a rename on each save. Held until
+// the descriptor goes; invalid when the folder cannot be opened (the save goes on unlocked).
+FileDescriptor LockRecordFolder(const std::string& file) {
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    FileDescriptor fd =
+        FileDescriptor::Open(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    while (fd && ::flock(fd.Get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
+}
+
+} // namespace
+
+std::optional<std::string> WebcamHealth::ReadFile() const {
+    // Opened only when it is a regular file: a FIFO in its place would wait for a writer.
+    FileText read = ReadRegularFile(file_, kMaxRecordSize);
+    if (read.refusal == FileRefusal::NotAFile)
+        std::cerr << "orvenda: " << file_ << " " << read.problem
+                  << "; the record of the webcams starts anew\n";
+    return std::move(read.text);
+}
+
 void WebcamHealth::Load() {
     rows_.clear();
-    changed_ = false;
+    changed_.clear();
     if (file_.empty())
         return;
-    const FileDescriptor fd = FileDescriptor::Open(file_, O_RDONLY);
-    if (!fd)
-        return;
-    std::string text(kMaxRecordSize + 1, '\0');
-    const std::int64_t got = ReadAll(fd.Get(), text.data(), text.size());
-    if (got < 0 || std::size_t(got) > kMaxRecordSize)
-        return;
-    text.resize(std::size_t(got));
-    ReadText(text);
+    if (const auto text = ReadFile())
+        rows_ = RowsOf(*text);
 }
 
 void WebcamHealth::ReadText(const std::string& text) {
-    rows_.clear();
+    rows_ = RowsOf(text);
+}
+
+std::map<int, CameraHealth> WebcamHealth::RowsOf(const std::string& text) {
+    std::map<int, CameraHealth> rows;
     CameraHealth* entry = nullptr;
     for (const IniLine& line : SplitIniLines(text)) {
         if (line.Type == IniLine::Kind::Section) {
             const int row = RowNumberOf(line.Name);
-            entry = row < 0 ? nullptr : &rows_[row];
+            entry = row < 0 ? nullptr : &rows[row];
             continue;
         }
         if (!entry || line.Type != IniLine::Kind::Entry)
@@ -83,7 +108,8 @@ void WebcamHealth::ReadText(const std::string& text) {
         }
     }
     // A row that lost its address to a broken line is of no use.
-    std::erase_if(rows_, [](const auto& row) { return row.second.PictureUrl.empty(); });
+    std::erase_if(rows, [](const auto& row) { return row.second.PictureUrl.empty(); });
+    return rows;
 }
 
 std::string WebcamHealth::Text() const {
@@ -100,10 +126,20 @@ std::string WebcamHealth::Text() const {
 }
 
 void WebcamHealth::Save() {
-    if (!changed_ || file_.empty())
+    if (changed_.empty() || file_.empty())
         return;
+    // Another copy (a --check-webcams beside the tray) may have saved since this one read: its
+    // rows are taken from the file, and only the rows noted here since are put over them.
+    const FileDescriptor lock = LockRecordFolder(file_);
+    std::map<int, CameraHealth> merged;
+    if (const auto text = ReadFile())
+        merged = RowsOf(*text);
+    for (const int row : changed_)
+        if (const auto ours = rows_.find(row); ours != rows_.end())
+            merged[row] = ours->second;
+    rows_ = std::move(merged);
     ReplaceFile(file_, Text());
-    changed_ = false;
+    changed_.clear();
 }
 
 CameraHealth& WebcamHealth::Entry(int row, const std::string& url) {
@@ -112,7 +148,7 @@ CameraHealth& WebcamHealth::Entry(int row, const std::string& url) {
         entry = CameraHealth{};
         entry.PictureUrl = url;
     }
-    changed_ = true;
+    changed_.insert(row);
     return entry;
 }
 

@@ -39,10 +39,13 @@ public:
     explicit WebcamHealth(std::string file = {}, WallClock clock = SystemWallClock());
 
     // Reads the record from its file. A missing or unreadable file, or a broken line, loses
-    // only what it held: the record is a help, never a reason to stop.
+    // only what it held: the record is a help, never a reason to stop. Anything but a regular
+    // file (a FIFO) is not opened, and is told on standard error.
     void Load();
-    // Replaces the file in one step when something changed since the last save. Throws
-    // std::system_error when it cannot be written.
+    // When something was noted since the last save: under a lock every copy of the program
+    // takes, reads the file again, puts the rows noted here over what it holds (another copy's
+    // rows stay as that copy saved them) and replaces it in one step. Throws std::system_error
+    // when it cannot be written.
     void Save();
 
     // The outcome of one download of a row's picture from address url.
@@ -64,11 +67,13 @@ public:
 
 private:
     CameraHealth& Entry(int row, const std::string& url);
+    std::optional<std::string> ReadFile() const;
+    static std::map<int, CameraHealth> RowsOf(const std::string& text);
 
     std::string file_;
     WallClock clock_;
     std::map<int, CameraHealth> rows_;
-    bool changed_ = false;
+    std::set<int> changed_; // rows noted since the last save
 };
 
 // "no picture since 12 Dec" (the day in local time, the month in English).

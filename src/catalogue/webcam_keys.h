@@ -18,6 +18,9 @@ enum class WebcamKey {
     Operator,
     Page,
     Evidence,
+    Latitude,
+    Longitude,
+    Sources,
     Note,
 };
 
@@ -41,6 +44,9 @@ inline constexpr WebcamKeyRow kWebcamKeys[] = {
     {WebcamKey::Operator, "Operator", true, true},
     {WebcamKey::Page, "Page", true, true},
     {WebcamKey::Evidence, "Evidence", true, false},
+    {WebcamKey::Latitude, "Latitude", true, true},
+    {WebcamKey::Longitude, "Longitude", true, true},
+    {WebcamKey::Sources, "Sources", false, true},
     {WebcamKey::Note, "Note", false, false},
 };
 

@@ -53,9 +53,12 @@ struct WebcamRecord {
     std::string PageUrl;       // the camera's public page; may be empty
     Evidence Sureness = Evidence::Unsure;
     int SeenIn = 0; // independent sources that show the address, for Seen
+    // Where the camera stands, in decimal degrees (north and east positive): both or neither.
+    // Every catalogue row has them; a user's added row may not.
+    std::optional<double> Latitude;
+    std::optional<double> Longitude;
+    std::string Sources; // public places the address was seen, with the newest one's year
     std::string Note;
-    // Where the camera stands, decimal degrees, north and east positive; unknown for some rows.
-    std::optional<double> Latitude, Longitude;
 };
 
 // "Country, Name".

@@ -66,10 +66,13 @@ void WriteBmpInBandsReplacing(const std::string& path, int width, int height,
     ReplaceFile(path, [&](int fd) {
         if (!WriteAll(fd, header.data(), header.size()))
             return false;
-        for (std::size_t i = cuts.size() - 1; i > 0; --i) {
+        for (std::size_t i = 1; i < cuts.size(); ++i) {
             const int top = cuts[i - 1], bottom = cuts[i];
             const Pixel* rows = band(top, bottom);
-            if (!WriteAll(fd, rows, static_cast<std::size_t>(PixelBytes(width, bottom - top))))
+            const auto at =
+                static_cast<std::int64_t>(kBmpHeaderSize + PixelBytes(width, height - bottom));
+            if (!WriteAllAt(fd, rows, static_cast<std::size_t>(PixelBytes(width, bottom - top)),
+                            at))
                 return false;
         }
         return true;

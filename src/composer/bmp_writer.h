@@ -27,8 +27,9 @@ using BmpBand = std::function<const Pixel*(int top, int bottom)>;
 
 // Writes the bitmap as WriteBmpReplacing does, asking band for it a band at a time so that
 // the whole picture never has to be in memory: cuts are the rows where bands meet, from 0 to
-// height rising, and the bands are asked for from the bottom one up, in the order the file
-// holds them. Exceptions from band pass on; path is then left as it was.
+// height rising, and the bands are asked for from the top one down, the order in which a
+// picture decodes, each written at its place in the file (which holds the rows bottom-up).
+// Exceptions from band pass on; path is then left as it was.
 void WriteBmpInBandsReplacing(const std::string& path, int width, int height,
                               const std::vector<int>& cuts, const BmpBand& band);
 

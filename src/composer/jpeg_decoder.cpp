@@ -76,6 +76,7 @@ struct JpegDecoder::Impl final : RowSource {
     std::vector<Pixel> rows[2];
     int rowIndex[2] = {-1, -1}; // top-down index of the row each buffer holds
     std::vector<JSAMPLE> cmykRow;
+    DecodeCounts counts;
 
     Impl() {
         cinfo.err = jpeg_std_error(&errors.pub);
@@ -146,6 +147,7 @@ struct JpegDecoder::Impl final : RowSource {
         if (cmyk)
             cmykRow.resize(static_cast<std::size_t>(width) * 4);
         jpeg_start_decompress(&cinfo);
+        ++counts.pictures;
         return static_cast<int>(cinfo.output_width) == width &&
                static_cast<int>(cinfo.output_height) == height;
     }
@@ -171,6 +173,7 @@ struct JpegDecoder::Impl final : RowSource {
             const JDIMENSION want = static_cast<JDIMENSION>(t - next);
             if (jpeg_skip_scanlines(&cinfo, want) != want)
                 Fail(reinterpret_cast<j_common_ptr>(&cinfo));
+            counts.rowsSkipped += want;
         }
     }
 
@@ -178,6 +181,7 @@ struct JpegDecoder::Impl final : RowSource {
         JSAMPROW target = cmyk ? cmykRow.data() : reinterpret_cast<JSAMPROW>(out);
         if (jpeg_read_scanlines(&cinfo, &target, 1) != 1)
             Fail(reinterpret_cast<j_common_ptr>(&cinfo));
+        ++counts.rowsRead;
         if (!cmyk)
             return;
         const JSAMPLE* in = cmykRow.data();
@@ -205,6 +209,24 @@ struct JpegDecoder::Impl final : RowSource {
             if (ok)
                 decode();
             jpeg_abort_decompress(&cinfo);
+            return ok;
+        } catch (...) {
+            jpeg_abort_decompress(&cinfo);
+            throw;
+        }
+    }
+
+    // Runs step on the open picture under the error handler, as Guarded does; the picture is
+    // closed when it fails or throws, and also when it succeeds if close is set.
+    template <typename Step> bool Stepped(bool close, Step&& step) {
+        if (setjmp(errors.jump)) {
+            jpeg_abort_decompress(&cinfo);
+            return false;
+        }
+        try {
+            const bool ok = step();
+            if (!ok || close)
+                jpeg_abort_decompress(&cinfo);
             return ok;
         } catch (...) {
             jpeg_abort_decompress(&cinfo);
@@ -251,6 +273,37 @@ bool JpegDecoder::DecodeReduced(const std::uint8_t* data, std::size_t size, Scal
     return ok;
 }
 
+bool JpegDecoder::Begin(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
+                        Resampler& resampler, int width, int height) {
+    Impl& d = *impl_;
+    return d.Stepped(false, [&] {
+        if (!d.Start(data, size))
+            return false;
+        resampler.Begin(kernel, d.width, d.height, width, height);
+        return true;
+    });
+}
+
+bool JpegDecoder::Continue(Resampler& resampler, const ImageView& rows) {
+    Impl& d = *impl_;
+    return d.Stepped(false, [&] {
+        resampler.Next(d, rows);
+        return true;
+    });
+}
+
+bool JpegDecoder::End() {
+    Impl& d = *impl_;
+    return d.Stepped(true, [&] {
+        d.DecodeToEnd();
+        return true;
+    });
+}
+
+void JpegDecoder::Close() {
+    jpeg_abort_decompress(&impl_->cinfo);
+}
+
 bool JpegDecoder::ReadsHeader(const std::uint8_t* data, std::size_t size) {
     // The start-of-image marker and the first marker after it, before libjpeg sees anything.
     if (size < 4 || data[0] != 0xFF || data[1] != 0xD8 || data[2] != 0xFF)
@@ -286,6 +339,18 @@ int JpegDecoder::HeaderWidth() const {
 
 int JpegDecoder::HeaderHeight() const {
     return impl_->headerHeight;
+}
+
+std::string RefusalText(const JpegDecoder& decoder) {
+    if (!decoder.RefusedAsTooLarge())
+        return "not a picture";
+    return "too large: a picture of " + std::to_string(decoder.HeaderWidth()) + "x" +
+           std::to_string(decoder.HeaderHeight()) + " is more than " +
+           std::to_string(JpegLimits::kMaxPixels / 1'000'000) + " megapixels and is not decoded";
+}
+
+const DecodeCounts& JpegDecoder::Counts() const {
+    return impl_->counts;
 }
 
 } // namespace orvenda

@@ -2,17 +2,23 @@
 
 #include "composer/jpeg_limits.h"
 #include "composer/pixel_image.h"
+#include "composer/resample.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orvenda {
 
-class Resampler;
-
-enum class ScaleKernel { Nearest, Bilinear };
+// What a decoder has done since it was made: pictures started, and their rows decoded into
+// pixels or passed over (jpeg_skip_scanlines) on the way to the rows wanted.
+struct DecodeCounts {
+    std::int64_t pictures = 0;
+    std::int64_t rowsRead = 0;
+    std::int64_t rowsSkipped = 0;
+};
 
 // Decodes JPEG pictures held in memory with libjpeg at full size and default parameters into
 // 32-bit pixels (greyscale as grey, CMYK converted). Every input is treated as hostile: errors
@@ -39,6 +45,18 @@ public:
     bool DecodeReduced(const std::uint8_t* data, std::size_t size, ScaleKernel kernel,
                        Resampler& resampler, const ImageView& destination);
 
+    // DecodeScaled a band of destination rows at a time, the picture kept open in between:
+    // Begin reads the header and starts it, Continue writes the next rows of the destination
+    // (from the top down, as Resampler::Next), End decodes down to the last row (so that damage
+    // anywhere is noticed) and closes the picture. Each gives false when the data is refused or
+    // damaged, and the picture is then closed; so does an exception, which passes on. The data
+    // and the resampler stay in use until the picture is closed. Close gives it up early.
+    bool Begin(const std::uint8_t* data, std::size_t size, ScaleKernel kernel, Resampler& resampler,
+               int width, int height);
+    bool Continue(Resampler& resampler, const ImageView& rows);
+    bool End();
+    void Close();
+
     // Whether the data starts as a JPEG picture and its header reads and is taken (size,
     // colour space), without decoding its rows.
     bool ReadsHeader(const std::uint8_t* data, std::size_t size);
@@ -53,9 +71,16 @@ public:
     int HeaderWidth() const;
     int HeaderHeight() const;
 
+    const DecodeCounts& Counts() const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// Why a file the decoder refused is not shown, in the words every mode prints: "not a picture",
+// or for a picture refused for its size alone "too large: a picture of 20000x20000 is more than
+// 40 megapixels and is not decoded".
+std::string RefusalText(const JpegDecoder& decoder);
 
 } // namespace orvenda

@@ -1,5 +1,6 @@
 #include "composer/resample.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orvenda {
@@ -53,22 +54,67 @@ BlendRow(const Pixel* p00, const Pixel* p10, const Pixel* p01, const Pixel* p11,
 } // namespace
 
 void Resampler::Nearest(RowSource& source, const ImageView& destination) {
-    const int sw = source.Width(), sh = source.Height();
-    const int cw = destination.width, ch = destination.height;
+    Begin(ScaleKernel::Nearest, source.Width(), source.Height(), destination.width,
+          destination.height);
+    Next(source, destination);
+}
+
+void Resampler::Bilinear(RowSource& source, const ImageView& destination) {
+    Begin(ScaleKernel::Bilinear, source.Width(), source.Height(), destination.width,
+          destination.height);
+    Next(source, destination);
+}
+
+void Resampler::Begin(ScaleKernel kernel, int sw, int sh, int cw, int ch) {
+    kernel_ = kernel;
+    sourceWidth_ = sw;
+    sourceHeight_ = sh;
+    width_ = cw;
+    height_ = ch;
+    nextRow_ = -1;
     if (cw <= 0 || ch <= 0 || sw <= 0 || sh <= 0)
         return;
-    const std::int64_t stepX = Step(sw, cw), stepY = Step(sh, ch);
+    nextRow_ = ch - 1;
+    stepY_ = Step(sh, ch);
+    const std::int64_t stepX = Step(sw, cw);
     columns_.resize(static_cast<std::size_t>(cw));
-    for (int i = 0; i < cw; ++i)
-        columns_[i] = static_cast<std::int32_t>((stepX / 2 + i * stepX) >> 16);
+    if (kernel == ScaleKernel::Nearest) {
+        for (int i = 0; i < cw; ++i)
+            columns_[i] = static_cast<std::int32_t>((stepX / 2 + i * stepX) >> 16);
+        return;
+    }
+    nextColumns_.resize(static_cast<std::size_t>(cw));
+    fractions_.resize(static_cast<std::size_t>(cw));
+    for (int i = 0; i < cw; ++i) {
+        const Sample s = BilinearSample(stepX, i);
+        columns_[i] = s.index;
+        nextColumns_[i] = s.index < sw - 1 ? s.index + 1 : s.index;
+        fractions_[i] = s.frac;
+    }
+    gathered_.resize(static_cast<std::size_t>(cw) * 4);
+    gatheredLower_ = gatheredUpper_ = -1;
+    lowerHalf_ = 0;
+}
 
+void Resampler::Next(RowSource& source, const ImageView& rows) {
+    if (rows.height <= 0 || nextRow_ < 0)
+        return;
+    if (kernel_ == ScaleKernel::Nearest)
+        NextNearest(source, rows);
+    else
+        NextBilinear(source, rows);
+}
+
+void Resampler::NextNearest(RowSource& source, const ImageView& rows) {
+    const int cw = width_;
     const std::int32_t* columns = columns_.data();
+    const int last = std::max(0, nextRow_ - rows.height + 1);
     int previousSource = -1;
     const Pixel* previousRow = nullptr;
     // From the top row down, so that a decoder hands out rows in its own order.
-    for (int j = ch - 1; j >= 0; --j) {
-        const int sr = static_cast<int>((stepY / 2 + j * stepY) >> 16);
-        Pixel* out = destination.Row(j);
+    for (int j = nextRow_, k = 0; j >= last; --j, ++k) {
+        const int sr = static_cast<int>((stepY_ / 2 + j * stepY_) >> 16);
+        Pixel* out = rows.Row(rows.height - 1 - k);
         if (sr == previousSource) {
             std::memcpy(out, previousRow, static_cast<std::size_t>(cw) * sizeof(Pixel));
         } else {
@@ -79,59 +125,53 @@ void Resampler::Nearest(RowSource& source, const ImageView& destination) {
         previousSource = sr;
         previousRow = out;
     }
+    nextRow_ = last - 1;
 }
 
-void Resampler::PrepareColumns(int sw, int cw) {
-    const std::int64_t stepX = Step(sw, cw);
-    columns_.resize(static_cast<std::size_t>(cw));
-    nextColumns_.resize(static_cast<std::size_t>(cw));
-    fractions_.resize(static_cast<std::size_t>(cw));
-    for (int i = 0; i < cw; ++i) {
-        const Sample s = BilinearSample(stepX, i);
-        columns_[i] = s.index;
-        nextColumns_[i] = s.index < sw - 1 ? s.index + 1 : s.index;
-        fractions_[i] = s.frac;
-    }
-}
-
-void Resampler::Bilinear(RowSource& source, const ImageView& destination) {
-    const int sw = source.Width(), sh = source.Height();
-    const int cw = destination.width, ch = destination.height;
-    if (cw <= 0 || ch <= 0 || sw <= 0 || sh <= 0)
-        return;
-    PrepareColumns(sw, cw);
-    const std::int64_t stepY = Step(sh, ch);
+void Resampler::NextBilinear(RowSource& source, const ImageView& rows) {
+    const int cw = width_, sh = sourceHeight_;
     const std::int32_t* c1 = columns_.data();
     const std::int32_t* c2 = nextColumns_.data();
     const std::uint32_t* fxs = fractions_.data();
+    // Two halves of two rows each: the neighbours from the lower and from the upper source row.
+    Pixel* const halves[2] = {gathered_.data(), gathered_.data() + 2 * std::ptrdiff_t(cw)};
 
-    gathered_.resize(static_cast<std::size_t>(cw) * 4);
-    Pixel* const g00 = gathered_.data();
-    Pixel* const g10 = g00 + cw;
-    Pixel* const g01 = g10 + cw;
-    Pixel* const g11 = g01 + cw;
-
-    int gatheredLower = -1, gatheredUpper = -1;
-    for (int j = ch - 1; j >= 0; --j) {
-        const Sample s = BilinearSample(stepY, j);
+    const int last = std::max(0, nextRow_ - rows.height + 1);
+    for (int j = nextRow_, k = 0; j >= last; --j, ++k) {
+        const Sample s = BilinearSample(stepY_, j);
         const int r = s.index;
         const int r2 = r < sh - 1 ? r + 1 : r;
         // The upper row first: a decoder hands rows out from the top down.
         const Pixel* upper = source.Row(r2);
         const Pixel* lower = source.Row(r);
-        // Rows shared with the destination row above need no new gathering.
-        if (r != gatheredLower || r2 != gatheredUpper) {
+        // Rows shared with the destination row above need no new gathering; when enlarging,
+        // the lower row gathered for it is this row's upper one.
+        if (r != gatheredLower_ || r2 != gatheredUpper_) {
+            const bool reuse = gatheredLower_ >= 0 && r2 == gatheredLower_;
+            if (reuse)
+                lowerHalf_ ^= 1;
+            Pixel* const g00 = halves[lowerHalf_];
+            Pixel* const g10 = g00 + cw;
             for (int i = 0; i < cw; ++i) {
                 g00[i] = lower[c1[i]];
                 g10[i] = lower[c2[i]];
-                g01[i] = upper[c1[i]];
-                g11[i] = upper[c2[i]];
             }
-            gatheredLower = r;
-            gatheredUpper = r2;
+            if (!reuse) {
+                Pixel* const g01 = halves[lowerHalf_ ^ 1];
+                Pixel* const g11 = g01 + cw;
+                for (int i = 0; i < cw; ++i) {
+                    g01[i] = upper[c1[i]];
+                    g11[i] = upper[c2[i]];
+                }
+            }
+            gatheredLower_ = r;
+            gatheredUpper_ = r2;
         }
-        BlendRow(g00, g10, g01, g11, fxs, s.frac, destination.Row(j), cw);
+        const Pixel* const g00 = halves[lowerHalf_];
+        const Pixel* const g01 = halves[lowerHalf_ ^ 1];
+        BlendRow(g00, g00 + cw, g01, g01 + cw, fxs, s.frac, rows.Row(rows.height - 1 - k), cw);
     }
+    nextRow_ = last - 1;
 }
 
 } // namespace orvenda

@@ -79,41 +79,16 @@ void FillArea(const Band& band, int left, int top, int width, int height, Pixel 
         std::fill_n(band.At(left, y), width, pixel);
 }
 
-// Bands are composed one at a time, so that only one band of the bitmap is ever in memory: a
-// row of cells (a third of a monitor in layout 9), or this many rows of a plain area.
-constexpr int kPlainBandRows = 256;
+// Bands are composed one at a time, so that only one band of the bitmap is ever in memory:
+// a huge page's worth of rows, small enough to stay in the processor's cache while it is
+// written out.
+constexpr std::size_t kBandBytes = 2 * 1024 * 1024;
 
-// The rows where bands meet, from 0 to the screen's height: never inside a row of cells, so
-// that every picture is decoded once per monitor, and at the edges of rows of cells.
-std::vector<int> BandCuts(const WallpaperLayout& layout, int height,
-                          const std::vector<MonitorArea>& monitors) {
-    std::vector<std::pair<int, int>> cellRows; // from, to (exclusive)
-    std::vector<int> candidates{0, height};
-    for (int y = kPlainBandRows; y < height; y += kPlainBandRows)
-        candidates.push_back(y);
-    for (const MonitorArea& m : monitors) {
-        candidates.push_back(m.top);
-        candidates.push_back(m.top + m.height);
-        for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
-            const Cell cell = WallpaperCell(layout, slot, ScreenSize{m.width, m.height});
-            const int top = m.top + cell.top, bottom = top + cell.height;
-            candidates.push_back(top);
-            candidates.push_back(bottom);
-            cellRows.emplace_back(top, bottom);
-        }
-    }
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    std::vector<int> cuts;
-    for (int y : candidates) {
-        const bool insideCells = std::any_of(cellRows.begin(), cellRows.end(), [y](auto rows) {
-            return rows.first < y && y < rows.second;
-        });
-        if (!insideCells)
-            cuts.push_back(y);
-    }
-    return cuts;
-}
+// A picture was found damaged after part of its cell had gone to the file: the bitmap is made
+// again with the placeholder in that cell, as if the damage had been seen at once.
+struct CellFailed {
+    std::size_t cell;
+};
 
 } // namespace
 
@@ -163,9 +138,26 @@ std::uint64_t DigestOf(const std::uint8_t* data, std::size_t size) {
     return h ^ (h >> 29);
 }
 
+// A cell of the composition, placed on the virtual screen.
+struct WallpaperComposer::PlacedCell {
+    int slot;
+    int left, top, width, height; // top from the top of the screen
+};
+
+// A slot picture being stretched into its cell a band at a time.
+struct WallpaperComposer::CellStream {
+    JpegDecoder decoder;
+    Resampler resampler;
+    PictureBytes file;
+    bool placeholder = false;
+    bool open = false;
+};
+
 WallpaperComposer::WallpaperComposer(const Settings& settings, const ScreenSizePort& screen,
                                      SetWallpaperPort& setter)
     : settings_(settings), screen_(screen), setter_(setter) {}
+
+WallpaperComposer::~WallpaperComposer() = default;
 
 void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
     const std::string& dataFolder = settings_.DataFolder;
@@ -206,9 +198,12 @@ void WallpaperComposer::ComposeWallpaper(int layout, Recompose when) {
 
 void WallpaperComposer::ReleaseMemory() {
     band_.Release();
-    fileData_.reset();
-    fileCapacity_ = 0;
-    fileSize_ = 0;
+    file_.Release();
+    streams_.clear();
+}
+
+void WallpaperComposer::SetBandRows(int rows) {
+    bandRows_ = std::max(0, rows);
 }
 
 CompositionInputs WallpaperComposer::InputsOf(const WallpaperLayout& layout, ScreenSize screen,
@@ -233,7 +228,7 @@ CompositionInputs WallpaperComposer::InputsOf(const WallpaperLayout& layout, Scr
             s.size >= 0)
             s.digest = written_->slots[i].digest;
         else
-            s.digest = ReadWhole(file) ? DigestOf(fileData_.get(), fileSize_) : 0;
+            s.digest = file_.Read(file) ? DigestOf(file_.Data(), file_.Size()) : 0;
         inputs.slots.push_back(s);
     }
     return inputs;
@@ -242,65 +237,140 @@ CompositionInputs WallpaperComposer::InputsOf(const WallpaperLayout& layout, Scr
 void WallpaperComposer::WriteComposition(const std::string& target, const WallpaperLayout& layout,
                                          ScreenSize screen,
                                          const std::vector<MonitorArea>& monitors) {
-    const std::vector<int> cuts = BandCuts(layout, screen.height, monitors);
-    int tallest = 0;
-    for (std::size_t i = 1; i < cuts.size(); ++i)
-        tallest = std::max(tallest, cuts[i] - cuts[i - 1]);
+    std::vector<PlacedCell> cells;
+    for (const MonitorArea& m : monitors)
+        for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
+            const Cell c = WallpaperCell(layout, slot, ScreenSize{m.width, m.height});
+            if (c.width > 0 && c.height > 0)
+                cells.push_back({slot, m.left + c.left, m.top + c.top, c.width, c.height});
+        }
+    const auto countsNow = [this] {
+        DecodeCounts sum;
+        for (const auto& stream : streams_) {
+            sum.pictures += stream->decoder.Counts().pictures;
+            sum.rowsRead += stream->decoder.Counts().rowsRead;
+            sum.rowsSkipped += stream->decoder.Counts().rowsSkipped;
+        }
+        return sum;
+    };
+    const DecodeCounts before = countsNow();
+    std::vector<bool> failed(cells.size(), false);
+    for (;;) {
+        try {
+            WriteBands(target, layout, screen, monitors, cells, failed);
+            break;
+        } catch (const CellFailed& f) {
+            failed[f.cell] = true; // at most once a cell, so this ends
+        }
+    }
+    const DecodeCounts after = countsNow();
+    lastCounts_ = {after.pictures - before.pictures, after.rowsRead - before.rowsRead,
+                   after.rowsSkipped - before.rowsSkipped};
+}
+
+void WallpaperComposer::WriteBands(const std::string& target, const WallpaperLayout& layout,
+                                   ScreenSize screen, const std::vector<MonitorArea>& monitors,
+                                   const std::vector<PlacedCell>& cells,
+                                   const std::vector<bool>& failed) {
+    const std::size_t rowBytes = static_cast<std::size_t>(screen.width) * sizeof(Pixel);
+    const int bandRows =
+        std::min(screen.height,
+                 bandRows_ > 0 ? bandRows_
+                               : static_cast<int>(std::max<std::size_t>(1, kBandBytes / rowBytes)));
+    std::vector<int> cuts;
+    for (int y = 0; y < screen.height; y += bandRows)
+        cuts.push_back(y);
+    cuts.push_back(screen.height);
     Pixel* const pixels =
-        band_.Reserve(static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(tallest));
+        band_.Reserve(static_cast<std::size_t>(screen.width) * static_cast<std::size_t>(bandRows));
+
+    const int n = layout.cellsPerSide;
+    const ScaleKernel kernel = layout.smoothScaling ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
+    std::vector<CellStream*> open(cells.size(), nullptr);
+    // Whatever ends the bitmap, no picture stays open in its decoder.
+    struct CloseAll {
+        std::vector<CellStream*>& open;
+        ~CloseAll() {
+            for (CellStream*& stream : open)
+                if (stream != nullptr && stream->open) {
+                    stream->decoder.Close();
+                    stream->open = false;
+                }
+        }
+    } closeAll{open};
+
     WriteBmpInBandsReplacing(target, screen.width, screen.height, cuts, [&](int top, int bottom) {
-        ComposeBand(layout, monitors, ImageView{pixels, screen.width, bottom - top, screen.width},
-                    top);
+        const Band band{pixels, screen.width, top, bottom};
+        // Between and around monitors of different sizes: nothing shows there.
+        if (monitors.size() > 1)
+            std::fill_n(band.pixels, static_cast<std::ptrdiff_t>(bottom - top) * band.width,
+                        kBlackPixel);
+        for (const MonitorArea& m : monitors) {
+            // White where no cell reaches: the bottom height mod n rows and the right width
+            // mod n columns of the monitor. Cells cover every other pixel.
+            const int coveredWidth = n * (m.width / n), coveredHeight = n * (m.height / n);
+            FillArea(band, m.left, m.top + coveredHeight, m.width, m.height - coveredHeight,
+                     kWhitePixel);
+            FillArea(band, m.left + coveredWidth, m.top, m.width - coveredWidth, coveredHeight,
+                     kWhitePixel);
+        }
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const PlacedCell& cell = cells[i];
+            const int from = std::max(top, cell.top);
+            const int to = std::min(bottom, cell.top + cell.height);
+            if (from >= to)
+                continue;
+            if (open[i] == nullptr)
+                open[i] = &OpenCell(layout.id, cell, kernel, failed[i]);
+            CellStream& stream = *open[i];
+            const ImageView rows{band.At(cell.left, to - 1), cell.width, to - from, band.width};
+            const bool last = to == cell.top + cell.height;
+            bool ok = stream.decoder.Continue(stream.resampler, rows);
+            if (ok && last)
+                ok = stream.decoder.End();
+            stream.open = ok && !last;
+            if (!ok) {
+                if (stream.placeholder)
+                    throw std::logic_error("the built-in no-image picture cannot be decoded");
+                throw CellFailed{i};
+            }
+        }
         return pixels;
     });
 }
 
-void WallpaperComposer::ComposeBand(const WallpaperLayout& layout,
-                                    const std::vector<MonitorArea>& monitors, const ImageView& rows,
-                                    int top) {
-    const Band band{rows.pixels, static_cast<int>(rows.stride), top, top + rows.height};
-    const int n = layout.cellsPerSide;
-    // Between and around monitors of different sizes: nothing shows there.
-    if (monitors.size() > 1)
-        std::fill_n(band.pixels, static_cast<std::ptrdiff_t>(band.bottom - band.top) * band.width,
-                    kBlackPixel);
-
-    const ScaleKernel kernel = layout.smoothScaling ? ScaleKernel::Bilinear : ScaleKernel::Nearest;
-    for (const MonitorArea& m : monitors) {
-        // White where no cell reaches: the bottom height mod n rows and the right width mod n
-        // columns of the monitor. Cells cover every other pixel.
-        const int coveredWidth = n * (m.width / n), coveredHeight = n * (m.height / n);
-        FillArea(band, m.left, m.top + coveredHeight, m.width, m.height - coveredHeight,
-                 kWhitePixel);
-        FillArea(band, m.left + coveredWidth, m.top, m.width - coveredWidth, coveredHeight,
-                 kWhitePixel);
-        for (int slot = 1; slot <= layout.SlotCount(); ++slot) {
-            const Cell cell = WallpaperCell(layout, slot, ScreenSize{m.width, m.height});
-            const int cellTop = m.top + cell.top, cellBottom = cellTop + cell.height;
-            if (cell.width == 0 || cell.height == 0 || cellBottom <= band.top ||
-                cellTop >= band.bottom)
-                continue;
-            if (cellTop < band.top || cellBottom > band.bottom)
-                throw std::logic_error("a band of the wallpaper cuts through a picture");
-            const ImageView view{band.At(m.left + cell.left, cellBottom - 1), cell.width,
-                                 cell.height, band.width};
-            DrawSlot(SlotPictureFile(settings_.DataFolder, layout.id, slot), kernel, view);
+WallpaperComposer::CellStream& WallpaperComposer::OpenCell(int layout, const PlacedCell& cell,
+                                                           ScaleKernel kernel, bool failed) {
+    CellStream* stream = nullptr;
+    for (const auto& s : streams_)
+        if (!s->open) {
+            stream = s.get();
+            break;
         }
+    if (stream == nullptr) {
+        streams_.push_back(std::make_unique<CellStream>());
+        stream = streams_.back().get();
     }
-}
-
-void WallpaperComposer::DrawSlot(const std::string& file, ScaleKernel kernel,
-                                 const ImageView& cell) {
-    if (ReadWhole(file) &&
-        decoder_.DecodeScaled(fileData_.get(), fileSize_, kernel, resampler_, cell))
-        return;
+    // Taken at once, so that the next cell opened in this band gets another.
+    stream->open = true;
+    stream->placeholder = false;
+    const std::string file = SlotPictureFile(settings_.DataFolder, layout, cell.slot);
+    if (!failed && stream->file.Read(file) &&
+        stream->decoder.Begin(stream->file.Data(), stream->file.Size(), kernel, stream->resampler,
+                              cell.width, cell.height))
+        return *stream;
+    stream->placeholder = true;
     const auto placeholder = NoImagePicture();
-    if (!decoder_.DecodeScaled(placeholder.data(), placeholder.size(), kernel, resampler_, cell))
+    if (!stream->decoder.Begin(placeholder.data(), placeholder.size(), kernel, stream->resampler,
+                               cell.width, cell.height)) {
+        stream->open = false;
         throw std::logic_error("the built-in no-image picture cannot be decoded");
+    }
+    return *stream;
 }
 
 bool WallpaperComposer::IsPicture(const std::string& file) {
-    if (!ReadWhole(file) || !decoder_.ReadsHeader(fileData_.get(), fileSize_))
+    if (!file_.Read(file) || !decoder_.ReadsHeader(file_.Data(), file_.Size()))
         return false;
     // A picture cut short (a camera serving a file still being uploaded) has a header like a
     // whole one: it counts only when it decodes to its end. A few pixels are enough, since the
@@ -308,19 +378,19 @@ bool WallpaperComposer::IsPicture(const std::string& file) {
     constexpr int kSide = 8;
     std::array<Pixel, kSide * kSide> pixels{};
     const ImageView check{pixels.data(), kSide, kSide, kSide};
-    return decoder_.DecodeScaled(fileData_.get(), fileSize_, ScaleKernel::Nearest, resampler_,
+    return decoder_.DecodeScaled(file_.Data(), file_.Size(), ScaleKernel::Nearest, resampler_,
                                  check);
 }
 
 std::optional<double> WallpaperComposer::MeanBrightness(const std::string& file) {
-    if (!ReadWhole(file))
+    if (!file_.Read(file))
         return std::nullopt;
     // A 32 x 24 reduction: libjpeg's 1/8 decoding averages blocks, so this is the picture's
     // mean far more cheaply than a full decode, and a few bright lamps barely move it.
     constexpr int kWidth = 32, kHeight = 24;
     std::array<Pixel, kWidth * kHeight> pixels{};
     const ImageView view{pixels.data(), kWidth, kHeight, kWidth};
-    if (!decoder_.DecodeReduced(fileData_.get(), fileSize_, ScaleKernel::Bilinear, resampler_,
+    if (!decoder_.DecodeReduced(file_.Data(), file_.Size(), ScaleKernel::Bilinear, resampler_,
                                 view))
         return std::nullopt;
     double sum = 0;
@@ -329,25 +399,31 @@ std::optional<double> WallpaperComposer::MeanBrightness(const std::string& file)
     return sum / double(pixels.size());
 }
 
-bool WallpaperComposer::ReadWhole(const std::string& file) {
-    fileSize_ = 0;
+bool WallpaperComposer::PictureBytes::Read(const std::string& file) {
+    size_ = 0;
     const RegularFile picture = OpenRegularFile(file, JpegLimits::kMaxFileSize);
     const FileDescriptor& fd = picture.fd;
     if (!fd || picture.size <= 0)
         return false;
     const auto size = static_cast<std::size_t>(picture.size);
-    if (size > fileCapacity_) {
-        fileData_.reset(); // never hold two buffers at once
-        fileCapacity_ = 0;
-        fileData_.reset(new std::uint8_t[size]);
-        fileCapacity_ = size;
+    if (size > capacity_) {
+        data_.reset(); // never hold two buffers at once
+        capacity_ = 0;
+        data_.reset(new std::uint8_t[size]);
+        capacity_ = size;
     }
     // A file that became shorter meanwhile is decoded as far as it goes.
-    const std::int64_t got = ReadAll(fd.Get(), fileData_.get(), size);
+    const std::int64_t got = ReadAll(fd.Get(), data_.get(), size);
     if (got <= 0)
         return false;
-    fileSize_ = static_cast<std::size_t>(got);
+    size_ = static_cast<std::size_t>(got);
     return true;
+}
+
+void WallpaperComposer::PictureBytes::Release() {
+    data_.reset();
+    capacity_ = 0;
+    size_ = 0;
 }
 
 } // namespace orvenda

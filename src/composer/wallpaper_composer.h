@@ -77,16 +77,21 @@ std::uint64_t DigestOf(const std::uint8_t* data, std::size_t size);
 // at that monitor's own size, with the same pictures; what no monitor shows is black. It is
 // handed over as a spanning wallpaper. With one monitor it is exactly that monitor's grid.
 //
-// Every composition rebuilds the whole wallpaper from the picture files, a band of rows of
-// cells at a time written straight to the file, so that only one band of the bitmap is ever
-// in memory. Besides its working memory (the decoder, row buffers, column tables, the band:
-// fresh memory is slow to touch, and every pixel of it is written anew by each composition)
-// the composer keeps only the inputs of the wallpaper it last had set, so that a round of
-// downloads that changed nothing costs no decoding, no 33 MB write and no desktop reload.
+// Every composition rebuilds the whole wallpaper from the picture files, a band of about
+// 2 MB of rows at a time written straight to the file, so that only one band of the bitmap is
+// ever in memory. A band may cut through pictures: each picture of a cell stays open in its
+// own decoder across the bands it spans, so that it is still decoded once. Besides its working
+// memory (the decoders, row buffers, column tables, the band: fresh memory is slow to touch,
+// and every pixel of it is written anew by each composition) the composer keeps only the
+// inputs of the wallpaper it last had set, so that a round of downloads that changed nothing
+// costs no decoding, no 33 MB write and no desktop reload.
 class WallpaperComposer {
 public:
     WallpaperComposer(const Settings& settings, const ScreenSizePort& screen,
                       SetWallpaperPort& setter);
+    ~WallpaperComposer();
+    WallpaperComposer(const WallpaperComposer&) = delete;
+    WallpaperComposer& operator=(const WallpaperComposer&) = delete;
 
     // Does nothing while no slot picture of the layout exists: the user's own wallpaper is
     // better than a screen of placeholders. A slot picture that is missing, empty or cannot be
@@ -99,39 +104,67 @@ public:
     // composed again.
     void ComposeWallpaper(int layout, Recompose when = Recompose::IfInputsChanged);
 
-    // Gives back the working memory kept for the next composition (the band, the picture
-    // file buffer); the next composition takes it anew. For a program that composes rarely.
+    // Gives back the working memory kept for the next composition (the band, the decoders and
+    // picture file buffers); the next composition takes it anew. For a program that composes
+    // rarely.
     void ReleaseMemory();
+
+    // Bands of this many rows from now on instead of about 2 MB of them (tests); 0 goes back.
+    void SetBandRows(int rows);
+
+    // What the decoders did in the last composition that wrote a bitmap.
+    const DecodeCounts& LastDecodeCounts() const { return lastCounts_; }
 
     // Whether file holds a JPEG picture that decodes to its end (not cut short, not damaged), so
     // that the composer can draw it.
     bool IsPicture(const std::string& file);
+    // After IsPicture gave false: why, in RefusalText's words.
+    std::string WhyNotPicture() const { return RefusalText(decoder_); }
 
     // The picture's mean luma, 0 (black) to 255, from a small reduced decode; nullopt when it
     // does not decode.
     std::optional<double> MeanBrightness(const std::string& file);
 
 private:
+    struct PlacedCell;
+    struct CellStream;
+    class PictureBytes {
+    public:
+        // Reads the whole file; false when it is missing, empty or cannot be read.
+        bool Read(const std::string& file);
+        const std::uint8_t* Data() const { return data_.get(); }
+        std::size_t Size() const { return size_; }
+        void Release();
+
+    private:
+        // Grows but is never cleared to zeros.
+        std::unique_ptr<std::uint8_t[]> data_;
+        std::size_t capacity_ = 0;
+        std::size_t size_ = 0;
+    };
+
     CompositionInputs InputsOf(const WallpaperLayout& layout, ScreenSize screen,
                                const std::vector<MonitorArea>& monitors);
     void WriteComposition(const std::string& target, const WallpaperLayout& layout,
                           ScreenSize screen, const std::vector<MonitorArea>& monitors);
-    // Composes the rows top to top + rows.height of the screen into rows.
-    void ComposeBand(const WallpaperLayout& layout, const std::vector<MonitorArea>& monitors,
-                     const ImageView& rows, int top);
-    void DrawSlot(const std::string& file, ScaleKernel kernel, const ImageView& cell);
-    bool ReadWhole(const std::string& file);
+    // Writes the bitmap once, the cells marked in failed drawn with the placeholder. Throws
+    // CellFailed when a picture turns out damaged after part of it was drawn.
+    void WriteBands(const std::string& target, const WallpaperLayout& layout, ScreenSize screen,
+                    const std::vector<MonitorArea>& monitors, const std::vector<PlacedCell>& cells,
+                    const std::vector<bool>& failed);
+    CellStream& OpenCell(int layout, const PlacedCell& cell, ScaleKernel kernel, bool failed);
 
     const Settings& settings_;
     const ScreenSizePort& screen_;
     SetWallpaperPort& setter_;
-    JpegDecoder decoder_;
+    JpegDecoder decoder_; // IsPicture's
     Resampler resampler_;
-    // The slot picture file being decoded; grows but is never cleared to zeros.
-    std::unique_ptr<std::uint8_t[]> fileData_;
-    std::size_t fileCapacity_ = 0;
-    std::size_t fileSize_ = 0;
-    PixelBuffer band_; // the band of the bitmap being composed
+    PictureBytes file_; // the picture being looked at by InputsOf and IsPicture
+    PixelBuffer band_;  // the band of the bitmap being composed
+    int bandRows_ = 0;  // 0: about 2 MB of rows
+    // One for each picture open at once; kept between compositions.
+    std::vector<std::unique_ptr<CellStream>> streams_;
+    DecodeCounts lastCounts_;
     // Inputs of the bitmap in "ready.bmp" and of the wallpaper last set; empty before the
     // first and after a failure.
     std::optional<CompositionInputs> written_;

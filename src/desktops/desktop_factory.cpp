@@ -67,38 +67,38 @@ std::string SessionOf(const std::string& session) {
 } // namespace
 
 const std::vector<DesktopRow> kDesktops = {
-    {"gnome", "GNOME's settings (GSettings)",
+    {"gnome", "GNOME's settings (GSettings)", "GNOME",
      "gnome ubuntu budgie unity pantheon gnome-classic gnome-flashback",
      "budgie pantheon ubuntu gnome unity",
      [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<GSettingsWallpaper>(GnomeProfile());
      }},
-    {"cinnamon", "Cinnamon's settings (GSettings)", "x-cinnamon cinnamon", "cinnamon",
+    {"cinnamon", "Cinnamon's settings (GSettings)", "Cinnamon", "x-cinnamon cinnamon", "cinnamon",
      [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<GSettingsWallpaper>(CinnamonProfile());
      }},
-    {"mate", "MATE's settings (GSettings)", "mate", "mate",
+    {"mate", "MATE's settings (GSettings)", "MATE", "mate", "mate",
      [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<GSettingsWallpaper>(MateProfile());
      }},
-    {"plasma", "the Plasma shell (D-Bus)", "kde", "plasma kde",
+    {"plasma", "the Plasma shell (D-Bus)", "KDE Plasma", "kde", "plasma kde",
      [](const Environment& env, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<PlasmaWallpaper>(ConfigHome(env) +
                                                   "/plasma-org.kde.plasma.desktop-appletsrc");
      }},
-    {"xfce", "XFCE's settings (xfconf)", "xfce", "xfce xubuntu",
+    {"xfce", "XFCE's settings (xfconf)", "Xfce", "xfce", "xfce xubuntu",
      [](const Environment&, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(), context.monitors);
      }},
-    {"lxqt", "pcmanfm-qt (LXQt)", "lxqt", "lxqt lubuntu",
+    {"lxqt", "pcmanfm-qt (LXQt)", "LXQt", "lxqt", "lxqt lubuntu",
      [](const Environment& env, const DesktopContext& context) {
          return MakePcmanfm(PcmanfmWallpaper::Flavour::Lxqt, env, context);
      }},
-    {"lxde", "pcmanfm (LXDE)", "lxde", "lxde",
+    {"lxde", "pcmanfm (LXDE)", "LXDE", "lxde", "lxde",
      [](const Environment& env, const DesktopContext& context) {
          return MakePcmanfm(PcmanfmWallpaper::Flavour::Lxde, env, context);
      }},
-    {"sway", "swaymsg (sway)", "sway", "sway",
+    {"sway", "swaymsg (sway)", "sway", "sway", "sway",
      [](const Environment& env, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
          const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
          const std::string links = (runtime.empty() || runtime.front() != '/')
@@ -109,12 +109,22 @@ const std::vector<DesktopRow> kDesktops = {
                                                 ProcessOutput(), PathFinder());
      }},
     // Not a desktop a session names: the fallback of every X11 session.
-    {"x11", "the X11 root window", "", "",
+    {"x11", "the X11 root window", "X11 window managers such as Openbox, i3 or Fluxbox", "", "",
      [](const Environment& env, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
                                                    context.dataFolder + kRootWallpaperName);
      }},
 };
+
+std::string SupportedDesktopsInWords() {
+    std::string words;
+    for (std::size_t i = 0; i < kDesktops.size(); ++i)
+        words += (i == 0                      ? ""
+                  : i + 1 == kDesktops.size() ? " and "
+                                              : ", ") +
+                 std::string(kDesktops[i].desktop);
+    return words;
+}
 
 const DesktopRow* FindDesktop(const std::string& id) {
     for (const DesktopRow& row : kDesktops)

@@ -25,8 +25,9 @@ struct DesktopContext {
 
 // One desktop the wallpaper can be set on. A new desktop is one more row of kDesktops.
 struct DesktopRow {
-    const char* id;    // the backend's Id(), and its name in UserWallpaperMode
-    const char* words; // the backend in the user's words, for the error notice
+    const char* id;      // the backend's Id(), and its name in UserWallpaperMode
+    const char* words;   // the backend in the user's words, for the error notice
+    const char* desktop; // the desktop it serves, as users know it
     // The entries of XDG_CURRENT_DESKTOP that name it, in lower case, separated by spaces.
     const char* currentDesktops;
     // The beginnings of DESKTOP_SESSION's last path part that name it, the same way.
@@ -36,6 +37,9 @@ struct DesktopRow {
 
 // Every desktop, in the order in which session names are matched.
 extern const std::vector<DesktopRow> kDesktops;
+
+// The desktops that work, in words: "GNOME, Cinnamon, ... and X11 window managers such as ...".
+std::string SupportedDesktopsInWords();
 
 // The row of a backend id, or null.
 const DesktopRow* FindDesktop(const std::string& id);

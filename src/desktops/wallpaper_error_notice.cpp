@@ -17,10 +17,15 @@ DesktopFacts SessionDesktopFacts(const Environment& env, std::string reportTo) {
         const std::string value = Lookup(env, variable);
         if (!value.empty()) {
             facts.named = std::string(variable) + " is \"" + value + "\"";
+            facts.name = value.substr(0, value.find(':'));
+            if (const auto slash = facts.name.rfind('/'); slash != std::string::npos)
+                facts.name = facts.name.substr(slash + 1);
             break;
         }
     }
-    if (!Lookup(env, "WAYLAND_DISPLAY").empty() || Lookup(env, "XDG_SESSION_TYPE") == "wayland")
+    facts.wayland =
+        !Lookup(env, "WAYLAND_DISPLAY").empty() || Lookup(env, "XDG_SESSION_TYPE") == "wayland";
+    if (facts.wayland)
         facts.named += std::string(facts.named.empty() ? "" : ", ") + "a Wayland session";
     facts.tried = DesktopChain(env);
     facts.reportTo = std::move(reportTo);
@@ -28,30 +33,48 @@ DesktopFacts SessionDesktopFacts(const Environment& env, std::string reportTo) {
 }
 
 WallpaperErrorNotice::WallpaperErrorNotice(DesktopFacts facts,
-                                           std::function<std::string()> desktopInUse, Show show)
-    : facts_(std::move(facts)), desktopInUse_(std::move(desktopInUse)), show_(std::move(show)) {}
+                                           std::function<std::string()> desktopInUse, Show show,
+                                           std::function<void()> taken)
+    : facts_(std::move(facts)), desktopInUse_(std::move(desktopInUse)), show_(std::move(show)),
+      taken_(std::move(taken)) {}
 
-std::string WallpaperErrorNotice::Text(const DesktopFacts& facts, const std::string& desktopInUse,
-                                       const std::string& cause) {
-    std::string text = "Orvenda cannot change the wallpaper.\n\nDesktop: ";
-    text += facts.named.empty()
-                ? "the session does not name it (XDG_CURRENT_DESKTOP and DESKTOP_SESSION are empty)"
-                : facts.named;
-    text += ".\nTried: ";
+std::string WallpaperErrorNotice::Text(const DesktopFacts& facts, const std::string& desktopInUse) {
+    const bool noneInUse = desktopInUse.empty() || desktopInUse == "none";
+    const std::string desktop = facts.name.empty() ? "your desktop" : facts.name;
+    std::string text = "Orvenda cannot change the wallpaper.\n\n";
+    if (!noneInUse)
+        text += "The desktop did not take the picture (" + DesktopBackendName(desktopInUse) + ").";
+    else if (facts.tried.empty())
+        text += "Orvenda does not know how to set the wallpaper of " + desktop +
+                (facts.wayland ? " in a Wayland session." : ".");
+    else
+        text += "The desktop did not answer; it may still be starting.";
+    text += "\n\nOrvenda sets the wallpaper on " + SupportedDesktopsInWords() + ".\n\n";
+    text += "What you can do: on one of these desktops, wait until it has started, or log out "
+            "and in again. Orvenda goes on renewing the pictures, tries again with every "
+            "refresh and tells you again only if something changes. If your desktop should "
+            "work, run \"orvenda --once --verbose\" in a terminal and report what it prints to " +
+            facts.reportTo + ".";
+    return text;
+}
+
+std::string WallpaperErrorNotice::Details(const DesktopFacts& facts,
+                                          const std::string& desktopInUse,
+                                          const std::string& cause) {
+    std::string text = "desktop: ";
+    text += facts.named.empty() ? "not named (XDG_CURRENT_DESKTOP and DESKTOP_SESSION are empty)"
+                                : facts.named;
+    text += "; tried: ";
     if (facts.tried.empty()) {
         text += "nothing, since no way of setting a wallpaper fits this session";
     } else {
         for (std::size_t i = 0; i < facts.tried.size(); ++i)
             text += (i == 0 ? "" : ", then ") + DesktopBackendName(facts.tried[i]);
     }
-    text += ".\nIn use: ";
+    text += "; in use: ";
     text += desktopInUse.empty() || desktopInUse == "none" ? "none, since none of them answered"
                                                            : DesktopBackendName(desktopInUse);
-    text += ".\nWhat went wrong: " + cause + "\n\n";
-    text += "Orvenda goes on renewing the pictures and tries again with every refresh; you are "
-            "told again only if something changes. If your desktop should work, please report "
-            "this message, with what \"orvenda --verbose\" prints, to " +
-            facts.reportTo + ".";
+    text += "; what went wrong: " + cause;
     return text;
 }
 
@@ -66,8 +89,9 @@ void WallpaperErrorNotice::ReportWallpaperError(const std::string& detail) {
     if (toldFor_ == desktop)
         return;
     toldFor_ = desktop;
+    qCInfo(lcWallpaper, "%s", Details(facts_, desktop, detail).c_str());
     if (show_)
-        show_(Text(facts_, desktop, detail));
+        show_(Text(facts_, desktop));
 }
 
 void WallpaperErrorNotice::WallpaperTaken() {
@@ -75,6 +99,8 @@ void WallpaperErrorNotice::WallpaperTaken() {
         qCInfo(lcWallpaper, "the desktop takes the wallpaper again");
     failing_ = false;
     toldFor_.reset();
+    if (taken_)
+        taken_();
 }
 
 } // namespace orvenda

@@ -38,6 +38,21 @@ void CopyReplacing(const std::string& source, const std::string& target) {
     });
 }
 
+// Whether file is named as a composition of this program in a data folder of its own, any
+// user's: another copy (another XDG_DATA_HOME on the same display) may be showing its own, and
+// noting that would later "restore" a file that copy has deleted.
+bool IsProgramComposition(const std::string& file) {
+    const fs::path path = fs::path(file).lexically_normal();
+    if (path.parent_path().filename() != kDataFolderName)
+        return false;
+    const std::string folder = path.parent_path().string() + "/";
+    const std::string name = path.string();
+    for (const char* own : {kReadyBitmapName, kReadyAlternateNames[0], kReadyAlternateNames[1]})
+        if (name == folder + own || IsMonitorPartOf(name, folder + own))
+            return true;
+    return false;
+}
+
 } // namespace
 
 WallpaperSetter::WallpaperSetter(const Settings& settings, std::unique_ptr<DesktopBackend> desktop)
@@ -109,6 +124,7 @@ std::string WallpaperSetter::Hand(const std::string& file, const std::string& da
         qCDebug(lcWallpaper, "set on the desktop (%s, %s): %s", desktop_->Id().c_str(),
                 style.c_str(), EscapedForTerminal(handed).c_str());
         RemoveNamesNotShown();
+        lastLogged_.clear();
         if (reporter_)
             reporter_->WallpaperTaken();
         return {};
@@ -120,10 +136,13 @@ std::string WallpaperSetter::Hand(const std::string& file, const std::string& da
 
 void WallpaperSetter::Report(const std::string& error) {
     // The reporter logs it itself.
-    if (reporter_)
+    if (reporter_) {
         reporter_->ReportWallpaperError(error);
-    else
+    } else if (error != lastLogged_) {
+        // A single round asks a refusing desktop twice; the same refusal is told once.
         qCWarning(lcWallpaper, "Wallpaper not changed: %s", EscapedForTerminal(error).c_str());
+        lastLogged_ = error;
+    }
 }
 
 bool WallpaperSetter::Apply(const std::string& file, const std::string& darkFile,
@@ -205,11 +224,18 @@ void WallpaperSetter::KeepUserWallpaper() {
         lastHanded_ = own;
         return;
     }
+    if (IsProgramComposition(current->file)) {
+        qCWarning(lcWallpaper, "Not noted as the user's wallpaper: %s is another copy's",
+                  EscapedForTerminal(current->file).c_str());
+        return;
+    }
     try {
         // The dark picture is written with every note, empty too, so that one noted by an
         // earlier run never pairs with another light one. One of our own files there is a
         // leftover.
-        const bool ownDark = !current->darkFile.empty() && IsOwnFile(current->darkFile);
+        const bool ownDark =
+            !current->darkFile.empty() &&
+            (IsOwnFile(current->darkFile) || IsProgramComposition(current->darkFile));
         WriteUserWallpaper(settings_.DataFolder, {current->file, ownDark ? "" : current->darkFile,
                                                   desktop_->Id() + ":" + current->style});
     } catch (const std::exception& e) {
@@ -218,20 +244,21 @@ void WallpaperSetter::KeepUserWallpaper() {
     }
 }
 
-void WallpaperSetter::RestoreUserWallpaper() {
+RestoreOutcome WallpaperSetter::RestoreUserWallpaper() {
     if (desktop_->Starting()) {
         qCWarning(lcWallpaper, "Wallpaper not restored: the desktop has not started");
-        return;
+        return RestoreOutcome::NotRestored;
     }
     const UserWallpaper noted = ReadUserWallpaper(settings_.DataFolder);
     if (noted.file.empty())
-        return;
+        return RestoreOutcome::NothingNoted;
     const std::string& mode = noted.mode;
     const std::string prefix = desktop_->Id() + ":";
     std::string style = desktop_->StyleFor(true);
     if (mode.rfind(prefix, 0) == 0 && desktop_->IsStyle(mode.substr(prefix.size())))
         style = mode.substr(prefix.size());
-    Apply(noted.file, noted.darkFile, style);
+    return Apply(noted.file, noted.darkFile, style) ? RestoreOutcome::Restored
+                                                    : RestoreOutcome::NotRestored;
 }
 
 } // namespace orvenda

@@ -13,6 +13,13 @@
 
 namespace orvenda {
 
+// What putting the user's wallpaper back did, for the end of a run to tell truthfully.
+enum class RestoreOutcome {
+    Restored,     // the noted wallpaper is on the desktop again
+    NothingNoted, // nothing had been noted: the desktop keeps what it shows
+    NotRestored,  // the desktop did not take it or was not there (logged)
+};
+
 // Makes files the desktop wallpaper, and notes and puts back the user's own wallpaper.
 // Main thread only.
 class WallpaperSetter : public SetWallpaperPort {
@@ -56,7 +63,7 @@ public:
     // Puts the noted wallpaper (and dark-style picture) back with its noted layout (tiled when
     // no layout was noted or the noted one belongs to another desktop). Nothing noted: nothing
     // happens.
-    void RestoreUserWallpaper();
+    RestoreOutcome RestoreUserWallpaper();
 
     // The id of the desktop backend that sets the wallpaper ("none" when none was found).
     std::string DesktopInUse() const { return desktop_->Id(); }
@@ -96,6 +103,7 @@ private:
     std::optional<Wanted> wanted_; // the latest SetWallpaper or SetSpanningWallpaper
     std::string notedFrom_;        // the desktop the user's wallpaper was last noted from
     bool toldWaiting_ = false;
+    std::string lastLogged_; // without a reporter: the failure logged last, not logged again
     std::function<void()> afterChange_;
 };
 

@@ -193,9 +193,66 @@ bool FromX(const std::uint8_t* data, std::size_t size, int y0, int rows, const P
     return true;
 }
 
+// A root without a background picture shows a plain colour (what xsetroot -solid sets). X has
+// no request that tells it, and the screen's pixels may be covered by panels and windows; so a
+// tiny window on top of all, whose background is its parent's, shows the root's background
+// itself. A pattern there (the server's default weave) is no plain colour: nothing is known.
+std::optional<Pixel> PlainRootColour(Display& d, const PixelFormat& f) {
+    constexpr int kSide = 4;
+    xcb_connection_t* c = d.conn();
+    const xcb_window_t probe = xcb_generate_id(c);
+    const std::uint32_t values[] = {XCB_BACK_PIXMAP_PARENT_RELATIVE, 1};
+    d.Check(xcb_create_window_checked(c, XCB_COPY_FROM_PARENT, probe, d.root(), 0, 0, kSide, kSide,
+                                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                                      XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT, values),
+            "CreateWindow");
+    xcb_map_window(c, probe);
+    Reply<xcb_get_image_reply_t> img(xcb_get_image_reply(
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, probe, 0, 0, kSide, kSide, ~0u), nullptr));
+    xcb_destroy_window(c, probe);
+    xcb_flush(c);
+    Pixel pixels[kSide * kSide] = {};
+    if (!img ||
+        !FromX(xcb_get_image_data(img.get()), std::size_t(xcb_get_image_data_length(img.get())), 0,
+               kSide, f, ImageView{pixels, kSide, kSide, kSide}))
+        return std::nullopt;
+    for (const Pixel p : pixels)
+        if (p != pixels[0])
+            return std::nullopt;
+    return pixels[0];
+}
+
 // Our marker: "<pixmap id>\n<style>\n<file>".
 std::string MarkerOf(xcb_pixmap_t pixmap, const std::string& style, const std::string& file) {
     return std::to_string(pixmap) + "\n" + style + "\n" + file;
+}
+
+// The previous setter's retained client holds the old pixmap: end it, as the convention between
+// root setters asks, when both properties still name its pixmap.
+void EndPreviousSetter(Display& d) {
+    const auto oldRoot = d.PixmapProperty("_XROOTPMAP_ID");
+    const auto oldEsetroot = d.PixmapProperty("ESETROOT_PMAP_ID");
+    if (oldRoot && oldEsetroot && *oldRoot == *oldEsetroot && *oldRoot != XCB_NONE)
+        if (Reply<xcb_generic_error_t> ignored{
+                xcb_request_check(d.conn(), xcb_kill_client_checked(d.conn(), *oldRoot))}) {
+        }
+}
+
+// Back to a plain colour, the first pixel of picture: no background picture and no property
+// naming one, as a root setter of colours leaves it.
+void SetPlainColour(Display& d, const PixelFormat& f, RowSource& picture) {
+    const Pixel colour = picture.Row(picture.Height() - 1)[0];
+    const std::uint32_t value = Pack(RedOf(colour), f.masks[0]) |
+                                Pack(GreenOf(colour), f.masks[1]) |
+                                Pack(BlueOf(colour), f.masks[2]);
+    EndPreviousSetter(d);
+    xcb_connection_t* c = d.conn();
+    for (const char* name : {"_XROOTPMAP_ID", "ESETROOT_PMAP_ID", kMarker})
+        if (const xcb_atom_t atom = d.Atom(name, false); atom != XCB_ATOM_NONE)
+            d.Check(xcb_delete_property_checked(c, d.root(), atom), "DeleteProperty");
+    d.Check(xcb_change_window_attributes_checked(c, d.root(), XCB_CW_BACK_PIXEL, &value),
+            "ChangeWindowAttributes");
+    d.Check(xcb_clear_area_checked(c, 0, d.root(), 0, 0, 0, 0), "ClearArea");
 }
 
 } // namespace
@@ -217,8 +274,15 @@ bool X11RootWallpaper::Available() {
 std::optional<CurrentWallpaper> X11RootWallpaper::ReadCurrent() {
     Display d(display_);
     const auto current = d.PixmapProperty("_XROOTPMAP_ID");
-    if (!current || *current == XCB_NONE)
-        return std::nullopt;
+    if (!current || *current == XCB_NONE) {
+        // No picture: a plain colour, kept as a small picture of it to be set back as a colour.
+        const auto colour = PlainRootColour(d, d.Format());
+        if (!colour)
+            return std::nullopt;
+        const std::vector<Pixel> swatch(kSwatchSide * kSwatchSide, *colour);
+        WriteBmpReplacing(savedFile_, kSwatchSide, kSwatchSide, swatch.data());
+        return CurrentWallpaper{savedFile_, kPlainStyle};
+    }
 
     if (const auto marker = d.Property(d.Atom(kMarker, false), XCB_ATOM_STRING)) {
         const auto nl1 = marker->find('\n');
@@ -262,6 +326,10 @@ void X11RootWallpaper::Set(const std::string& file, const std::string& style) {
 
     Display d(display_);
     const PixelFormat f = d.Format();
+    if (style == kPlainStyle) {
+        SetPlainColour(d, f, picture);
+        return;
+    }
     const int sw = d.screen()->width_in_pixels, sh = d.screen()->height_in_pixels;
     // A picture of the screen's size streams from the file to the server; only another size
     // to stretch is scaled in memory first.
@@ -301,14 +369,7 @@ void X11RootWallpaper::Set(const std::string& file, const std::string& style) {
     }
     xcb_free_gc(c, gc);
 
-    // The previous setter's retained client holds the old pixmap: end it, as the convention
-    // between root setters asks, when both properties still name its pixmap.
-    const auto oldRoot = d.PixmapProperty("_XROOTPMAP_ID");
-    const auto oldEsetroot = d.PixmapProperty("ESETROOT_PMAP_ID");
-    if (oldRoot && oldEsetroot && *oldRoot == *oldEsetroot && *oldRoot != XCB_NONE)
-        if (Reply<xcb_generic_error_t> ignored{
-                xcb_request_check(c, xcb_kill_client_checked(c, *oldRoot))}) {
-        }
+    EndPreviousSetter(d);
 
     const xcb_atom_t rootAtom = d.Atom("_XROOTPMAP_ID", true);
     const xcb_atom_t esetAtom = d.Atom("ESETROOT_PMAP_ID", true);

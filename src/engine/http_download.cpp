@@ -1,6 +1,7 @@
 #include "engine/http_download.h"
 
 #include "engine/freshness.h"
+#include "engine/operator_pause.h"
 #include "platform/file_io.h"
 #include "platform/file_lock.h"
 
@@ -284,6 +285,10 @@ DownloadResult DownloadToFile(const DownloadRequest& request, const HttpOptions&
                code == CURLE_COULDNT_RESOLVE_PROXY) {
         result.outcome = DownloadOutcome::CouldNotConnect;
         result.error = curl_easy_strerror(code);
+    } else if (code == CURLE_OUT_OF_MEMORY && t.written == 0) {
+        // What libcurl says of a header line past its bound (100 kB): the server's fault.
+        result.outcome = DownloadOutcome::Failed;
+        result.error = "answer headers too large";
     } else if (code != CURLE_OK || t.writeFailed) {
         result.outcome = DownloadOutcome::Failed;
         result.error = t.writeFailed ? "cannot write " + file : curl_easy_strerror(code);
@@ -294,6 +299,7 @@ DownloadResult DownloadToFile(const DownloadRequest& request, const HttpOptions&
     } else if (!IsSuccess(result.status)) {
         result.outcome = DownloadOutcome::HttpStatus;
         result.error = "HTTP status " + std::to_string(result.status);
+        result.pauseSeconds = PauseAskedSeconds(result.status, t.headers, std::time(nullptr));
         const char* location = nullptr;
         if (curl_easy_getinfo(curl.get(), CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
             result.redirect = location;

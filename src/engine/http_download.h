@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orvenda {
@@ -63,6 +64,9 @@ struct DownloadResult {
     // What the answer said identifies its picture, and how long it stays as it is (seconds).
     PictureValidators validators;
     std::int64_t freshForSeconds = 0;
+    // A 429 or 503 that asked not to be asked again for this many seconds (PauseAskedSeconds);
+    // none for any other answer.
+    std::optional<std::int64_t> pauseSeconds;
     // The file this download made, closed for writing but still held (its lock kept), so that
     // no other download can take it, truncate it or remove it before this one's completion has
     // moved or removed it; null when the download made no file. Let go when the result goes.

@@ -6,7 +6,6 @@
 #include "platform/file_io.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
@@ -56,15 +55,10 @@ std::string ValidatorsFileText(const std::string& url, const std::string& identi
     return text;
 }
 
+// Empty for anything but a small regular file: a FIFO in its place must not wait for a writer,
+// and is replaced when the validators are next kept.
 std::string ReadSmallFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    char buf[4096];
-    while (in && text.size() < 64 * 1024) {
-        in.read(buf, sizeof buf);
-        text.append(buf, static_cast<std::size_t>(in.gcount()));
-    }
-    return text;
+    return ReadRegularFile(file, 64 * 1024).text.value_or(std::string());
 }
 
 } // namespace

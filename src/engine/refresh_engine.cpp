@@ -3,6 +3,7 @@
 #include "catalogue/wallpaper_layouts.h"
 #include "catalogue/webcam_table.h"
 #include "engine/cached_camera.h"
+#include "engine/picture_validators.h"
 #include "platform/picture_cache.h"
 
 #include <filesystem>
@@ -30,24 +31,44 @@ RefreshEngine::RefreshEngine(Settings& settings, RefreshView& view, ComposerPort
 }
 
 void RefreshEngine::RefreshTimerTick() {
-    if (view_.IsWindowOnScreen())
+    if (paused_ || view_.IsWindowOnScreen())
         return;
+    // On a metered connection no round comes sooner than the minimum after the last one;
+    // news asked for soon is then left to that round.
+    const std::uint32_t minimum = MinimumIntervalMs();
+    const bool heldBack = minimum > 0 && lastRoundTick_ && ticks_.Now() - *lastRoundTick_ < minimum;
     // Ticks wrap: a difference read as signed tells which of two near ticks comes first.
     if (soonAt_ && std::int32_t(ticks_.Now() - *soonAt_) >= 0) {
         soonAt_.reset();
-        StartRefreshRound();
-        lastRefreshTick_ = ticks_.Now();
-        lastSoonRound_ = lastRefreshTick_;
-        return;
+        if (!heldBack) {
+            StartRefreshRound();
+            lastRefreshTick_ = ticks_.Now();
+            lastSoonRound_ = lastRefreshTick_;
+            return;
+        }
     }
     const std::uint32_t interval = RefreshIntervalMs(settings_.Refresh);
-    if (interval == 0)
+    if (interval == 0 || heldBack)
         return;
     const std::uint32_t elapsed = ticks_.Now() - lastRefreshTick_; // wraps like the tick count
     if (elapsed > interval) {
         StartRefreshRound();
         lastRefreshTick_ = ticks_.Now();
     }
+}
+
+std::uint32_t RefreshEngine::MinimumIntervalMs() const {
+    return metered_ && settings_.SaveDataOnMetered ? kMeteredIntervalMs : 0;
+}
+
+void RefreshEngine::SetPaused(bool paused) {
+    if (paused == paused_)
+        return;
+    paused_ = paused;
+    // The pictures went stale while nobody could see them: a round at the next tick, without
+    // the spacing of news that comes in bursts.
+    if (!paused)
+        soonAt_ = ticks_.Now();
 }
 
 void RefreshEngine::RefreshSoon() {
@@ -63,6 +84,8 @@ void RefreshEngine::RefreshSoon() {
 }
 
 void RefreshEngine::RefreshNow() {
+    if (paused_)
+        return;      // the round at the end of the pause is the one asked for
     soonAt_.reset(); // this is the round it would have been
     StartRefreshRound();
     lastRefreshTick_ = ticks_.Now();
@@ -86,8 +109,9 @@ std::string RefreshEngine::ShownCaption(int layout, int slot) const {
 void RefreshEngine::StartRefreshRound() {
     const int layout = settings_.Layout;
     const int count = SlotCountOf(layout);
-    if (count == 0)
+    if (count == 0 || paused_)
         return;
+    lastRoundTick_ = ticks_.Now();
     // What each slot fetches: its own camera, or what the daylight plan says.
     std::array<SlotPlan, kMaxSlotCount + 1> plans{};
     if (shown_)
@@ -96,23 +120,51 @@ void RefreshEngine::StartRefreshRound() {
                                    cacheRow_);
     else
         for (int slot = 1; slot <= count; ++slot)
-            // Indices from the settings file are checked when read; Row guards anyway.
             plans[slot].Fetch =
                 catalogue_.Row(settings_.SlotWebcam[StoredSlot(layout, slot)]).Index;
-    // A slot whose picture cannot have changed yet is not asked again; it counts as finished.
+    // A slot whose picture cannot have changed yet, or whose camera asked for a pause, is not
+    // asked again; it counts as finished.
     std::array<bool, kMaxSlotCount + 1> fresh{};
     int freshCount = 0;
-    for (int slot = 1; slot <= count; ++slot)
-        freshCount +=
-            (fresh[slot] = StillFresh(layout, slot, catalogue_.Row(plans[slot].Fetch))) ? 1 : 0;
+    for (int slot = 1; slot <= count; ++slot) {
+        const WebcamRecord& row = catalogue_.Row(plans[slot].Fetch);
+        fresh[slot] = catalogue_.Has(settings_.SlotWebcam[StoredSlot(layout, slot)]) &&
+                      (StillFresh(layout, slot, row) || PausedUntil(row));
+        freshCount += fresh[slot] ? 1 : 0;
+    }
     finished_[layout] = freshCount;
+    bool started = false, setAside = false;
     for (int slot = 1; slot <= count; ++slot) {
         if (fresh[slot])
             continue;
+        const int storedSlot = StoredSlot(layout, slot);
+        const int webcam = settings_.SlotWebcam[storedSlot];
+        if (!catalogue_.Has(webcam)) {
+            // A row webcams.ini did not give this time keeps its number in the settings, and the
+            // slot its placeholder, until the file reads again: nothing is fetched in its name.
+            SetAsideSlotPicture(layout, slot);
+            status_[storedSlot] = {
+                true, "no webcam " + std::to_string(webcam) + " in the list", {}};
+            ++finished_[layout];
+            view_.SlotDownloadFailed(layout, slot, false);
+            setAside = true;
+            continue;
+        }
         view_.SlotDownloadStarted(layout, slot, DownloadReason::Round);
         StartSlotDownload(layout, slot, catalogue_.Row(plans[slot].Fetch), false,
                           plans[slot].Probe);
+        started = true;
     }
+    // A round with nothing to fetch ends here.
+    if (setAside && !started)
+        ComposeIfReady(layout, false);
+}
+
+void RefreshEngine::SetAsideSlotPicture(int layout, int slot) {
+    const std::string picture = SlotPictureFile(settings_.DataFolder, layout, slot);
+    std::error_code ignored;
+    std::filesystem::remove(picture, ignored);
+    ForgetValidators(picture);
 }
 
 bool RefreshEngine::StillFresh(int layout, int slot, const WebcamRecord& row) {
@@ -121,6 +173,10 @@ bool RefreshEngine::StillFresh(int layout, int slot, const WebcamRecord& row) {
            freshness_.Fresh(storedSlot, row.PictureUrl, ticks_.Now(),
                             RefreshIntervalMs(settings_.Refresh)) &&
            PictureFileSize(SlotPictureFile(settings_.DataFolder, layout, slot)) > 0;
+}
+
+std::optional<std::time_t> RefreshEngine::PausedUntil(const WebcamRecord& row) const {
+    return pauses_.PausedUntil(row.PictureUrl, ticks_.Now());
 }
 
 int RefreshEngine::PickWebcam(int layout, int slot, int row) {
@@ -218,13 +274,18 @@ void RefreshEngine::DownloadDone(const DownloadRequest& request, const DownloadR
     }
 
     const std::string failure = stored                            ? std::string()
-                                : move == CacheMove::NotPicture   ? std::string("not a picture")
+                                : move == CacheMove::NotPicture   ? composer_.WhyNotPicture()
                                 : move == CacheMove::RenameFailed ? std::string("not stored")
                                                                   : DownloadFailureText(result);
+    // The operator asked for a pause: the camera is left alone until then, and the answer is
+    // neither a picture nor a failure of the camera.
+    const bool pauseAsked = result.outcome == DownloadOutcome::HttpStatus && result.pauseSeconds;
+    if (pauseAsked)
+        pauses_.Note(request.Url, ticks_.Now(), std::time(nullptr), *result.pauseSeconds);
     // A temporary file held by another download, or a rename that failed, says nothing of the
     // camera.
     NoteOutcome(request, result, failure,
-                result.outcome != DownloadOutcome::FileNotCreated &&
+                !pauseAsked && result.outcome != DownloadOutcome::FileNotCreated &&
                     move != CacheMove::RenameFailed);
     if (stored)
         view_.SlotPictureArrived(layout, k, target);
@@ -343,8 +404,10 @@ void RefreshEngine::NoteOutcome(const DownloadRequest& request, const DownloadRe
     if (storedSlot < 0)
         return;
     SlotStatus& status = status_[storedSlot];
-    status.LastFailed = !failure.empty();
-    status.Failure = failure;
+    const bool pauseAsked = result.outcome == DownloadOutcome::HttpStatus && result.pauseSeconds;
+    status.PausedUntil = pauseAsked ? pauses_.PausedUntil(request.Url, ticks_.Now()) : std::nullopt;
+    status.LastFailed = !failure.empty() && !status.PausedUntil;
+    status.Failure = status.LastFailed ? failure : std::string();
     if (failure.empty())
         freshness_.Note(storedSlot, request.Url, ticks_.Now(), result.freshForSeconds);
 }
@@ -359,7 +422,8 @@ bool RefreshEngine::MayCompose(int layout) const {
     for (int slot = 1; slot <= SlotCountOf(layout); ++slot) {
         if (HasCachedPicture(SlotPictureFile(settings_.DataFolder, layout, slot)))
             ++pictures;
-        else if (!status_[StoredSlot(layout, slot)].LastFailed)
+        else if (const SlotStatus& status = status_[StoredSlot(layout, slot)];
+                 !status.LastFailed && !status.PausedUntil)
             return false; // its first picture may still come
     }
     return pictures > 0 || SlotCountOf(layout) == 0;

@@ -3,6 +3,7 @@
 #include "catalogue/webcam_catalogue.h"
 #include "catalogue/webcam_health.h"
 #include "engine/freshness.h"
+#include "engine/operator_pause.h"
 #include "engine/refresh_ports.h"
 #include "engine/shown_cameras.h"
 #include "platform/tick_count.h"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -25,6 +27,9 @@ namespace orvenda {
 struct SlotStatus {
     bool LastFailed = false;
     std::string Failure; // why the latest download failed, when it did
+    // The camera answered that it may not be asked again before this time (wall clock); the
+    // slot is left alone until then.
+    std::optional<std::time_t> PausedUntil;
 };
 
 // Why a download brought no picture, in a few words for people ("HTTP 404", "time-out", ...).
@@ -73,8 +78,23 @@ public:
     // The user asked for a round ("Refresh now"): one at once, whatever the interval and the
     // window; the interval then counts from it.
     void RefreshNow();
-    // One download per slot of the current layout.
+    // One download per slot of the current layout, except slots whose picture cannot have
+    // changed and those whose camera asked for a pause; none at all while paused. A slot whose
+    // row the catalogue does not hold (webcams.ini could not be read this time) fetches nothing:
+    // it keeps its number and shows the placeholder, its cached picture set aside.
     void StartRefreshRound();
+
+    // Nobody can see the desktop (the session is locked): no round starts and nothing is
+    // downloaded. When the pause ends, one round at once, as a timer round.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
+    // The connection is metered: with the user's "Save data on metered connections", rounds of
+    // the timer and those asked for soon come no more often than every kMeteredIntervalMs,
+    // whatever the refresh choice. The user's "Refresh now" still runs.
+    void SetMetered(bool metered) { metered_ = metered; }
+    static constexpr std::uint32_t kMeteredIntervalMs = 10 * 60 * 1000;
+    // The shortest time between two rounds of the timer now: 0 when nothing holds them back.
+    std::uint32_t MinimumIntervalMs() const;
     // The user picked catalogue row `row` for a slot of layout, from the menu or with the
     // arrows: the settings keep it and the slot is downloaded at once. A row the catalogue does
     // not hold is taken as row 0, as a download takes it. Returns the row kept, or -1 when the
@@ -113,6 +133,10 @@ private:
     void HoldCameraInSlot(int layout, int slot, const WebcamRecord& row);
     // Whether a round leaves the slot alone: its server said its picture cannot have changed.
     bool StillFresh(int layout, int slot, const WebcamRecord& row);
+    // Removes the slot's cached picture and its validators.
+    void SetAsideSlotPicture(int layout, int slot);
+    // When the camera asked not to be asked again, while that time is still to come.
+    std::optional<std::time_t> PausedUntil(const WebcamRecord& row) const;
 
     Settings& settings_;
     RefreshView& view_;
@@ -125,6 +149,7 @@ private:
     std::uint32_t lastRefreshTick_ = 0;
     std::optional<std::uint32_t> soonAt_;        // tick of the round asked for soon
     std::optional<std::uint32_t> lastSoonRound_; // tick of the last such round
+    std::optional<std::uint32_t> lastRoundTick_; // tick of the last round of any kind
     QTimer timer_;
     std::array<SlotStatus, StoredSlotCount> status_;
     // The camera each stored slot's cached picture is of, or is to be of; -1 before the first
@@ -134,6 +159,9 @@ private:
     std::set<std::string> pendingFiles_;
     SlotFreshness freshness_;
     std::unique_ptr<ShownCameras> shown_; // with a daylight clock
+    CameraPauses pauses_;
+    bool paused_ = false;
+    bool metered_ = false;
 };
 
 } // namespace orvenda

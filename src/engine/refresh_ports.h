@@ -50,6 +50,8 @@ public:
     virtual std::optional<double> MeanBrightness(const std::string& /*file*/) {
         return std::nullopt;
     }
+    // After IsPicture gave false: why, in a few words ("not a picture", "too large: ...").
+    virtual std::string WhyNotPicture() const { return "not a picture"; }
 };
 
 // Starts downloads. The completion must later be called exactly once, on the engine's

@@ -50,9 +50,12 @@ FileDescriptor CreateTemporaryBeside(const fs::path& target, std::string& name) 
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 16; ++attempt) {
-        name = (target.parent_path() / ("." + target.filename().string() + ".new-" +
-                                        std::to_string(random() % 1'000'000'000)))
-                   .string();
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) about "." + std::string&&.
+        std::string leaf = ".";
+        leaf += target.filename().string();
+        leaf += ".new-";
+        leaf += std::to_string(random() % 1'000'000'000);
+        name = (target.parent_path() / leaf).string();
         FileDescriptor fd =
             FileDescriptor::Open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd || errno != EEXIST)
@@ -144,6 +147,22 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
             return false;
         }
         p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteAllAt(int fd, const void* data, std::size_t size, std::int64_t offset) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, p, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        offset += n;
         size -= static_cast<std::size_t>(n);
     }
     return true;

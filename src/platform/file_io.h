@@ -44,6 +44,8 @@ private:
 // Writes all size bytes, going on after short writes and interruptions. False, with errno
 // set, on an error.
 bool WriteAll(int fd, const void* data, std::size_t size);
+// The same at a position of the file, leaving the file offset alone.
+bool WriteAllAt(int fd, const void* data, std::size_t size, std::int64_t offset);
 
 // Reads until size bytes have come or the file ends, going on after short reads and
 // interruptions. The number of bytes read, or -1 with errno set on an error.

@@ -3,11 +3,14 @@
 #include "engine/refresh_engine.h"
 
 #include "composer/jpeg_decoder.h"
+#include "composer/resample.h"
 #include "platform/file_io.h"
 #include "platform/terminal_text.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -60,8 +63,71 @@ std::string ReadFileBytes(const fs::path& file) {
     return bytes;
 }
 
+// The pixels of the pictures being decoded at once, bounded: a header of a few hundred bytes
+// may claim 40 megapixels, and a progressive picture keeps all its coefficients while it
+// decodes. A picture alone is always let through; others wait for room.
+class PixelBudget {
+public:
+    explicit PixelBudget(std::int64_t limit) : limit_(limit) {}
+    void Take(std::int64_t pixels) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return used_ == 0 || used_ + pixels <= limit_; });
+        used_ += pixels;
+    }
+    void Give(std::int64_t pixels) {
+        {
+            std::lock_guard lock(mutex_);
+            used_ -= pixels;
+        }
+        room_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable room_;
+    std::int64_t used_ = 0;
+    const std::int64_t limit_;
+};
+
+// Whether the bytes are a picture the composer would show: the header within the limits, and
+// the data decoding to its end. A reduced decode into a few pixels is enough for that, and
+// costs a fraction of the whole picture.
+void CheckPicture(const std::string& bytes, WebcamCheck& check, JpegDecoder& decoder,
+                  Resampler& resampler, PixelBudget& budget) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (bytes.empty() || !decoder.ReadsHeader(data, bytes.size())) {
+        check.tooLarge = !bytes.empty() && decoder.RefusedAsTooLarge();
+        check.refusal = bytes.empty() ? "not a picture" : RefusalText(decoder);
+        if (check.tooLarge) {
+            check.width = decoder.HeaderWidth();
+            check.height = decoder.HeaderHeight();
+        }
+        return;
+    }
+    const int width = decoder.HeaderWidth(), height = decoder.HeaderHeight();
+    const std::int64_t pixels = std::int64_t(width) * height;
+    constexpr int kSide = 8;
+    std::array<Pixel, kSide * kSide> cells{};
+    budget.Take(pixels);
+    try {
+        check.picture = decoder.DecodeReduced(data, bytes.size(), ScaleKernel::Nearest, resampler,
+                                              ImageView{cells.data(), kSide, kSide, kSide});
+    } catch (...) {
+        budget.Give(pixels);
+        throw;
+    }
+    budget.Give(pixels);
+    if (check.picture) {
+        check.width = width;
+        check.height = height;
+    } else {
+        check.refusal = RefusalText(decoder);
+    }
+}
+
 WebcamCheck CheckOne(int index, const WebcamCatalogue& catalogue, const HttpOptions& http,
-                     const fs::path& folder, JpegDecoder& decoder) {
+                     const fs::path& folder, JpegDecoder& decoder, Resampler& resampler,
+                     PixelBudget& budget) {
     WebcamCheck check;
     check.index = index;
     const fs::path file = folder / (std::to_string(index) + ".jpg");
@@ -69,18 +135,8 @@ WebcamCheck CheckOne(int index, const WebcamCatalogue& catalogue, const HttpOpti
     DownloadRequest request = RequestForRow(catalogue.Row(index));
     request.TempFile = file.string();
     check.download = DownloadToFile(request, http);
-    if (check.download.outcome == DownloadOutcome::Complete) {
-        const std::string bytes = ReadFileBytes(file);
-        std::vector<Pixel> pixels;
-        check.picture = !bytes.empty() &&
-                        decoder.DecodeWhole(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                            bytes.size(), pixels, check.width, check.height);
-        check.tooLarge = !check.picture && !bytes.empty() && decoder.RefusedAsTooLarge();
-        if (check.tooLarge) {
-            check.width = decoder.HeaderWidth();
-            check.height = decoder.HeaderHeight();
-        }
-    }
+    if (check.download.outcome == DownloadOutcome::Complete)
+        CheckPicture(ReadFileBytes(file), check, decoder, resampler, budget);
     std::error_code ignored;
     fs::remove(file, ignored);
     return check;
@@ -89,7 +145,9 @@ WebcamCheck CheckOne(int index, const WebcamCatalogue& catalogue, const HttpOpti
 // What the record notes of a check, as the refresh does; empty for a picture.
 std::string FailureOf(const WebcamCheck& check) {
     if (check.download.outcome == DownloadOutcome::Complete)
-        return check.picture ? std::string() : "not a picture";
+        return check.picture           ? std::string()
+               : check.refusal.empty() ? std::string("not a picture")
+                                       : check.refusal;
     return DownloadFailureText(check.download);
 }
 
@@ -133,11 +191,8 @@ std::string WebcamCheckLine(const WebcamCheck& check, const std::string& caption
             return line + "picture " + std::to_string(check.width) + "x" +
                    std::to_string(check.height) + " (HTTP " + std::to_string(d.status) + ", " +
                    std::to_string(d.bytes) + " bytes)";
-        if (check.tooLarge)
-            return line + "too large: a picture of " + std::to_string(check.width) + "x" +
-                   std::to_string(check.height) + " is more than " +
-                   std::to_string(JpegLimits::kMaxPixels / 1'000'000) +
-                   " megapixels and is not decoded (HTTP " + std::to_string(d.status) + ")";
+        if (!check.refusal.empty() && check.refusal != "not a picture")
+            return line + check.refusal + " (HTTP " + std::to_string(d.status) + ")";
         return line + "not a picture (HTTP " + std::to_string(d.status) + ", " +
                std::to_string(d.bytes) + " bytes)";
     case DownloadOutcome::HttpStatus:
@@ -161,20 +216,36 @@ std::string WebcamCheckLine(const WebcamCheck& check, const std::string& caption
 int CheckWebcams(const std::vector<int>& indices, const WebcamCatalogue& catalogue,
                  const WebcamCheckOptions& options, std::ostream& out, WebcamHealth* health) {
     ScratchFolder folder;
-    std::vector<WebcamCheck> checks(indices.size());
     std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
-    std::mutex progressMutex;
+    std::size_t done = 0, pictures = 0;
+    std::mutex endMutex; // one row's end at a time: its line, its note, the progress line
+    PixelBudget budget(JpegLimits::kMaxPixels);
+    const auto stopped = [&] { return options.http.stop && options.http.stop->load(); };
     auto work = [&] {
         JpegDecoder decoder;
-        for (std::size_t i = next++; i < indices.size(); i = next++) {
-            checks[i] = CheckOne(indices[i], catalogue, options.http, folder.path(), decoder);
-            const std::size_t finished = ++done;
-            if (options.progress) {
-                std::lock_guard lock(progressMutex);
-                *options.progress << "\rchecked " << finished << " of " << indices.size()
-                                  << std::flush;
+        Resampler resampler;
+        for (std::size_t i = next++; i < indices.size() && !stopped(); i = next++) {
+            const WebcamCheck check = CheckOne(indices[i], catalogue, options.http, folder.path(),
+                                               decoder, resampler, budget);
+            std::lock_guard lock(endMutex);
+            // A download cut short by the stop says nothing of the camera.
+            if (stopped() && check.download.outcome != DownloadOutcome::Complete)
+                return;
+            if (options.progress)
+                *options.progress << "\r\033[K" << std::flush;
+            out << WebcamCheckLine(check, catalogue.Caption(check.index)) << std::endl;
+            ++done;
+            pictures += check.picture;
+            if (health) {
+                const std::string& url = catalogue.Row(check.index).PictureUrl;
+                const std::string failure = FailureOf(check);
+                if (failure.empty())
+                    health->NotePicture(check.index, url);
+                else
+                    health->NoteFailure(check.index, url, failure);
             }
+            if (options.progress)
+                *options.progress << "checked " << done << " of " << indices.size() << std::flush;
         }
     };
     const int workers = std::clamp(options.parallel, 1, std::max(1, int(indices.size())));
@@ -186,21 +257,12 @@ int CheckWebcams(const std::vector<int>& indices, const WebcamCatalogue& catalog
     if (options.progress)
         *options.progress << "\r\033[K" << std::flush;
 
-    std::size_t pictures = 0;
-    for (const WebcamCheck& check : checks) {
-        out << WebcamCheckLine(check, catalogue.Caption(check.index)) << '\n';
-        pictures += check.picture;
-        if (!health)
-            continue;
-        const std::string& url = catalogue.Row(check.index).PictureUrl;
-        const std::string failure = FailureOf(check);
-        if (failure.empty())
-            health->NotePicture(check.index, url);
-        else
-            health->NoteFailure(check.index, url, failure);
-    }
-    out << pictures << " of " << checks.size() << " webcams gave a picture\n";
-    return pictures == checks.size() ? 0 : 1;
+    if (done < indices.size())
+        out << "interrupted after " << done << " of " << indices.size() << " webcams: " << pictures
+            << " gave a picture\n";
+    else
+        out << pictures << " of " << indices.size() << " webcams gave a picture\n";
+    return pictures == indices.size() ? 0 : 1;
 }
 
 } // namespace orvenda

@@ -24,6 +24,7 @@ struct WebcamCheck {
     DownloadResult download;
     bool picture = false;  // the body decodes as a JPEG picture the composer would show
     bool tooLarge = false; // a JPEG picture, but larger than the program decodes
+    std::string refusal;   // when no picture came of a whole answer: why, as --once says it
     int width = 0;         // of the picture, or of a picture refused as too large
     int height = 0;
 };
@@ -38,8 +39,12 @@ struct WebcamCheckOptions {
 };
 
 // Fetches each row into a temporary folder that is removed afterwards and prints one line a
-// row, in index order, then a summary. Notes each outcome in health when given (the caller
-// saves it). Returns 0 when every row gave a picture, else 1.
+// row as it ends, then a summary. Notes each outcome in health when given (the caller saves
+// it). Pictures are checked within the decoder's limits by a reduced decode, a bounded number
+// of pixels at a time, so a run's memory stays small whatever headers claim. Once
+// options.http.stop is set, downloads under way end, no row starts, and the summary tells the
+// check was interrupted; rows cut short are neither printed nor noted. Returns 0 when every row
+// gave a picture, else 1.
 int CheckWebcams(const std::vector<int>& indices, const WebcamCatalogue& catalogue,
                  const WebcamCheckOptions& options, std::ostream& out,
                  WebcamHealth* health = nullptr);

@@ -5,8 +5,8 @@ namespace orvenda {
 namespace {
 
 bool IsOption(const std::string& arg) {
-    for (const char* option :
-         {"--check-webcams", "--once", "--verbose", "--help", "-h", "--version", "--exit"})
+    for (const char* option : {"--check-webcams", "--once", "--verbose", "--help", "-h",
+                               "--version", "--exit", "--refresh", "--show"})
         if (arg == option)
             return true;
     return false;
@@ -47,6 +47,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--exit") {
             cl.exit = true;
             modes.push_back(arg);
+        } else if (arg == "--refresh") {
+            cl.refresh = true;
+            modes.push_back(arg);
+        } else if (arg == "--show") {
+            cl.show = true;
+            modes.push_back(arg);
         } else if (!arg.empty() && arg.front() == '-') {
             refuse("unknown option \"" + arg + "\"");
         } else {
@@ -63,7 +69,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText(const std::string& programName) {
     return "Usage: " + programName +
-           " [/hide] [--verbose] | --exit\n"
+           " [/hide] [--verbose] | --exit | --refresh | --show\n"
            "       " +
            programName + " --once [--verbose]\n" + "       " + programName +
            " --check-webcams [INDEX,...]\n"
@@ -74,6 +80,10 @@ std::string UsageText(const std::string& programName) {
            "  --exit      end the copy of this program that runs for this user: it restores\n"
            "              the user's wallpaper without asking and without saving the\n"
            "              settings; exits 1 when no copy runs\n"
+           "  --refresh   the copy that runs for this user renews the pictures now, whatever\n"
+           "              the refresh time; exits 1 when no copy runs\n"
+           "  --show      the copy that runs for this user shows its window; exits 1 when no\n"
+           "              copy runs\n"
            "  --once      download the pictures once, set the wallpaper and exit, without\n"
            "              window or tray (for timers and scripts); status 0 when a\n"
            "              wallpaper was set\n"

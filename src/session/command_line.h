@@ -18,9 +18,13 @@ struct CommandLine {
     bool once = false;
     std::string webcamList;
     bool exit = false; // --exit: end the running copy without saving, and exit
+    // --refresh: the running copy starts a round now; --show: it shows its window. Both exit
+    // at once, with status 1 when no copy runs.
+    bool refresh = false;
+    bool show = false;
     // Why the command line is refused (an unknown option such as "--bogus" or
-    // "--check-webcams=5", a stray word, two modes); empty when it is not. The program then prints it with the usage
-    // and exits with status 2.
+    // "--check-webcams=5", a stray word, two modes); empty when it is not. The program then prints
+    // it with the usage and exits with status 2.
     std::string error;
 };
 
@@ -28,7 +32,8 @@ struct CommandLine {
 // spelling, as the autostart entry writes it; the options are recognised anywhere. Refused
 // (error): an unknown option, a word that is neither an option nor the list of
 // --check-webcams ("/hide" in another place or spelling among them), and two modes together
-// (--once, --check-webcams, --exit, and "/hide", which starts the tray program).
+// (--once, --check-webcams, --exit, --refresh, --show, and "/hide", which starts the tray
+// program).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The exit status of a refused command line.

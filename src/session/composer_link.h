@@ -28,6 +28,7 @@ public:
     std::optional<double> MeanBrightness(const std::string& file) override {
         return composer_.MeanBrightness(file);
     }
+    std::string WhyNotPicture() const override { return composer_.WhyNotPicture(); }
 
 private:
     WallpaperComposer& composer_;

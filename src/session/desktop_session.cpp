@@ -32,12 +32,11 @@ std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, Sessi
     return wallpaper;
 }
 
-WebcamCatalogue ReadMendedCatalogue(Settings& settings, std::ostream& warnings) {
+WebcamCatalogue ReadMendedCatalogue(const Settings& settings, std::ostream& warnings) {
     WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     const std::string file = settings.DataFolder + kWebcamsFileName;
     for (const std::string& warning : ApplyUserWebcamsFile(catalogue, file))
         warnings << "orvenda: " << file << ": " << warning << std::endl;
-    ForgetUnknownWebcams(settings, catalogue);
     return catalogue;
 }
 

@@ -34,7 +34,8 @@ std::unique_ptr<WallpaperSetter> PrepareDesktopSession(Settings& settings, Sessi
                                                        const SessionInputs& inputs);
 
 // The catalogue with the corrections and additions of "webcams.ini" in the data folder (every
-// line skipped is told on warnings); a slot's webcam that is no row of it becomes row 0.
-WebcamCatalogue ReadMendedCatalogue(Settings& settings, std::ostream& warnings);
+// line skipped is told on warnings). A slot's webcam that is no row of it keeps its number: a
+// file that cannot be read at one start must not cost the user's choices at the next save.
+WebcamCatalogue ReadMendedCatalogue(const Settings& settings, std::ostream& warnings);
 
 } // namespace orvenda

@@ -80,7 +80,7 @@ std::string SlotLine(int slot, const std::string& caption, const DownloadResult*
                      const SlotStatus* status) {
     std::string line = "slot " + std::to_string(slot) + ": " + caption + ": ";
     if (!ended)
-        return line + "no answer";
+        return line + (status && status->LastFailed ? status->Failure : "no answer");
     if (status && status->LastFailed && ended->outcome == DownloadOutcome::Complete)
         return line + status->Failure + " (HTTP " + std::to_string(ended->status) + ")";
     if (ended->outcome == DownloadOutcome::Complete)
@@ -149,11 +149,11 @@ int RunOnce(const SessionInputs& inputs, const ScreenSizePort& screen,
     }
     const WallpaperLayout* row = FindLayout(layout);
     for (int slot = 1; row && slot <= row->SlotCount(); ++slot) {
-        const int storedSlot = row->StoredSlot(slot);
         const auto ended = launcher.endings.find(slot);
-        (void)storedSlot;
-        out << SlotLine(slot, engine.ShownCaption(layout, slot),
-                        ended == launcher.endings.end() ? nullptr : &ended->second,
+        std::string caption = engine.ShownCaption(layout, slot);
+        if (caption.empty()) // a row webcams.ini no longer gives
+            caption = "webcam " + std::to_string(settings.SlotWebcam[row->StoredSlot(slot)]);
+        out << SlotLine(slot, caption, ended == launcher.endings.end() ? nullptr : &ended->second,
                         engine.StatusOf(layout, slot))
             << '\n';
     }

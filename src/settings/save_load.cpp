@@ -60,6 +60,9 @@ std::vector<SettingsKey> MakeKeys() {
     keys.push_back({"DaylightCameras", true, 1, [](std::int32_t) { return true; },
                     [](const Settings& s) { return std::int32_t{s.DaylightCameras}; },
                     [](Settings& s, std::int32_t v) { s.DaylightCameras = v != 0; }});
+    keys.push_back({"SaveDataOnMetered", true, 1, [](std::int32_t) { return true; },
+                    [](const Settings& s) { return std::int32_t{s.SaveDataOnMetered}; },
+                    [](Settings& s, std::int32_t v) { s.SaveDataOnMetered = v != 0; }});
     return keys;
 }
 
@@ -166,12 +169,6 @@ std::vector<std::string> LoadOrCreateSettingsWithoutAutostart(Settings& settings
     settings.StartUp = false;
     WriteSettingsFile(settings);
     return warnings;
-}
-
-void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue) {
-    for (std::int32_t& index : settings.SlotWebcam)
-        if (!catalogue.Has(index))
-            index = 0;
 }
 
 } // namespace orvenda

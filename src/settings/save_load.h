@@ -12,8 +12,9 @@
 
 namespace orvenda {
 
-// "CurrentFrames", a webcam and a category key per stored slot, "RefreshTime", "StartUp".
-inline constexpr int kSettingsKeyCount = 1 + 2 * StoredSlotCount + 3;
+// "CurrentFrames", a webcam and a category key per stored slot, "RefreshTime", "StartUp",
+// "DaylightCameras", "SaveDataOnMetered".
+inline constexpr int kSettingsKeyCount = 1 + 2 * StoredSlotCount + 4;
 
 // The keys in the order in which they are read and written.
 const std::array<std::string, kSettingsKeyCount>& SettingsKeyNames();
@@ -32,10 +33,6 @@ std::string SettingsFilePath(const Settings& settings);
 // stays as it is until the next SaveSettings replaces it. Returns the warnings, each a
 // sentence that names the file.
 [[nodiscard]] std::vector<std::string> LoadSettings(Settings& settings);
-
-// Once the catalogue is known (the user's webcams.ini may add rows): a webcam index that is no
-// row of it becomes 0.
-void ForgetUnknownWebcams(Settings& settings, const WebcamCatalogue& catalogue);
 
 // Writes all keys to SettingsFilePath in one atomic replacement of the file, keeping every
 // other line, key and section; the autostart entry is left alone. Throws as SaveSettings.

@@ -13,6 +13,7 @@ Settings FirstRunDefaults() {
     s.Refresh = kFirstRunRefreshChoice;
     s.StartUp = true;
     s.DaylightCameras = true;
+    s.SaveDataOnMetered = true;
     return s;
 }
 

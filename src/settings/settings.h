@@ -22,6 +22,8 @@ struct Settings {
     bool StartUp = true;
     // "Cameras in daylight": a slot whose camera is in the night or failing shows a stand-in.
     bool DaylightCameras = true;
+    // While the connection is metered, rounds come no more often than every ten minutes.
+    bool SaveDataOnMetered = true;
     std::string DataFolder; // absolute, ends in '/'
 };
 

@@ -21,8 +21,6 @@
 #include <QToolTip>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace orvenda {
 
 namespace {
@@ -94,13 +92,16 @@ OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogu
 OptionsWindow::~OptionsWindow() = default;
 
 void OptionsWindow::PlaceCentred() {
-    // Centred on the screen the window opens on, its top left kept inside the part of the
-    // screen that panels leave free.
+    // Centred on the screen the window opens on, inside the part that panels leave free. Where
+    // it cannot fit (a small screen or a large scale factor), its top left goes to the free
+    // area's top left, so that the title and the first controls are at hand.
     const QRect area = screen()->availableGeometry();
     QRect frame(QPoint(), size());
-    frame.moveCenter(area.center());
-    move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - width() + 1)),
-         std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - height() + 1)));
+    if (frame.width() <= area.width() && frame.height() <= area.height())
+        frame.moveCenter(area.center());
+    else
+        frame.moveTopLeft(area.topLeft());
+    move(frame.topLeft());
 }
 
 void OptionsWindow::BuildLeftPanel() {
@@ -158,21 +159,31 @@ void OptionsWindow::BuildLeftPanel() {
                  QLatin1String(kRefreshChoices[i].label), UiFont(11));
     }
 
-    AddLabel(optionsPanel_, "startupCaption", {8, 248}, QStringLiteral("Run on startup"),
+    AddLabel(optionsPanel_, "startupCaption", {8, 226}, QStringLiteral("Run on startup"),
              UiFont(13, true), &kCaptionColour);
     startupSwitch_ = new PictureSwitch(optionsPanel_);
     startupSwitch_->setObjectName(QStringLiteral("startupSwitch"));
-    startupSwitch_->move(16, 272);
+    startupSwitch_->move(16, 248);
     startupSwitch_->setAccessibleName(QStringLiteral("Run on startup"));
     connect(startupSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleStartup);
 
-    AddLabel(optionsPanel_, "daylightCaption", {8, 320}, QStringLiteral("Cameras in daylight"),
+    AddLabel(optionsPanel_, "daylightCaption", {8, 296}, QStringLiteral("Cameras in daylight"),
              UiFont(13, true), &kCaptionColour);
     daylightSwitch_ = new PictureSwitch(optionsPanel_);
     daylightSwitch_->setObjectName(QStringLiteral("daylightSwitch"));
-    daylightSwitch_->move(16, 344);
+    daylightSwitch_->move(16, 318);
     daylightSwitch_->setAccessibleName(QStringLiteral("Cameras in daylight"));
     connect(daylightSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleDaylight);
+
+    // Three lines: a longer one would run past the panel's edge.
+    AddLabel(optionsPanel_, "meteredCaption", {8, 364},
+             QStringLiteral("Save data on\nmetered\nconnections"), UiFont(13, true),
+             &kCaptionColour);
+    meteredSwitch_ = new PictureSwitch(optionsPanel_);
+    meteredSwitch_->setObjectName(QStringLiteral("meteredSwitch"));
+    meteredSwitch_->move(16, 414);
+    meteredSwitch_->setAccessibleName(QStringLiteral("Save data on metered connections"));
+    connect(meteredSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleSaveData);
 
     AddLine(optionsPanel_, "optionsPanelLine", {160, 0, 1, 460});
 }
@@ -191,8 +202,10 @@ void OptionsWindow::BuildBottomBar() {
     okButton_->setAccessibleName(QStringLiteral("OK"));
     connect(okButton_, &PictureButton::Clicked, this, &OptionsWindow::SaveAndHide);
 
-    auto addLink = [this](const char* name, const char* picture, QRect where, const QString& tip) {
+    auto addLink = [this](const char* name, const char* picture, QRect where, const QString& tip,
+                          const QString& spoken) {
         auto* link = new LinkPicture(bottomBar_);
+        link->setAccessibleName(spoken);
         link->setObjectName(QLatin1String(name));
         link->setPixmap(Resource(picture, devicePixelRatioF()));
         link->setGeometry(where);
@@ -200,11 +213,14 @@ void OptionsWindow::BuildBottomBar() {
         link->setToolTip(tip);
         return link;
     };
-    homePageLink_ = addLink("homePageLink", "home_page", {8, 16, 178, 31},
-                            links_.HomePageAddress.isEmpty() ? QStringLiteral("About Orvenda")
-                                                             : links_.HomePageAddress);
+    const bool aboutBox = links_.HomePageAddress.isEmpty();
+    homePageLink_ =
+        addLink("homePageLink", "home_page", {8, 16, 178, 31},
+                aboutBox ? QStringLiteral("About Orvenda") : links_.HomePageAddress,
+                aboutBox ? QStringLiteral("About Orvenda") : QStringLiteral("Orvenda's home page"));
     connect(homePageLink_, &LinkPicture::Clicked, this, &OptionsWindow::OpenHomePage);
-    likeLink_ = addLink("likeLink", "like", {195, 20, 44, 20}, links_.LikePageAddress);
+    likeLink_ = addLink("likeLink", "like", {195, 20, 44, 20}, links_.LikePageAddress,
+                        QStringLiteral("Like Orvenda"));
     likeLink_->setVisible(!links_.LikePageAddress.isEmpty());
     connect(likeLink_, &LinkPicture::Clicked, this, &OptionsWindow::OpenLikePage);
 }
@@ -246,6 +262,7 @@ void OptionsWindow::ApplySettingsToWindow() {
         refreshRadios_[i]->SetChecked(kRefreshChoices[i].value == settings_.Refresh);
     startupSwitch_->SetChecked(settings_.StartUp);
     daylightSwitch_->SetChecked(settings_.DaylightCameras);
+    meteredSwitch_->SetChecked(settings_.SaveDataOnMetered);
     if (SlotCountOf(settings_.Layout) > 0)
         ShowLayoutPreview(settings_.Layout);
 }

@@ -95,6 +95,7 @@ public:
     void ToggleStartup();
     // "Cameras in daylight": the next round chooses the cameras shown anew.
     void ToggleDaylight();
+    void ToggleSaveData();
     void SaveAndHide();
     void ShowPreviousWebcam(int slot);
     void ShowNextWebcam(int slot);
@@ -135,6 +136,7 @@ public:
     PictureRadio* RefreshRadio(int refresh) const;
     PictureSwitch* StartupSwitch() const { return startupSwitch_; }
     PictureSwitch* DaylightSwitch() const { return daylightSwitch_; }
+    PictureSwitch* MeteredSwitch() const { return meteredSwitch_; }
     PictureButton* OkButton() const { return okButton_; }
     LinkPicture* HomePageLink() const { return homePageLink_; }
     LinkPicture* LikeLink() const { return likeLink_; }
@@ -178,6 +180,7 @@ private:
     std::array<PictureRadio*, kRefreshChoices.size()> refreshRadios_{};  // in table order
     PictureSwitch* startupSwitch_ = nullptr;
     PictureSwitch* daylightSwitch_ = nullptr;
+    PictureSwitch* meteredSwitch_ = nullptr;
     PictureButton* okButton_ = nullptr;
     LinkPicture* homePageLink_ = nullptr;
     LinkPicture* likeLink_ = nullptr;

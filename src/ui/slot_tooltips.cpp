@@ -8,6 +8,7 @@
 #include "platform/data_files.h"
 #include "settings/settings.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStringList>
@@ -37,6 +38,10 @@ QString SlotToolTipText(const Settings& settings, const WebcamCatalogue& catalog
                      .arg(QLocale().toString(cached.lastModified(), QLocale::ShortFormat));
     else
         lines << QStringLiteral("Not downloaded yet");
+    if (status && status->PausedUntil)
+        lines << QStringLiteral("The camera asked for a pause until %1")
+                     .arg(QDateTime::fromSecsSinceEpoch(*status->PausedUntil)
+                              .toString(QStringLiteral("HH:mm")));
     if (status && status->LastFailed)
         lines << QStringLiteral("Latest download failed: %1")
                      .arg(QString::fromStdString(status->Failure));

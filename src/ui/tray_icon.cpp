@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 namespace orvenda {
 
@@ -49,6 +50,15 @@ QIcon TrayIcon::TrayPicture() {
     for (const ResourcePicture& picture : TrayPictures())
         icon.addFile(QStringLiteral(":/") + picture.Name, picture.Size);
     return icon;
+}
+
+void TrayIcon::ShowRenewed(int pictures, const QTime& at) {
+    icon_.setToolTip(
+        QStringLiteral("%1: %2 %3, renewed at %4")
+            .arg(kTip)
+            .arg(pictures)
+            .arg(pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"))
+            .arg(QLocale().toString(at, QLocale::ShortFormat)));
 }
 
 void TrayIcon::ShowIcon() {

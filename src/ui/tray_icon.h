@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
+#include <QTime>
 #include <QTimer>
 
 class QAction;
@@ -27,6 +28,10 @@ public:
     // Whether a tray host can show the icon now. Asked when it matters, since a host may come
     // and go while the program runs.
     static bool HostAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+    // The tip tells the layout and when the wallpaper was last renewed ("Orvenda: 4 pictures,
+    // renewed at 14:05").
+    void ShowRenewed(int pictures, const QTime& at);
 
     void ShowIcon();
     void HideIcon();

@@ -21,11 +21,23 @@ bool IsWebPageAddress(const QString& address) {
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-bool OpenWebPage(const QString& address) {
+bool OpenWebPage(const QString& address, QWidget* parent) {
     if (!IsWebPageAddress(address))
         return false;
-    QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode));
-    return true;
+    if (QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)))
+        return true;
+    if (parent) {
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvenda"),
+                                    QStringLiteral("The page could not be opened: no web browser "
+                                                   "was found. Its address is\n%1")
+                                        .arg(address),
+                                    QMessageBox::Ok, parent);
+        box->setObjectName(QStringLiteral("pageNotOpenedBox"));
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    return false;
 }
 
 QString AboutText(const QString& dataFolder) {

@@ -19,8 +19,10 @@ WebLinks BuiltWebLinks();
 // Only http and https addresses with a host are ever handed to the desktop.
 bool IsWebPageAddress(const QString& address);
 
-// Opens the page in the user's browser; false (and nothing opened) for any other address.
-bool OpenWebPage(const QString& address);
+// Opens the page in the user's browser; false (and nothing opened) for any other address, or
+// when the desktop found nothing to open it with. Then, with a parent, a box says so without
+// blocking and gives the address to copy.
+bool OpenWebPage(const QString& address, QWidget* parent = nullptr);
 
 // The text of the program's About box.
 QString AboutText(const QString& dataFolder);

@@ -5,12 +5,16 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace orvenda {
 
@@ -92,6 +96,11 @@ constexpr Category kMenuOrder[CategoryCount] = {
     Category::Mountains, Category::Ocean,  Category::Port,      Category::River,
     Category::Sea,       Category::Tech,   Category::Village,   Category::Way,
 };
+
+// The mark of a camera that has given no picture for a while, beside its words.
+QIcon MarkedCameraIcon() {
+    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+}
 
 } // namespace
 
@@ -178,47 +187,21 @@ void WebcamMenus::ShowWebcamMenu(QObject* sender, std::optional<QPoint> at) {
 void WebcamMenus::ShowWebcamMenuFor(int slot, std::optional<QPoint> at) {
     webcamMenuSlot_ = slot;
     BuildWebcamMenu();
-    const int storedSlot = StoredSlotFor(slot);
-    if (storedSlot >= 0) {
-        const int current = settings_.SlotWebcam[storedSlot];
-        const auto items = webcamMenu_->actions();
-        for (QAction* item : items) {
-            if (item->data().toInt() == current) {
-                item->setChecked(true);
-            }
-        }
-    }
     Popup(*webcamMenu_, at);
 }
 
 void WebcamMenus::BuildWebcamMenu() {
-    webcamMenu_->clear(); // frees the items of the previous build
+    webcamMenu_->clear(); // frees the items (and country menus) of the previous build
     delete webcamGroup_;
     webcamGroup_ = new QActionGroup(webcamMenu_);
     webcamGroup_->setExclusive(true);
     const int storedSlot = StoredSlotFor(webcamMenuSlot_);
     const int category = storedSlot >= 0 ? settings_.SlotCategory[storedSlot] : 0;
-    for (const WebcamRecord& row : catalogue_.Rows()) {
-        if (!RowInCategory(row, category)) {
-            continue;
-        }
-        std::string text = CaptionOf(row);
-        if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
-            text += " (" + NoPictureSinceText(*since) + ")";
-        }
-        auto* item = new QAction(ItemText(text), webcamMenu_);
-        item->setData(row.Index);
-        item->setCheckable(true);
-        webcamGroup_->addAction(item);
-        webcamMenu_->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { ChooseWebcamItem(item); });
-    }
+    const int current = storedSlot >= 0 ? settings_.SlotWebcam[storedSlot] : -1;
 
-    webcamMenu_->addSeparator();
+    // First, where the eye starts: the current camera's page.
     const QString page =
-        storedSlot >= 0
-            ? QString::fromStdString(catalogue_.Row(settings_.SlotWebcam[storedSlot]).PageUrl)
-            : QString();
+        storedSlot >= 0 ? QString::fromStdString(catalogue_.Row(current).PageUrl) : QString();
     openPage_ = new QAction(QStringLiteral("Open camera page"), webcamMenu_);
     openPage_->setData(-1); // no row
     openPage_->setEnabled(IsWebPageAddress(page));
@@ -230,9 +213,75 @@ void WebcamMenus::BuildWebcamMenu() {
         if (hooks_.OpenPage) {
             hooks_.OpenPage(page);
         } else {
-            OpenWebPage(page);
+            OpenWebPage(page, webcamMenu_->parentWidget());
         }
     });
+    webcamMenu_->addSeparator();
+
+    // The cameras of the category by country, then place; a long list gets a menu per country.
+    std::vector<const WebcamRecord*> rows;
+    for (const WebcamRecord& row : catalogue_.Rows())
+        if (RowInCategory(row, category))
+            rows.push_back(&row);
+    const auto key = [](const WebcamRecord& row) {
+        return std::pair(QString::fromStdString(row.Country), QString::fromStdString(row.Name));
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const WebcamRecord* a, const WebcamRecord* b) {
+        const auto [ca, na] = key(*a);
+        const auto [cb, nb] = key(*b);
+        const int byCountry = QString::localeAwareCompare(ca, cb);
+        return byCountry != 0 ? byCountry < 0 : QString::localeAwareCompare(na, nb) < 0;
+    });
+    const bool byCountry = rows.size() > kLongestPlainWebcamList;
+    QMenu* countryMenu = nullptr;
+    QString country;
+    QAction* currentItem = nullptr;
+    QMenu* currentMenu = webcamMenu_;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const WebcamRecord& row = *rows[i];
+        QMenu* into = webcamMenu_;
+        if (byCountry) {
+            if (!countryMenu || QString::fromStdString(row.Country) != country) {
+                country = QString::fromStdString(row.Country);
+                countryMenu = webcamMenu_->addMenu(ItemText(row.Country));
+                countryMenu->setObjectName(QStringLiteral("countryMenu"));
+            }
+            into = countryMenu;
+        }
+        // Within a country menu the place says it all; two cameras of one place are told apart
+        // by their row number.
+        std::string text = byCountry ? row.Name : CaptionOf(row);
+        const auto samePlace = [&](std::size_t j) {
+            return j < rows.size() && key(*rows[j]) == key(row);
+        };
+        if (samePlace(i + 1) || (i > 0 && samePlace(i - 1)))
+            text += " (camera " + std::to_string(row.Index) + ")";
+        auto* item = new QAction(ItemText(text), into);
+        if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
+            item->setText(ItemText(text + " (" + NoPictureSinceText(*since) + ")"));
+            item->setIcon(MarkedCameraIcon());
+        }
+        item->setData(row.Index);
+        item->setCheckable(true);
+        webcamGroup_->addAction(item);
+        into->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { ChooseWebcamItem(item); });
+        if (row.Index == current) {
+            item->setChecked(true);
+            currentItem = item;
+            currentMenu = into;
+        }
+    }
+    // The keyboard starts at the current camera, and its country stands out.
+    if (currentItem) {
+        currentMenu->setActiveAction(currentItem);
+        if (currentMenu != webcamMenu_) {
+            QFont bold = currentMenu->menuAction()->font();
+            bold.setBold(true);
+            currentMenu->menuAction()->setFont(bold);
+            webcamMenu_->setActiveAction(currentMenu->menuAction());
+        }
+    }
 }
 
 void WebcamMenus::ChooseWebcamItem(QAction* sender) {
@@ -260,6 +309,9 @@ void WebcamMenus::ShowCategoryMenuFor(int slot, std::optional<QPoint> at) {
             CategoryItem(CategoryToId(category))->setChecked(true);
         }
     }
+    // The keyboard starts at the ticked category.
+    if (QAction* ticked = categoryGroup_->checkedAction())
+        categoryMenu_->setActiveAction(ticked);
     Popup(*categoryMenu_, at);
 }
 

@@ -18,6 +18,9 @@ class QWidget;
 
 namespace orvenda {
 
+// A category with more cameras than this is listed by country, one menu per country.
+inline constexpr std::size_t kLongestPlainWebcamList = 20;
+
 class WebcamCatalogue;
 class WebcamHealth;
 

@@ -32,13 +32,16 @@ QString WindowErrors::Text(WriteProblem problem, const std::string& failure,
 
 void WindowErrors::Report(const std::exception& e) {
     const std::string failure = FailureText(e);
-    if (failure != lastLogged_)
+    const WriteProblem problem = WriteProblemOf(e);
+    // A full disk meets a round's every file in turn (the bitmap, the record, the validators):
+    // the kind is told once, not each file of each round.
+    const bool toldKind = problem != WriteProblem::None && told_.count(problem) != 0;
+    if (failure != lastLogged_ && !toldKind)
         qCWarning(lcErrors, "%s", failure.c_str());
     else
         qCInfo(lcErrors, "again: %s", failure.c_str());
     lastLogged_ = failure;
 
-    const WriteProblem problem = WriteProblemOf(e);
     if (problem == WriteProblem::None || !told_.insert(problem).second)
         return;
     box_.Show(Text(problem, failure, dataFolder_));

@@ -16,8 +16,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcErrors)
 // What becomes of an error that reached the window (from an event handler, a download's
 // completion, a composition). Each is logged with its cause: the first of a run of the same
 // message as a warning, its repeats with --verbose. One the user can act on (a full disk, a
-// folder they may not write) is also shown in a box, once for each kind of problem while the
-// program runs, not with every refresh round that meets it again.
+// folder they may not write) is warned of and shown in a box once for each kind of problem
+// while the program runs, whatever file meets it, not with every refresh round that meets it
+// again; its later failures are logged with --verbose.
 class WindowErrors {
 public:
     // dataFolder: named in the box as where the program keeps its files; must outlive this.

@@ -38,6 +38,10 @@ void OptionsWindow::ToggleDaylight() {
         hooks_.StartRefreshRound();
 }
 
+void OptionsWindow::ToggleSaveData() {
+    settings_.SaveDataOnMetered = meteredSwitch_->Checked();
+}
+
 void OptionsWindow::SaveAndHide() {
     hide();
     // The choices are kept at once: a crash, a kill or a power cut later loses none of them.
@@ -78,11 +82,11 @@ void OptionsWindow::OpenHomePage() {
     if (links_.HomePageAddress.isEmpty())
         ShowAboutBox(this, QString::fromStdString(settings_.DataFolder));
     else
-        OpenWebPage(links_.HomePageAddress);
+        OpenWebPage(links_.HomePageAddress, this);
 }
 
 void OptionsWindow::OpenLikePage() {
-    OpenWebPage(links_.LikePageAddress);
+    OpenWebPage(links_.LikePageAddress, this);
 }
 
 } // namespace orvenda

@@ -86,6 +86,8 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
         label->move(PreviewGeometry(layout, k).category);
         label->adjustSize();
         label->setProperty(kSlotProperty, k);
+        label->setAccessibleName(
+            QStringLiteral("Category of picture %1: %2").arg(k).arg(label->text()));
         label->setCursor(Qt::PointingHandCursor);
         if (menus)
             menus->AttachCategoryMenu(label);
@@ -113,8 +115,9 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
             arrow->setIcon(QIcon(next ? rightArrow_ : leftArrow_));
             arrow->setIconSize(leftArrow_.deviceIndependentSize().toSize());
             arrow->setGeometry(next ? g.next : g.previous);
-            arrow->setAccessibleName(next ? QStringLiteral("Next webcam")
-                                          : QStringLiteral("Previous webcam"));
+            arrow->setAccessibleName((next ? QStringLiteral("Next webcam for picture %1")
+                                           : QStringLiteral("Previous webcam for picture %1"))
+                                         .arg(k));
             connect(arrow, &QToolButton::clicked, this,
                     [this, k, next] { Q_EMIT ArrowClicked(k, next); });
             arrow->show();
@@ -136,7 +139,7 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
 void WindowPreview::SetWebcamCaption(int slot, const QString& caption) {
     // Every layout names the slot's webcam on its picture; layout 9 has no caption label.
     if (SlotPicture* picture = At(pictures_, slot))
-        picture->setAccessibleName(caption);
+        picture->setAccessibleName(QStringLiteral("Picture %1: %2").arg(slot).arg(caption));
     QLabel* label = At(captionLabels_, slot);
     if (!label)
         return;
@@ -148,6 +151,8 @@ void WindowPreview::SetWebcamCaption(int slot, const QString& caption) {
 void WindowPreview::SetCategoryCaption(int slot, const QString& caption) {
     if (QLabel* label = At(categoryLabels_, slot)) {
         label->setText(caption);
+        label->setAccessibleName(
+            QStringLiteral("Category of picture %1: %2").arg(slot).arg(caption));
         label->adjustSize();
     }
 }

@@ -1,14 +1,18 @@
 // "orvenda --check-webcams": the real program against a loopback server that webcams.ini
 // points the rows at.
-#include "session/check_webcams.h"
 #include "catalogue/webcam_addresses.h"
 #include "fakes/http_test_server.h"
 #include "fakes/program_runner.h"
+#include "fakes/qt_test_app.h"
 #include "fakes/test_support.h"
+#include "session/check_webcams.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sstream>
 
 namespace orvenda {
 namespace {
@@ -53,6 +57,10 @@ protected:
         server.Route("/huge.jpg",
                      HttpTestServer::Ok(test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "bad" /
                                                        "huge_60000x60000_header.jpg")));
+        // A header line past libcurl's bound of 100 kB.
+        server.Route("/longhead.jpg",
+                     {{0, "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(200 * 1024, 'a') +
+                              "\r\nContent-Length: 2\r\n\r\nok"}});
         {
             HttpTestServer gone;
             refused = gone.Url("/cam.jpg");
@@ -64,10 +72,12 @@ protected:
                 "\n" + "[3]\nPictureUrl=" + server.Url("/moved.jpg") + "\n" +
                 "[4]\nPictureUrl=" + refused + "\n" + "[5]\nPictureUrl=" + server.Url("/evil.jpg") +
                 "\n" + "[6]\nPictureUrl=" + server.Url("/huge.jpg") + "\n" +
+                "[7]\nPictureUrl=" + server.Url("/longhead.jpg") + "\n" +
                 "[120]\nPlace=Pier\nCountry=Wales\nPictureUrl=" + server.Url("/good.jpg") + "\n");
     }
 
-    test::ProgramRun Check(const QString& list) {
+    // --check-webcams of list (every row when empty), with no display and its scratch folder here.
+    test::ProgramOptions CheckOptions(const QString& list) const {
         test::ProgramOptions options;
         options.args = {QStringLiteral("--check-webcams")};
         if (!list.isEmpty())
@@ -76,6 +86,11 @@ protected:
         options.extra.insert(QStringLiteral("TMPDIR"), QString::fromStdString(scratch.str()));
         options.unset = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
                          QStringLiteral("QT_QPA_PLATFORM")};
+        return options;
+    }
+
+    test::ProgramRun Check(const QString& list) {
+        test::ProgramOptions options = CheckOptions(list);
         options.runMs = 30'000;
         return test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
     }
@@ -162,10 +177,10 @@ TEST_F(CheckWebcamsRun, ACameraTheUserAddedIsChecked) {
         << run.output.toStdString();
 }
 
-// Nothing from outside reaches the terminal raw, and a picture larger than the program decodes
-// is told as too large.
+// Nothing from outside reaches the terminal raw, a picture larger than the program decodes is
+// told as too large, and a header line past libcurl's bound as what it is, not "Out of memory".
 TEST_F(CheckWebcamsRun, AHostileServerIsToldPlainly) {
-    const test::ProgramRun run = Check(QStringLiteral("5,6"));
+    const test::ProgramRun run = Check(QStringLiteral("5,6,7"));
     const std::string out = run.output.toStdString();
     EXPECT_EQ(run.exitCode, 1) << out;
     EXPECT_NE(out.find("  5  " + catalogue.Caption(5) +
@@ -177,6 +192,9 @@ TEST_F(CheckWebcamsRun, AHostileServerIsToldPlainly) {
     EXPECT_NE(out.find("  6  " + catalogue.Caption(6) +
                        ": too large: a picture of 60000x60000 is more than 40 megapixels and is "
                        "not decoded (HTTP 200)"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("  7  " + catalogue.Caption(7) + ": failed (answer headers too large)"),
               std::string::npos)
         << out;
 }
@@ -203,6 +221,103 @@ TEST_F(CheckWebcamsRun, AFifoInPlaceOfTheAddressesIsSkipped) {
               std::string::npos)
         << out;
     EXPECT_NE(out.find("0 of 1 webcams gave a picture"), std::string::npos) << out;
+}
+
+// A FIFO in place of the record of the webcams is not opened: the check says so, runs, and
+// leaves a record of its own there.
+TEST_F(CheckWebcamsRun, AFifoInPlaceOfTheRecordIsToldAndReplaced) {
+    const fs::path record = home.path() / "data" / "Orvenda" / "webcam-health.ini";
+    test::MakeFifo(record);
+    const test::ProgramRun run = Check(QStringLiteral("0")); // ended by force if it hangs
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << out;
+    EXPECT_NE(out.find(record.string() + " is a FIFO, not a file"), std::string::npos) << out;
+    ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
+    WebcamHealth health(record.string());
+    health.Load();
+    EXPECT_NE(health.Of(0, server.Url("/good.jpg")), nullptr);
+}
+
+// The highest resident memory of a running process so far, in kB (VmHWM); 0 once it is gone.
+long PeakResidentKb(qint64 pid) {
+    std::istringstream status(test::ReadFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// Sixteen rows whose few hundred bytes claim 7000 x 5600 pixels each: a whole decode would
+// take 157 MB a worker. The check takes them for damaged pictures, as the composer would, and
+// its memory stays small all the while.
+TEST_F(CheckWebcamsRun, PicturesClaimingMillionsOfPixelsKeepTheRunsMemorySmall) {
+    test::CoreApp();
+    server.Route("/claims.jpg", HttpTestServer::Ok(test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) /
+                                                                  "bad" / "header_7000x5600.jpg")));
+    std::string ini, list;
+    for (int row = 0; row < 16; ++row) {
+        ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url("/claims.jpg") + "\n";
+        list += (row ? "," : "") + std::to_string(row);
+    }
+    test::WriteFile(home.path() / "data" / "Orvenda" / "webcams.ini", ini);
+    test::RunningProgram program(QStringLiteral(ORVENDA_BINARY),
+                                 CheckOptions(QString::fromStdString(list)));
+    ASSERT_TRUE(program.Started());
+    long peakKb = 0;
+    // The high-water mark only grows: the last reading before the end holds the run's peak.
+    test::ProcessEventsUntil(
+        [&] {
+            peakKb = std::max(peakKb, PeakResidentKb(program.Pid()));
+            return !program.Running();
+        },
+        30'000);
+    ASSERT_TRUE(program.WaitForExit(1000));
+    const std::string out = program.Output().toStdString();
+    EXPECT_EQ(program.ExitCode(), 1) << out;
+    EXPECT_NE(out.find(" 15  " + catalogue.Caption(15) + ": not a picture (HTTP 200, 242 bytes)"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("0 of 16 webcams gave a picture"), std::string::npos) << out;
+    EXPECT_GT(peakKb, 0) << "no reading of the running program";
+    EXPECT_LT(peakKb, 200 * 1024) << "peak resident memory " << peakKb << " kB";
+}
+
+// Interrupted (Ctrl+C) while a camera trickles its picture: the row that had ended was printed
+// as it ended and is noted in the record, the summary says the check was cut short, and the
+// scratch folder is gone.
+TEST_F(CheckWebcamsRun, AnInterruptedCheckKeepsWhatItLearntAndLeavesNoScratchFolder) {
+    test::CoreApp();
+    HttpTestServer::Answer trickle{{0, HttpTestServer::Head(200, "OK", 100'000)}};
+    for (int i = 0; i < 120; ++i)
+        trickle.push_back({500, "x"});
+    server.Route("/slow.jpg", trickle);
+    test::WriteFile(home.path() / "data" / "Orvenda" / "webcams.ini",
+                    "[0]\nPictureUrl=" + server.Url("/good.jpg") +
+                        "\n[1]\nPictureUrl=" + server.Url("/slow.jpg") + "\n");
+    test::RunningProgram program(QStringLiteral(ORVENDA_BINARY),
+                                 CheckOptions(QStringLiteral("0,1")));
+    ASSERT_TRUE(program.Started());
+    const std::string good = "  0  " + catalogue.Caption(0) + ": picture 640x480";
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] {
+            return program.Output().toStdString().find(good) != std::string::npos &&
+                   !fs::is_empty(scratch.path());
+        },
+        20'000))
+        << program.Output().toStdString();
+    program.Signal(SIGINT);
+    ASSERT_TRUE(program.WaitForExit(10'000)) << "the trickle would last a minute";
+    const std::string out = program.Output().toStdString();
+    EXPECT_EQ(program.ExitCode(), 128 + SIGINT) << out;
+    EXPECT_NE(out.find("interrupted after 1 of 2 webcams: 1 gave a picture"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("  1  "), std::string::npos) << "the row cut short is not told:\n" << out;
+    EXPECT_TRUE(fs::is_empty(scratch.path())) << "the scratch folder is removed";
+    WebcamHealth health(home.str() + "data/Orvenda/webcam-health.ini");
+    health.Load();
+    ASSERT_NE(health.Of(0, server.Url("/good.jpg")), nullptr);
+    EXPECT_GT(health.Of(0, server.Url("/good.jpg"))->LastPicture, 0);
+    EXPECT_EQ(health.Of(1, server.Url("/slow.jpg")), nullptr) << "nothing known of the camera";
 }
 
 TEST_F(CheckWebcamsRun, AllGoodIsSuccessAndABadListIsRefused) {

@@ -67,11 +67,11 @@ TEST(ComposeOnce, OnlyNewPicturesOrTheUsersChoiceReachTheDesktop) {
         EXPECT_NE(fs::last_write_time(ready), written);
 
         // The user picks a webcam whose picture is the one already shown.
+        const std::string shown = test::ReadFile(SlotPictureFile(dir.str(), layout, 1));
         launcher.started.clear();
         engine.PickWebcam(layout, 1, 5);
         ASSERT_EQ(launcher.started.size(), 1u);
-        test::EndDownload(launcher.started[0], DownloadOutcome::Complete,
-                          test::ReadFile(SlotPictureFile(dir.str(), layout, 1)));
+        test::EndDownload(launcher.started[0], DownloadOutcome::Complete, shown);
         EXPECT_EQ(setter.Sets(), 3);
     }
 }

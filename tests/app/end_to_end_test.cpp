@@ -2,16 +2,18 @@
 // loopback server; the program, started hidden, downloads, composes and sets the wallpaper,
 // and Close and Yes bring back the wallpaper that was there before.
 #include "app/x_desktop.h"
+#include "composer/bmp_writer.h"
+#include "composer/wallpaper_composer.h"
+#include "desktops/x11_root_wallpaper.h"
 #include "fakes/http_test_server.h"
 #include "fakes/wallpaper_fakes.h"
 #include "settings/settings.h"
-#include "composer/bmp_writer.h"
 #include "wallpaper/desktop_test_util.h"
-#include "desktops/x11_root_wallpaper.h"
 #include "wallpaper/real_desktop_support.h"
-#include "composer/wallpaper_composer.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 namespace orvenda::test {
 namespace {
@@ -78,9 +80,10 @@ protected:
             ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url(path) + "\n";
         }
         WriteFile(DataFolder() / "webcams.ini", ini);
-        WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=1\n"
-                                  "WebIndex4_1=10\nWebIndex4_2=11\nWebIndex4_3=12\n"
-                                  "WebIndex4_4=13\n");
+        WriteFile(SettingsFile(),
+                  "[main]\nCurrentFrames=4\nStartUp=0\nDaylightCameras=0\nRefreshTime=1\n"
+                  "WebIndex4_1=10\nWebIndex4_2=11\nWebIndex4_3=12\n"
+                  "WebIndex4_4=13\n");
         cached2 = ReadFile(DataFolder() / "4" / "2.jpg");
         cached3 = ReadFile(DataFolder() / "4" / "3.jpg");
         isolateNetwork_ = false;
@@ -127,6 +130,39 @@ TEST_F(EndToEnd, TheRootWindowShowsTheCompositionAndGetsTheUsersPictureBack) {
     ASSERT_TRUE(program->WaitForExit(kWaitMs)) << program->Output().toStdString();
     EXPECT_TRUE(Eventually([&] { return SameBelowThePanel(Root(display_), before); }))
         << "the user's picture is back";
+}
+
+// A plain colour on the root (what xsetroot -solid leaves) is back after --exit, and --exit says
+// that the running copy put it back.
+TEST_F(EndToEnd, APlainRootColourIsBackAfterExit) {
+    extraEnv_.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString());
+    if (!test::HaveProgram("xsetroot"))
+        GTEST_SKIP() << "xsetroot is not installed (scripts/packages/setter.txt)";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(display_));
+    QProcess xsetroot;
+    xsetroot.setProcessEnvironment(env);
+    xsetroot.start(QStringLiteral("xsetroot"),
+                   {QStringLiteral("-solid"), QStringLiteral("#336699")});
+    ASSERT_TRUE(xsetroot.waitForFinished(5000) && xsetroot.exitCode() == 0);
+    QImage plain(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    plain.fill(QColor(0x33, 0x66, 0x99));
+    ASSERT_TRUE(SameBelowThePanel(Root(display_), plain));
+
+    StartTrayHost();
+    auto program = std::make_unique<RunningProgram>(kBinary, Options({QStringLiteral("/hide")}));
+    ASSERT_TRUE(program->Started());
+    ASSERT_TRUE(Eventually([&] { return !SameBelowThePanel(Root(display_), plain); }, 20'000))
+        << "the composition never showed\n"
+        << program->Output().toStdString();
+
+    const test::ProgramRun exit = RunAgain({QStringLiteral("--exit")});
+    EXPECT_EQ(exit.exitCode, 0);
+    EXPECT_TRUE(exit.output.contains(QStringLiteral("put the user's wallpaper back")))
+        << exit.output.toStdString();
+    ASSERT_TRUE(program->WaitForExit(kWaitMs)) << program->Output().toStdString();
+    EXPECT_TRUE(Eventually([&] { return SameBelowThePanel(Root(display_), plain); }))
+        << "the plain colour is back";
 }
 
 // On GNOME both picture keys point at the composition, and at the end at the user's again.

@@ -73,9 +73,10 @@ protected:
                    "]\nPictureUrl=" + server.Url(row % 2 ? "/1.jpg" : "/2.jpg") + "\n";
         test::WriteFile(data / kWebcamsFileName, ini);
         // Refresh 30: a round every 10 minutes.
-        test::WriteFile(data / kSettingsFileName,
-                        "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=30\nWebIndex4_1=1\n"
-                        "WebIndex4_2=2\nWebIndex4_3=3\nWebIndex4_4=4\n");
+        test::WriteFile(
+            data / kSettingsFileName,
+            "[main]\nCurrentFrames=4\nStartUp=0\nDaylightCameras=0\nRefreshTime=30\nWebIndex4_1=1\n"
+            "WebIndex4_2=2\nWebIndex4_3=3\nWebIndex4_4=4\n");
     }
 
     void Xrandr(const std::vector<std::string>& args) {

@@ -2,11 +2,11 @@
 // that one screen of its size alone gets from the cached pictures, black where no monitor is.
 #pragma once
 
+#include "composer/wallpaper_composer.h"
 #include "fakes/test_support.h"
 #include "fakes/wallpaper_fakes.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "composer/wallpaper_composer.h"
 
 #include <QImage>
 #include <QRect>

@@ -14,8 +14,10 @@
 #include <QTimer>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -109,7 +111,7 @@ TEST(Program, WakingUpToldByLogindStartsOneRoundSoon) {
     ASSERT_FALSE(bus.line().empty()) << "dbus-daemon did not start";
     fs::create_directories(dir.str() + "data/Orvenda");
     test::WriteFile(dir.str() + "data/Orvenda/settings.ini",
-                    "[main]\nCurrentFrames=1\nRefreshTime=30\nStartUp=0\n");
+                    "[main]\nCurrentFrames=1\nRefreshTime=30\nStartUp=0\nDaylightCameras=0\n");
     test::ProgramOptions options =
         Isolated(dir, {QStringLiteral("/hide"), QStringLiteral("--verbose")}, 0);
     options.extra.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
@@ -221,62 +223,71 @@ TEST(Program, ALockLeftByAKilledCopyDoesNotBlockTheNextStart) {
 }
 
 // A camera the user adds in webcams.ini is fetched for the slot that chose it and stays the
-// slot's choice in settings.ini; once it is taken out of webcams.ini the slot falls back to
-// row 0.
-TEST(Program, ACameraAddedInWebcamsIniIsDownloadedAndKeptInTheSettings) {
+// slot's choice in settings.ini. While webcams.ini cannot be read (grown past its size limit)
+// the slot keeps its number through a SIGTERM's save and shows the placeholder, its picture
+// set aside and nothing fetched in its name; once the file reads again the camera is back.
+TEST(Program, ACameraAddedInWebcamsIniKeepsItsSlotWhileTheFileCannotBeRead) {
     test::TempDir dir;
     const fs::path data = dir.path() / "data" / "Orvenda";
     fs::create_directories(data);
     test::HttpTestServer server;
-    server.Route("/added.jpg",
-                 test::HttpTestServer::Ok(test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) /
-                                                         "photos" / "cam_640x480_boats.jpg")));
-    test::WriteFile(data / "settings.ini", "[main]\nCurrentFrames=4\nStartUp=0\nRefreshTime=30\n"
-                                           "WebIndex4_3=150\nWebIndex4_1=3\n");
+    const std::string boats =
+        test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg");
+    server.Route("/added.jpg", test::HttpTestServer::Ok(boats));
+    test::WriteFile(data / "settings.ini",
+                    "[main]\nCurrentFrames=4\nStartUp=0\nDaylightCameras=0\nRefreshTime=30\n"
+                    "WebIndex4_3=150\nWebIndex4_1=3\nWebIndex4_4=503\n");
     // Every other row of the layout points at the server too, so nothing leaves the machine.
     std::string ini = "[150]\nPlace=Harbour\nCountry=Wales\nCategories=Sea, Port\nPictureUrl=" +
-                      server.Url("/added.jpg") + "\n";
+                      server.Url("/added.jpg") +
+                      "\n[503]\nPlace=Quay\nCountry=Wales\nPictureUrl=" + server.Url("/added.jpg") +
+                      "\n";
     for (const int row : {0, 3, 21, 99})
         ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url("/none.jpg") + "\n";
     test::WriteFile(data / "webcams.ini", ini);
 
     test::ProgramOptions options = Isolated(dir, {QStringLiteral("/hide")}, 0);
     options.isolateNetwork = false; // the server is on this machine's loopback
-    const auto run = [&] {
+    const auto run = [&](const std::function<bool()>& until) {
         test::RunningProgram program(kBinary, options);
         EXPECT_TRUE(program.Started());
-        EXPECT_TRUE(test::ProcessEventsUntil(
-            [&] { return fs::exists(data / "4" / "3.jpg") || !program.Running(); }, 20'000))
+        EXPECT_TRUE(test::ProcessEventsUntil([&] { return until() || !program.Running(); }, 20'000))
             << program.Output().toStdString();
         program.Signal(SIGTERM); // saves the settings
         EXPECT_TRUE(program.WaitForExit(10'000)) << program.Output().toStdString();
+        return program.Output().toStdString();
     };
-    run();
-    const auto requests = server.Requests();
-    EXPECT_NE(std::find_if(requests.begin(), requests.end(),
-                           [](const std::string& r) {
-                               return r.find("GET /added.jpg") != std::string::npos;
-                           }),
-              requests.end());
-    EXPECT_EQ(test::ReadFile(data / "4" / "3.jpg"),
-              test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) / "photos" / "cam_640x480_boats.jpg"));
+    const auto asked = [&] {
+        const auto requests = server.Requests();
+        return std::count_if(requests.begin(), requests.end(), [](const std::string& r) {
+            return r.find("GET /added.jpg") != std::string::npos;
+        });
+    };
+    const auto fetched = [&] {
+        return fs::exists(data / "4" / "3.jpg") && fs::exists(data / "4" / "4.jpg");
+    };
+    run(fetched);
+    EXPECT_EQ(asked(), 2);
+    EXPECT_EQ(test::ReadFile(data / "4" / "3.jpg"), boats);
     std::string settings = test::ReadFile(data / "settings.ini");
     EXPECT_NE(settings.find("WebIndex4_3=150"), std::string::npos) << settings;
 
-    // Without the row in webcams.ini, the stored number is no camera any more.
-    test::WriteFile(data / "webcams.ini", "");
-    fs::remove(data / "4" / "3.jpg");
-    options.isolateNetwork = test::CanIsolateNetwork();
-    {
-        test::RunningProgram program(kBinary, options);
-        ASSERT_TRUE(program.Started());
-        test::ProcessEventsUntil([] { return false; }, 1500);
-        program.Signal(SIGTERM);
-        EXPECT_TRUE(program.WaitForExit(10'000)) << program.Output().toStdString();
-    }
+    // Grown past what is read, webcams.ini gives none of its rows this time.
+    test::WriteFile(data / "webcams.ini", ini + std::string(1100 * 1024, '#'));
+    const std::string out =
+        run([&] { return !fs::exists(data / "4" / "3.jpg") && !fs::exists(data / "4" / "4.jpg"); });
+    EXPECT_NE(out.find("is not read"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(data / "4" / "3.jpg")) << "the slot shows the placeholder";
+    EXPECT_FALSE(fs::exists(data / "4" / "4.jpg"));
+    EXPECT_EQ(asked(), 2) << "nothing fetched in the rows' name";
     settings = test::ReadFile(data / "settings.ini");
-    EXPECT_NE(settings.find("WebIndex4_3=0"), std::string::npos) << settings;
-    EXPECT_NE(settings.find("WebIndex4_1=3"), std::string::npos) << settings;
+    for (const char* kept : {"WebIndex4_3=150", "WebIndex4_4=503", "WebIndex4_1=3"})
+        EXPECT_NE(settings.find(kept), std::string::npos) << kept << " in\n" << settings;
+
+    test::WriteFile(data / "webcams.ini", ini);
+    run(fetched);
+    EXPECT_EQ(asked(), 4);
+    EXPECT_EQ(test::ReadFile(data / "4" / "4.jpg"), boats);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // "orvenda --once": the real program on a real X server, its webcams pointed at a loopback
 // server by webcams.ini.
 #include "app/single_instance.h"
+#include "catalogue/sun_position.h"
 #include "catalogue/wallpaper_layouts.h"
+#include "catalogue/webcam_catalogue.h"
 #include "composer/bmp_writer.h"
 #include "composer/no_image_picture.h"
 #include "composer/wallpaper_composer.h"
@@ -33,6 +35,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::HttpTestServer;
 
+// Noon in Utah: the four first-run cameras of layout 4 (Italy, Austria, Mexico, Utah) are in
+// daylight, so every slot fetches its own camera.
+constexpr const char* kClockStartText = "2026-06-21 18:00:00";
+constexpr std::int64_t kClockStart = 1'782'064'800;
+
 class RunOnce : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,6 +49,11 @@ protected:
         xvfb = test::StartXvfb(320, 200);
         ASSERT_FALSE(xvfb->line().empty()) << "Xvfb did not start";
         fs::create_directories(data);
+        const WebcamCatalogue shipped = WebcamCatalogue::Shipped();
+        for (const int row : FindLayout(4)->firstRunWebcams)
+            ASSERT_TRUE(
+                IsDaylight(*shipped.Row(row).Latitude, *shipped.Row(row).Longitude, kClockStart))
+                << "row " << row << " is in the night at the fixed hour";
         const fs::path photos = fs::path(ORVENDA_TEST_DATA_DIR) / "photos";
         HttpTestServer::Picture boats;
         boats.body = test::ReadFile(photos / "cam_640x480_boats.jpg");
@@ -98,6 +110,7 @@ protected:
         options.extra.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QString());
         options.unset = {QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")};
         options.runMs = 60'000;
+        test::StartClockAt(options, kClockStartText);
         return options;
     }
     test::ProgramRun Once() {
@@ -189,6 +202,30 @@ TEST_F(RunOnce, HostileEntriesInTheDataFolderChangeNoFileOfTheUsersAndHangNothin
     }
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / kReadyBitmapName)));
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "4/3.jpg")));
+}
+
+// FIFOs in place of files the round reads beside the pictures (the record of the webcams, a
+// cached picture's validators) would wait for a writer for ever: each is taken as absent, said
+// so, and replaced by a file of the program's own.
+TEST_F(RunOnce, AFifoInPlaceOfTheRecordOrOfValidatorsHangsNothing) {
+    PointSlots({"/1.jpg", "/2.jpg", "/1.jpg", "/2.jpg"});
+    ASSERT_EQ(Once().exitCode, 0);
+    ASSERT_TRUE(fs::exists(data / "4" / "1.validators")) << "the ETag is kept";
+    for (const fs::path& file : {data / kWebcamHealthFileName, data / "4" / "1.validators"}) {
+        fs::remove(file);
+        test::MakeFifo(file);
+    }
+    test::ProgramOptions options = Options({QStringLiteral("--once")});
+    options.runMs = 30'000; // ended by force (exit code -2) if it hangs
+    const test::ProgramRun run = test::RunProgram(QStringLiteral(ORVENDA_BINARY), options);
+    const std::string out = run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << out;
+    EXPECT_NE(out.find((data / kWebcamHealthFileName).string() + " is a FIFO, not a file"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("slot 1: "), std::string::npos) << out;
+    for (const fs::path& file : {data / kWebcamHealthFileName, data / "4" / "1.validators"})
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
 }
 
 // A fresh data folder, three cameras that answer and one that does not: the first round sets
@@ -338,6 +375,53 @@ TEST_F(RunOnce, DoesNothingWhileAnotherCopyRuns) {
     EXPECT_TRUE(run.output.contains(QStringLiteral("another copy is running")))
         << run.output.toStdString();
     EXPECT_FALSE(run.output.contains(QStringLiteral("slot 1:"))) << "--once did no round";
+}
+
+// Two --once at the same moment: the second names the first and does nothing, rather than
+// meeting its downloads slot by slot as "cache file busy".
+TEST_F(RunOnce, ASecondOnceNamesTheFirstAndDoesNothing) {
+    HttpTestServer::Answer trickle{{0, HttpTestServer::Head(200, "OK", 100'000)}};
+    for (int i = 0; i < 120; ++i)
+        trickle.push_back({500, "x"});
+    server.Route("/slow.jpg", trickle);
+    PointSlots({"/slow.jpg", "/slow.jpg", "/slow.jpg", "/slow.jpg"});
+    test::RunningProgram first(QStringLiteral(ORVENDA_BINARY), Options({QStringLiteral("--once")}));
+    ASSERT_TRUE(first.Started());
+    // Two downloads at once to one host: the first two slots are under way.
+    ASSERT_TRUE(test::ProcessEventsUntil(
+        [&] { return server.Requests().size() >= 2u || !first.Running(); }, 20'000));
+    ASSERT_TRUE(first.Running()) << first.Output().toStdString();
+    const test::ProgramRun second = Once();
+    const std::string out = second.output.toStdString();
+    EXPECT_EQ(second.exitCode, 1) << out;
+    EXPECT_NE(out.find("another --once (process " + std::to_string(first.Pid()) + ")"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("cache file busy"), std::string::npos) << out;
+    EXPECT_EQ(out.find("slot 1:"), std::string::npos) << "no round of its own";
+}
+
+// The same picture refused for its size gets the same words from --once as from
+// --check-webcams, not "not a picture" from one and "too large" from the other.
+TEST_F(RunOnce, APictureTooLargeIsToldInTheSameWordsAsTheCheckTellsIt) {
+    server.Route("/huge.jpg", HttpTestServer::Ok(test::ReadFile(fs::path(ORVENDA_TEST_DATA_DIR) /
+                                                                "bad" / "header_20000x20000.jpg")));
+    PointSlots({"/1.jpg", "/huge.jpg", "/1.jpg", "/2.jpg"});
+    const std::string words =
+        "too large: a picture of 20000x20000 is more than 40 megapixels and is not decoded "
+        "(HTTP 200)";
+    const test::ProgramRun once = Once();
+    EXPECT_EQ(once.exitCode, 0) << once.output.toStdString();
+    EXPECT_NE(once.output.toStdString().find("slot 2: " + WebcamCatalogue::Shipped().Caption(21) +
+                                             ": " + words),
+              std::string::npos)
+        << once.output.toStdString();
+    const test::ProgramRun check =
+        test::RunProgram(QStringLiteral(ORVENDA_BINARY),
+                         Options({QStringLiteral("--check-webcams"), QStringLiteral("21")}));
+    EXPECT_EQ(check.exitCode, 1) << check.output.toStdString();
+    EXPECT_NE(check.output.toStdString().find(": " + words), std::string::npos)
+        << check.output.toStdString();
 }
 
 // A timer's first round on a fresh data folder must not make the tray program start at log-in:

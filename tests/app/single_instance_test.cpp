@@ -147,6 +147,8 @@ protected:
         instance = std::make_unique<SingleInstance>(paths);
         QObject::connect(instance.get(), &SingleInstance::ShowRequested, [this] { ++shows; });
         QObject::connect(instance.get(), &SingleInstance::ExitRequested, [this] { ++exits; });
+        QObject::connect(instance.get(), &SingleInstance::RefreshRequested,
+                         [this] { ++refreshes; });
         ASSERT_EQ(instance->ClaimOrForward(kShowCommand), SingleInstance::Claim::Running);
     }
 
@@ -166,6 +168,7 @@ protected:
     std::unique_ptr<SingleInstance> instance;
     int shows = 0;
     int exits = 0;
+    int refreshes = 0;
 };
 
 TEST_F(RunningCopy, AnswersEachCommandAndClosesTheConnection) {
@@ -179,13 +182,69 @@ TEST_F(RunningCopy, AnswersEachCommandAndClosesTheConnection) {
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(exits, 0);
 
+    const CopyAnswer refresh = Ask("refresh", true);
+    EXPECT_EQ(refresh.answer, "ok");
+    EXPECT_TRUE(refresh.ended);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(shows, 1);
+
     EXPECT_EQ(Ask("reboot").answer, "unknown command");
-    EXPECT_EQ(shows + exits, 1);
+    EXPECT_EQ(shows + exits + refreshes, 2);
 
     const CopyAnswer exit = Ask("exit", true);
     EXPECT_EQ(exit.answer, "bye " + std::to_string(::getpid()));
     EXPECT_TRUE(exit.ended);
     EXPECT_EQ(exits, 1);
+}
+
+// --exit says what the running copy did with the user's wallpaper, as the copy told it; a copy
+// that tells nothing is said to have ended, never to have restored anything.
+TEST_F(RunningCopy, ExitSaysWhatBecameOfTheWallpaper) {
+    const struct {
+        const char* word; // what the copy's exit handler tells; nullptr: nothing
+        const char* said;
+    } cases[] = {
+        {"restored", "put the user's wallpaper back and ended"},
+        {"nothing-noted", "nothing to put back and ended"},
+        {"not-restored", "could not put the user's wallpaper back"},
+        {nullptr, ") ended without saving its settings"},
+    };
+    const char* word = nullptr;
+    QObject::connect(instance.get(), &SingleInstance::ExitRequested, [&] {
+        if (word)
+            instance->SetExitOutcome(word);
+    });
+    for (const auto& c : cases) {
+        word = c.word;
+        std::ostringstream out, err;
+        auto status = std::async(std::launch::async,
+                                 [&] { return RequestExitOfRunningCopy(paths, out, err); });
+        test::ProcessEventsUntil(
+            [&] { return status.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            10000);
+        EXPECT_EQ(status.get(), 0);
+        EXPECT_NE(out.str().find(c.said), std::string::npos) << out.str();
+        // Only a copy that put it back claims to have done so.
+        EXPECT_EQ(out.str().find(") put the user's wallpaper back") != std::string::npos,
+                  c.word && std::string(c.word) == "restored")
+            << out.str();
+    }
+}
+
+TEST_F(RunningCopy, RefreshAndShowFromTheCommandLineReachIt) {
+    for (const char* command : {kRefreshCommand, kShowCommand}) {
+        SCOPED_TRACE(command);
+        std::ostringstream err;
+        auto status =
+            std::async(std::launch::async, [&] { return SendToRunningCopy(paths, command, err); });
+        test::ProcessEventsUntil(
+            [&] { return status.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            10000);
+        EXPECT_EQ(status.get(), 0);
+        EXPECT_EQ(err.str(), "");
+    }
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(shows, 1);
 }
 
 TEST_F(RunningCopy, ALineLongerThanAnyCommandIsCutOff) {
@@ -318,6 +377,16 @@ TEST(ExitRequest, SaysWhenNoCopyRuns) {
     EXPECT_EQ(RequestExitOfRunningCopy({dir.str(), dir.str() + "s", dir.str() + "l"}, out, err), 1);
     EXPECT_EQ(out.str(), "");
     EXPECT_EQ(err.str(), "orvenda: no running copy of Orvenda was found for this user\n");
+}
+
+TEST(SendToRunningCopy, SaysWhenNoCopyRuns) {
+    test::TempDir dir;
+    for (const char* command : {kRefreshCommand, kShowCommand}) {
+        std::ostringstream err;
+        EXPECT_EQ(SendToRunningCopy({dir.str(), dir.str() + "s", dir.str() + "l"}, command, err),
+                  1);
+        EXPECT_EQ(err.str(), "orvenda: no running copy of Orvenda was found for this user\n");
+    }
 }
 
 TEST(SessionEnd, EachSignalReachesTheEventLoopAndTheHandlersGoWithTheObject) {

@@ -15,6 +15,7 @@ TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
     const struct {
         std::vector<std::string> args;
         bool hide, verbose, help, version, exit;
+        bool refresh = false, show = false;
     } cases[] = {
         {{}, false, false, false, false, false},
         {{"/hide"}, true, false, false, false, false},
@@ -23,6 +24,9 @@ TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
         {{"--version"}, false, false, false, true, false},
         {{"--exit"}, false, false, false, false, true},
         {{"--exit", "--verbose", "--exit"}, false, true, false, false, true},
+        {{"--refresh"}, false, false, false, false, false, true, false},
+        {{"--verbose", "--refresh", "--refresh"}, false, true, false, false, false, true, false},
+        {{"--show"}, false, false, false, false, false, false, true},
     };
     for (const auto& c : cases) {
         const CommandLine cl = ParseCommandLine(c.args);
@@ -33,6 +37,8 @@ TEST(CommandLine, HideOnlyAsTheExactFirstArgument) {
         EXPECT_EQ(cl.help, c.help);
         EXPECT_EQ(cl.version, c.version);
         EXPECT_EQ(cl.exit, c.exit);
+        EXPECT_EQ(cl.refresh, c.refresh);
+        EXPECT_EQ(cl.show, c.show);
     }
 }
 
@@ -65,6 +71,15 @@ TEST(CommandLine, UnknownOptionsStrayWordsAndTwoModesAreRefusedAndTheListIsTheNe
          false},
         {{"--exit", "--once"}, "--exit and --once cannot be used together", "", false},
         {{"/hide", "--exit"}, "/hide and --exit cannot be used together", "", false},
+        {{"--refresh", "--show"}, "--refresh and --show cannot be used together", "", false},
+        {{"/hide", "--refresh"}, "/hide and --refresh cannot be used together", "", false},
+        {{"--show", "--exit"}, "--show and --exit cannot be used together", "", false},
+        {{"--once", "--refresh"}, "--once and --refresh cannot be used together", "", false},
+        {{"--refresh", "now"}, "unexpected argument \"now\"", "", false},
+        {{"--check-webcams", "--show"},
+         "--check-webcams and --show cannot be used together",
+         "",
+         false},
         {{"--check-webcams", "2", "--once"},
          "--check-webcams and --once cannot be used together",
          "2",
@@ -81,7 +96,8 @@ TEST(CommandLine, UnknownOptionsStrayWordsAndTwoModesAreRefusedAndTheListIsTheNe
 
 TEST(CommandLine, TheHelpNamesEveryOption) {
     const std::string help = UsageText("orvenda");
-    for (const char* option : {"/hide", "--verbose", "--exit", "--help", "--version"})
+    for (const char* option :
+         {"/hide", "--verbose", "--exit", "--refresh", "--show", "--help", "--version"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -135,7 +135,7 @@ protected:
                                   "cam_1280x720_kite.jpg", "cam_1023x767_422_dragonfly.jpg"};
         for (int slot = 1; slot <= 4; ++slot)
             fs::copy_file(photos / pictures[slot - 1], cache / (std::to_string(slot) + ".jpg"));
-        WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\n");
+        WriteFile(SettingsFile(), "[main]\nCurrentFrames=4\nStartUp=0\nDaylightCameras=0\n");
         fs::create_directories(KeyFile().parent_path());
         WriteFile(KeyFile(), "[org/gnome/desktop/background]\npicture-uri='" + UserUri() +
                                  "'\npicture-options='zoom'\n");

@@ -3,9 +3,11 @@
 #include "catalogue/webcam_addresses.h"
 
 #include "fakes/test_support.h"
+#include "platform/ascii_text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -126,6 +128,86 @@ TEST(UserWebcams, ANewCameraWithoutPlaceCountryOrAddressIsSkipped) {
         EXPECT_EQ(WarnedLines(warnings).back(), c.line) << c.text;
         EXPECT_NE(warnings.back().find("needs Place, Country and PictureUrl"), std::string::npos)
             << warnings.back();
+    }
+}
+
+// A row's place and sources may be mended like its address; a value out of range or not plain
+// decimal degrees is skipped with a warning and leaves the row as it was.
+TEST(UserWebcams, PositionsAndSourcesAreTakenOnlyWhenGood) {
+    const struct {
+        const char* line;
+        bool taken;
+    } cases[] = {
+        {"Latitude=47.2692", true},
+        {"latitude = -89.9", true},
+        {"LONGITUDE=-179.5", true},
+        {"Longitude=180", true},
+        {"Sources=someone/cams path/list.json (2025)", true},
+        {"Sources=", true},
+        {"Latitude=90.5", false},
+        {"Latitude=-91", false},
+        {"Longitude=180.0001", false},
+        {"Longitude=1e2", false},
+        {"Latitude=47,2", false},
+        {"Latitude=", false},
+        {"Longitude=+11", false},
+        {"Sources=a\x1b[2Jb", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        WebcamCatalogue catalogue = Shipped();
+        const auto warnings = ApplyUserWebcams(catalogue, std::string("[9]\n") + c.line + "\n");
+        EXPECT_EQ(warnings.empty(), c.taken) << (warnings.empty() ? "" : warnings.front());
+        const WebcamRecord& row = catalogue.Row(9);
+        const WebcamRecord& shipped = Shipped().Row(9);
+        const std::string line = c.line;
+        const std::string value = line.substr(line.find('=') + 1);
+        const std::string key = AsciiLower(line.substr(0, line.find_first_of(" =")));
+        ASSERT_TRUE(row.Latitude && row.Longitude);
+        if (key == "latitude")
+            EXPECT_EQ(*row.Latitude, c.taken ? std::stod(value) : *shipped.Latitude);
+        else
+            EXPECT_EQ(row.Latitude, shipped.Latitude);
+        if (key == "longitude")
+            EXPECT_EQ(*row.Longitude, c.taken ? std::stod(value) : *shipped.Longitude);
+        else
+            EXPECT_EQ(row.Longitude, shipped.Longitude);
+        EXPECT_EQ(row.Sources, key == "sources" && c.taken ? value : shipped.Sources);
+    }
+}
+
+// A camera the user adds stands where both its Latitude and Longitude say, or nowhere: half a
+// position is dropped with a warning at its line, and the camera is still added.
+TEST(UserWebcams, ANewCameraHasBothCoordinatesOrNeither) {
+    const struct {
+        const char* position;
+        std::optional<double> latitude, longitude;
+        int warnedLine; // 0: no warning
+    } cases[] = {
+        {"Latitude=51.48\nLongitude=-3.18\n", 51.48, -3.18, 0},
+        {"Longitude=-3.18\nLatitude=51.48\n", 51.48, -3.18, 0},
+        {"", std::nullopt, std::nullopt, 0},
+        {"Latitude=51.48\n", std::nullopt, std::nullopt, 5},
+        {"Longitude=-3.18\n", std::nullopt, std::nullopt, 5},
+        {"Latitude=51.48\nLongitude=-183.18\n", std::nullopt, std::nullopt, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        WebcamCatalogue catalogue = Shipped();
+        const auto warnings =
+            ApplyUserWebcams(catalogue, std::string("[150]\nPlace=Bay\nCountry=Wales\n"
+                                                    "PictureUrl=http://127.0.0.1/bay.jpg\n") +
+                                            c.position);
+        ASSERT_TRUE(catalogue.Has(150));
+        EXPECT_EQ(catalogue.Row(150).Latitude, c.latitude);
+        EXPECT_EQ(catalogue.Row(150).Longitude, c.longitude);
+        if (c.warnedLine == 0) {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        } else {
+            EXPECT_FALSE(warnings.empty());
+            std::vector<int> lines = WarnedLines(warnings);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.warnedLine), lines.end());
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +156,56 @@ TEST(WebcamHealth, ABrokenRecordLosesOnlyWhatItHeld) {
     EXPECT_EQ(health.Of(3, kUrl), nullptr);
     EXPECT_TRUE(health.MarkedSince(4, kUrl));
     EXPECT_EQ(health.Text().find("[x]"), std::string::npos);
+}
+
+// The tray and a --check-webcams beside it share the record: a save puts only its own news
+// over what the file holds by then, so neither loses what the other noted, one after the other
+// or both saving at once.
+TEST(WebcamHealth, ASaveMergesWhatAnotherCopySavedMeanwhile) {
+    test::TempDir dir;
+    const std::string file = dir.str() + "webcam-health.ini";
+    Clock clock;
+    WebcamHealth tray(file, clock.Get()), check(file, clock.Get());
+    tray.NoteFailure(1, kUrl, "HTTP 404");
+    tray.Save();
+    tray.Load();
+    check.Load();
+    check.NotePicture(2, kUrl);
+    check.NoteFailure(1, kUrl, "time-out");
+    check.Save();
+    clock.now += kHour;
+    tray.NoteFailure(3, kUrl, "HTTP 503"); // the tray's next round, from what it read before
+    tray.Save();
+    WebcamHealth read(file, clock.Get());
+    read.Load();
+    ASSERT_NE(read.Of(2, kUrl), nullptr) << "the check's row is kept";
+    EXPECT_EQ(read.Of(1, kUrl)->Failures, 2) << "the check's news of a row the tray left alone";
+    EXPECT_EQ(read.Of(3, kUrl)->Why, "HTTP 503");
+
+    // Two processes saving rows of their own over and over: every row of both is there.
+    std::filesystem::remove(file);
+    std::vector<pid_t> children;
+    for (const int first : {0, 40}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WebcamHealth health(file, [] { return kStart; });
+            for (int row = first; row < first + 40; ++row) {
+                health.NoteFailure(row, kUrl, "HTTP 503");
+                health.Save();
+            }
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    read.Load();
+    for (int row = 0; row < 80; ++row)
+        EXPECT_NE(read.Of(row, kUrl), nullptr) << "row " << row << " lost";
 }
 
 // A child keeps replacing the record with ever longer versions until it is killed; whatever

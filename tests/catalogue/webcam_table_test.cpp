@@ -45,16 +45,20 @@ TEST(ShippedCatalogue, ReadsWith103RowsEachWithItsEvidence) {
     EXPECT_EQ(&catalogue.Row(-5), &catalogue.Row(0));
 }
 
-// The rows a first run shows are the best known, and nearly every address has public evidence;
-// every camera is credited.
-TEST(ShippedCatalogue, DefaultRowsAreSeenAndEveryRowNamesItsOperator) {
+// The rows a first run shows are the best known: their exact address is seen, or (where the
+// sources show it only as http and the operator now serves https) their camera id is, and the
+// row names where. Nearly every address has public evidence; every camera is credited.
+TEST(ShippedCatalogue, DefaultRowsAreSeenOrCitedAndEveryRowNamesItsOperator) {
     const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
     for (const int row : FirstRunDefaults().SlotWebcam) {
-        EXPECT_EQ(catalogue.Row(row).Sureness, Evidence::Seen) << "default row " << row;
+        const WebcamRecord& r = catalogue.Row(row);
+        EXPECT_TRUE(r.Sureness == Evidence::Seen ||
+                    (r.Sureness == Evidence::Scheme && !r.Sources.empty()))
+            << "default row " << row;
     }
-    const auto known = std::count_if(
-        catalogue.Rows().begin(), catalogue.Rows().end(),
-        [](const WebcamRecord& row) { return row.Sureness != Evidence::Unsure; });
+    const auto known =
+        std::count_if(catalogue.Rows().begin(), catalogue.Rows().end(),
+                      [](const WebcamRecord& row) { return row.Sureness != Evidence::Unsure; });
     EXPECT_GE(known, 95);
     for (const WebcamRecord& row : catalogue.Rows()) {
         EXPECT_FALSE(row.Operator.empty()) << "row " << row.Index;
@@ -69,7 +73,7 @@ TEST(WebcamTable, RowsPerCategory) {
         {Category::Mountains, 32}, {Category::Landscape, 14}, {Category::Ocean, 18},
         {Category::Sea, 15},       {Category::Beach, 13},     {Category::City, 45},
         {Category::Way, 4},        {Category::Tech, 2},       {Category::Lake, 5},
-        {Category::River, 2},      {Category::Forest, 3},     {Category::Port, 6},
+        {Category::River, 1},      {Category::Forest, 3},     {Category::Port, 6},
         {Category::Village, 5},    {Category::Castles, 3},    {Category::HD, 57},
     };
     const WebcamCatalogue catalogue = WebcamCatalogue::Shipped();

@@ -769,13 +769,50 @@ TEST_F(RefreshEngineTest, ASlotsCachedPictureGoesWhenItsCameraChanges) {
     }
 }
 
-TEST_F(RefreshEngineTest, AnOutOfRangeWebcamIndexNeverReadsOutsideTheTable) {
-    settings.Layout = 1;
-    settings.SlotWebcam[0] = 5000;
+// A slot whose row the catalogue lacks (webcams.ini unreadable this time, or any number out of
+// range) fetches nothing, never another row in its name: it keeps its number, its cached
+// picture and validators are set aside so its cell shows the placeholder, and the round ends
+// with the others, composing what they bring.
+TEST_F(RefreshEngineTest, ASlotWhoseRowIsNotInTheCatalogueFetchesNothingAndKeepsItsNumber) {
+    settings.Layout = 4;
+    const int unknown[] = {5000, 150};
+    settings.SlotWebcam[StoredSlot(4, 2)] = unknown[0];
+    settings.SlotWebcam[StoredSlot(4, 4)] = unknown[1];
+    for (const int slot : {2, 4}) {
+        Cache(4, slot, "the row's last picture");
+        WriteFile(ValidatorsFileOf(SlotPictureFile(settings.DataFolder, 4, slot)), "url x\n");
+    }
     engine.StartRefreshRound();
-    ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_EQ(launcher.started[0].request.Url, catalogue.Row(0).PictureUrl);
-    EXPECT_EQ(launcher.started[0].request.Webcam, 0);
+    ASSERT_EQ(launcher.started.size(), 2u);
+    for (const auto& started : launcher.started)
+        EXPECT_TRUE(started.request.Slot == 1 || started.request.Slot == 3);
+    for (const int slot : {2, 4}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(settings.SlotWebcam[StoredSlot(4, slot)], unknown[slot / 2 - 1]);
+        EXPECT_FALSE(fs::exists(SlotPictureFile(settings.DataFolder, 4, slot)));
+        EXPECT_FALSE(fs::exists(ValidatorsFileOf(SlotPictureFile(settings.DataFolder, 4, slot))));
+        EXPECT_EQ(LastOf(4, slot), Kind::Failed);
+        ASSERT_NE(engine.StatusOf(4, slot), nullptr);
+        EXPECT_TRUE(engine.StatusOf(4, slot)->LastFailed);
+        EXPECT_EQ(engine.StatusOf(4, slot)->Failure,
+                  "no webcam " + std::to_string(unknown[slot / 2 - 1]) + " in the list");
+    }
+    EXPECT_TRUE(composer.composed.empty()) << "slots 1 and 3 are still coming";
+    Finish(0, "picture one");
+    Finish(1, "picture three");
+    EXPECT_EQ(composer.composed, std::vector<int>{4}) << "one composition ends the round";
+
+    // With no slot to fetch, the round ends at once; with no picture, nothing is composed.
+    settings.Layout = 1;
+    settings.SlotWebcam[StoredSlot(1, 1)] = 5000;
+    launcher.started.clear();
+    composer.composed.clear();
+    engine.StartRefreshRound();
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_TRUE(composer.composed.empty());
+    Cache(1, 1, "an earlier row's picture");
+    engine.StartRefreshRound();
+    EXPECT_FALSE(fs::exists(SlotPictureFile(settings.DataFolder, 1, 1)));
 }
 
 } // namespace

@@ -40,6 +40,16 @@ void StartProcess(QProcess& process, const QString& binary, const ProgramOptions
 
 } // namespace
 
+void StartClockAt(ProgramOptions& options, const std::string& utc) {
+    options.extra.insert(QStringLiteral("LD_PRELOAD"), QLatin1String(kFakeTimeLibrary));
+    options.extra.insert(QStringLiteral("FAKETIME"), QString::fromStdString("@" + utc));
+    options.extra.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+    // Files keep their real times: a cached picture is known by its times, and each run would
+    // otherwise see them shifted by its own offset.
+    options.extra.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
+    options.extra.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+}
+
 ProgramRun RunProgram(const QString& binary, const ProgramOptions& options) {
     QProcess process;
     StartProcess(process, binary, options);

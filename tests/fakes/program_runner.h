@@ -56,6 +56,15 @@ private:
     bool started_ = false;
 };
 
+// libfaketime, which scripts/packages/base.txt installs.
+inline constexpr const char* kFakeTimeLibrary =
+    "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+
+// The program's wall clock starts at utc ("YYYY-MM-DD hh:mm:ss") and runs on from there; its
+// monotonic clock, which paces its timers, and the times of files stay the real ones. Tests whose
+// cameras stand somewhere fix the hour so that no result depends on when the test runs.
+void StartClockAt(ProgramOptions& options, const std::string& utc);
+
 // The rounds of downloads the program started so far, from its --verbose log.
 int RoundsStarted(RunningProgram& program);
 // Waits until the program has started no round for quietMs (the rounds of its start are

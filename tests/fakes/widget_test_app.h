@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/control_accessibility.h"
 #include "controls/orvenda_resources.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ inline QApplication& WidgetApp() {
     static QApplication* app = [] {
         auto* created = new QApplication(argc, argv);
         InitOrvendaResources();
+        InstallControlAccessibility();
         return created;
     }();
     return *app;

@@ -13,6 +13,21 @@ p=$work/prefix
 [ -x "$p/bin/orvenda" ] || fail "no bin/orvenda"
 desktop-file-validate "$p/share/applications/orvenda.desktop" || fail "desktop entry"
 grep -qx 'Exec=orvenda' "$p/share/applications/orvenda.desktop" >/dev/null || fail "desktop Exec"
+# Each desktop action runs an option of the installed program, which asks the running copy:
+# with none (a runtime folder of its own) it says so and exits 1, never 2 for a refused option.
+mapfile -t actions < <(awk '/^\[/ { action = /^\[Desktop Action / } action && sub(/^Exec=/, "")' \
+    "$p/share/applications/orvenda.desktop")
+[ "${#actions[@]}" -eq 2 ] || fail "desktop actions: ${actions[*]}"
+mkdir -m 700 "$work/runtime"
+for exec in "${actions[@]}"; do
+    read -ra words <<<"$exec"
+    [ "${words[0]}" = orvenda ] || fail "action runs ${words[0]}, not orvenda"
+    status=0
+    out=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen \
+        "$p/bin/orvenda" "${words[@]:1}" 2>&1) || status=$?
+    [ "$status" -eq 1 ] && grep -q 'no running copy' <<<"$out" ||
+        fail "action \"$exec\" with no copy running: status $status: $out"
+done
 for size in 16 22 24 32 48 64 128 256; do
     icon=$p/share/icons/hicolor/${size}x${size}/apps/orvenda.png
     [ -f "$icon" ] || fail "no icon $icon"

@@ -77,7 +77,8 @@ const char* const kFirstRunFile = "[main]\n"
                                   "WebCat9_9=1\n"
                                   "RefreshTime=1\n"
                                   "StartUp=1\n"
-                                  "DaylightCameras=1\n";
+                                  "DaylightCameras=1\n"
+                                  "SaveDataOnMetered=1\n";
 
 const char* const kEntryText = "[Desktop Entry]\n"
                                "Type=Application\n"
@@ -91,6 +92,7 @@ void ExpectSameSettings(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.Refresh, b.Refresh);
     EXPECT_EQ(a.StartUp, b.StartUp);
     EXPECT_EQ(a.DaylightCameras, b.DaylightCameras);
+    EXPECT_EQ(a.SaveDataOnMetered, b.SaveDataOnMetered);
     EXPECT_EQ(a.DataFolder, b.DataFolder);
 }
 
@@ -103,7 +105,8 @@ TEST(SaveLoad, KeyNamesInFileOrder) {
     EXPECT_EQ(names[15], "WebCat1");
     EXPECT_EQ(names[29], "RefreshTime");
     EXPECT_EQ(names[30], "StartUp");
-    EXPECT_EQ(names.back(), "DaylightCameras");
+    EXPECT_EQ(names[31], "DaylightCameras");
+    EXPECT_EQ(names.back(), "SaveDataOnMetered");
 }
 
 TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem) {
@@ -124,6 +127,7 @@ TEST(SaveLoad, FirstStartWritesDefaultsAndAutostartEntryAndSecondStartReadsThem)
     second.DataFolder = f.settings.DataFolder;
     second.Layout = 1;
     second.StartUp = false;
+    second.SaveDataOnMetered = false;
     EXPECT_TRUE(LoadOrCreateSettings(second, f.autostart).empty());
     ExpectSameSettings(second, expected);
     EXPECT_EQ(ReadFile(f.File()), stored);
@@ -197,14 +201,11 @@ TEST(SaveLoad, ReadsValuesByTheIntegerRulesAndReplacesThoseOutOfRange) {
     EXPECT_TRUE(f.settings.StartUp);
 }
 
-// Rows the user's webcams.ini adds are stored and read back like any other; once the
-// catalogue is known, a number that is no row of it is row 0.
-TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
+// Rows the user's webcams.ini adds are stored and read back like any other, and a number that
+// is no row of the catalogue read this time (webcams.ini unreadable at one start) is kept as it
+// is: the next save writes it back, so the row is there again once the file reads.
+TEST(SaveLoad, AnAddedRowIsStoredAndReadBackWhateverTheCatalogue) {
     Fixture f;
-    WebcamCatalogue catalogue = WebcamCatalogue::Shipped();
-    ASSERT_TRUE(ApplyUserWebcams(catalogue, "[150]\nPlace=Pier\nCountry=Wales\n"
-                                            "PictureUrl=http://127.0.0.1/pier.jpg\n")
-                    .empty());
     f.settings.SlotWebcam[StoredSlot(4, 3)] = 150;
     f.settings.SlotWebcam[StoredSlot(9, 9)] = 140;
     SaveSettings(f.settings, f.autostart);
@@ -213,12 +214,11 @@ TEST(SaveLoad, AnAddedRowIsStoredAndReadBack) {
     Settings read;
     read.DataFolder = f.settings.DataFolder;
     EXPECT_TRUE(LoadSettings(read).empty());
-    ForgetUnknownWebcams(read, catalogue);
     EXPECT_EQ(read.SlotWebcam[StoredSlot(4, 3)], 150);
-    EXPECT_EQ(read.SlotWebcam[StoredSlot(9, 9)], 0) << "no row 140";
-    EXPECT_TRUE(LoadSettings(read).empty());
-    ForgetUnknownWebcams(read, WebcamCatalogue::Shipped());
-    EXPECT_EQ(read.SlotWebcam[StoredSlot(4, 3)], 0) << "the row was taken out of webcams.ini";
+    EXPECT_EQ(read.SlotWebcam[StoredSlot(9, 9)], 140);
+    SaveSettings(read, f.autostart);
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebIndex4_3", ""), "150");
+    EXPECT_EQ(ReadIniString(f.File(), "main", "WebIndex9_9", ""), "140");
 }
 
 // A settings file no real one resembles is not read: too large (a sparse file of 100 MB, whose
@@ -303,6 +303,29 @@ TEST(SaveLoad, YesNoKeysReadAnyNumberAndAreWrittenBackAsOneOrZero) {
     }
 }
 
+TEST(SaveLoad, SaveDataOnMeteredIsOnUnlessTheFileSaysOff) {
+    const struct {
+        const char* file;
+        bool expected;
+        const char* written;
+    } cases[] = {
+        {"[main]\nStartUp=1\n", true, "1"}, // a file from before the switch existed
+        {"[main]\nSaveDataOnMetered=0\n", false, "0"},
+        {"[main]\nSaveDataOnMetered=1\n", true, "1"},
+        {"[main]\nSaveDataOnMetered=yes please\n", true, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        Fixture f;
+        WriteFile(f.File(), c.file);
+        f.settings.SaveDataOnMetered = !c.expected;
+        EXPECT_TRUE(LoadSettings(f.settings).empty());
+        EXPECT_EQ(f.settings.SaveDataOnMetered, c.expected);
+        SaveSettings(f.settings, f.autostart);
+        EXPECT_EQ(ReadIniString(f.File(), "main", "SaveDataOnMetered", ""), c.written);
+    }
+}
+
 TEST(SaveLoad, CategoriesAreStoredByTheirMenuNumber) {
     Fixture f;
     f.UseFirstRunDefaults();
@@ -363,9 +386,9 @@ TEST(SaveLoad, SaveKeepsOtherKeysSectionsCommentsAndUserWallpaper) {
         else if (k == 29)
             expected += "30";
         else if (k == 30)
-            expected += "0";
+            expected += "0"; // StartUp
         else
-            expected += "1";
+            expected += "1"; // DaylightCameras, SaveDataOnMetered
         expected += "\n";
     }
     expected += "\n[Extra]\nStartUp=0\n";

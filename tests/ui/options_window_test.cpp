@@ -24,7 +24,9 @@
 #include "ui/window_wiring.h"
 #include "wallpaper_ports/set_wallpaper_port.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QDateTime>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QMenu>
@@ -34,11 +36,16 @@
 #include <QToolTip>
 
 #include <atomic>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <map>
+
 #include <memory>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -165,8 +172,9 @@ TEST_F(Window, ClientAreaTitlePanelsAndControlsSitWhereDesigned) {
         {window->RefreshRadio(3), {37, 160, 49, 47}},
         {window->RefreshRadio(10), {74, 160, 49, 47}},
         {window->RefreshRadio(30), {111, 160, 49, 47}},
-        {window->StartupSwitch(), {16, 272, 92, 36}},
-        {window->DaylightSwitch(), {16, 344, 92, 36}},
+        {window->StartupSwitch(), {16, 248, 92, 36}},
+        {window->DaylightSwitch(), {16, 318, 92, 36}},
+        {window->MeteredSwitch(), {16, 414, 92, 36}},
         {window->OkButton(), {672, -8, 118, 63}},
         {window->HomePageLink(), {8, 16, 178, 31}},
         {window->LikeLink(), {195, 20, 44, 20}},
@@ -194,8 +202,9 @@ TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
         {"layout9Label", "9", 13, false, {132, 97}},
         {"refreshCaption", "Refresh time", 13, true, {8, 144}},
         {"refresh10minLabel", "10min", 11, false, {121, 201}},
-        {"startupCaption", "Run on startup", 13, true, {8, 248}},
-        {"daylightCaption", "Cameras in daylight", 13, true, {8, 320}},
+        {"startupCaption", "Run on startup", 13, true, {8, 226}},
+        {"daylightCaption", "Cameras in daylight", 13, true, {8, 296}},
+        {"meteredCaption", "Save data on\nmetered\nconnections", 13, true, {8, 364}},
     };
     for (const auto& l : labels) {
         SCOPED_TRACE(l.name);
@@ -207,7 +216,8 @@ TEST_F(Window, LabelsUseDejaVuSansAtTheirPixelHeightsAndFitThePanel) {
         EXPECT_EQ(label->font().bold(), l.bold);
         EXPECT_EQ(label->pos(), l.at);
         // Not cut by the separator at the panel's right edge.
-        EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), 160);
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(line), 160);
     }
 }
 
@@ -223,12 +233,79 @@ TEST_F(Window, OptionControlsCarryAccessibleNamesAndTakeTabFocus) {
         {window->RefreshRadio(30), "Refresh every 10 minutes"},
         {window->StartupSwitch(), "Run on startup"},
         {window->DaylightSwitch(), "Cameras in daylight"},
+        {window->MeteredSwitch(), "Save data on metered connections"},
         {window->OkButton(), "OK"},
     };
     for (const auto& c : controls) {
         EXPECT_EQ(c.control->accessibleName(), QLatin1String(c.name));
         EXPECT_TRUE(c.control->focusPolicy() & Qt::TabFocus) << c.name;
     }
+}
+
+// What a screen reader is told: every control that takes the focus has a role of its own (never
+// a bare widget, "filler" on AT-SPI) and a name no other control has; radios and the switch say
+// whether they are on; the radios' press action works them; an open menu is in the tree.
+TEST_F(Window, AScreenReaderSeesEachControlsRoleStateAndOwnName) {
+    settings.Layout = 4;
+    settings.Refresh = 30;
+    settings.StartUp = false;
+    Make(WebLinks{QStringLiteral("https://example.org/"),
+                  QStringLiteral("https://example.org/like")});
+    window->show();
+    std::set<QString> names;
+    std::map<QAccessible::Role, int> roles;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(window.get()) || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+        ASSERT_NE(spoken, nullptr) << control->objectName().toStdString();
+        const QString name = spoken->text(QAccessible::Name);
+        EXPECT_FALSE(name.isEmpty()) << control->metaObject()->className();
+        EXPECT_TRUE(names.insert(name).second) << "two controls named " << name.toStdString();
+        EXPECT_NE(spoken->role(), QAccessible::Client) << name.toStdString();
+        EXPECT_NE(spoken->role(), QAccessible::NoRole) << name.toStdString();
+        EXPECT_TRUE(spoken->state().focusable) << name.toStdString();
+        ++roles[spoken->role()];
+    }
+    // 3 layouts and 4 refresh choices, the three switches, OK, 4 pictures and 4 captions, 8 arrows
+    // and the two links.
+    EXPECT_EQ(roles[QAccessible::RadioButton], 7);
+    EXPECT_EQ(roles[QAccessible::CheckBox], 3);
+    EXPECT_EQ(roles[QAccessible::PushButton], 1 + 8);
+    EXPECT_EQ(roles[QAccessible::ButtonMenu], 8);
+    EXPECT_EQ(roles[QAccessible::Link], 2);
+    for (const char* name : {"Picture 2: ", "Category of picture 2: All category",
+                             "Next webcam for picture 3", "Orvenda's home page"})
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const QString& n) {
+            return n.startsWith(QLatin1String(name));
+        })) << name;
+
+    const auto state = [](QWidget* control) {
+        return QAccessible::queryAccessibleInterface(control)->state();
+    };
+    EXPECT_TRUE(state(window->LayoutRadio(4)).checked);
+    EXPECT_FALSE(state(window->LayoutRadio(9)).checked);
+    EXPECT_TRUE(state(window->RefreshRadio(30)).checked);
+    EXPECT_TRUE(state(window->StartupSwitch()).checkable);
+    EXPECT_FALSE(state(window->StartupSwitch()).checked);
+    EXPECT_TRUE(state(window->SlotPictures()[2]).hasPopup);
+
+    // The press action works the control as a click does.
+    auto* radio = QAccessible::queryAccessibleInterface(window->LayoutRadio(9));
+    ASSERT_NE(radio->actionInterface(), nullptr);
+    radio->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(settings.Layout, 9);
+    EXPECT_TRUE(state(window->LayoutRadio(9)).checked);
+
+    // An open menu is among the application's windows.
+    menus->WebcamMenu()->popup(window->mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(test::Eventually([&] { return menus->WebcamMenu()->isVisible(); }));
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    bool menuInTree = false;
+    for (int i = 0; i < app->childCount(); ++i)
+        menuInTree |= app->child(i)->role() == QAccessible::PopupMenu;
+    EXPECT_TRUE(menuInTree);
+    menus->WebcamMenu()->close();
 }
 
 TEST_F(Window, SpaceOnAFocusedLayoutRadioActsAsAClick) {
@@ -435,8 +512,11 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     settings.SlotWebcam[storedSlot] = 88;
     Make();
     window->show();
+    const auto spoken = [&](int k, const std::string& caption) {
+        return QStringLiteral("Picture %1: %2").arg(k).arg(QString::fromStdString(caption));
+    };
     const QString before = QString::fromStdString(catalogue.Caption(88));
-    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), before);
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), spoken(slot, catalogue.Caption(88)));
 
     if (byMenu) {
         Click(window->SlotPictures()[slot]);
@@ -450,7 +530,7 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     ASSERT_EQ(settings.SlotWebcam[storedSlot], 101);
     ASSERT_EQ(launcher.started.size(), 1u);
     const QString after = QString::fromStdString(catalogue.Caption(101));
-    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), after);
+    EXPECT_EQ(window->SlotPictures()[slot]->accessibleName(), spoken(slot, catalogue.Caption(101)));
     if (QLabel* caption = window->SlotCaptionLabels()[slot]) {
         EXPECT_EQ(caption->toolTip(), after);
         EXPECT_EQ(caption->text(),
@@ -459,8 +539,7 @@ TEST_P(CaptionFollows, TheSlotNamesItsNewWebcamAtOnce) {
     // The other slots keep theirs.
     if (layout != 1) {
         const int other = settings.SlotWebcam[StoredSlot(layout, 1)];
-        EXPECT_EQ(window->SlotPictures()[1]->accessibleName(),
-                  QString::fromStdString(catalogue.Caption(other)));
+        EXPECT_EQ(window->SlotPictures()[1]->accessibleName(), spoken(1, catalogue.Caption(other)));
     }
 }
 
@@ -606,30 +685,37 @@ TEST_F(Window, ARefreshRadioClickedTwiceStaysCheckedAndStartsNothing) {
     EXPECT_EQ(engine->LastRefreshTick(), 0u);
 }
 
-TEST_F(Window, EachSwitchFollowsItsOwnToggle) {
+TEST_F(Window, EachSwitchFollowsItsOwnToggleAndLeavesTheOthersAlone) {
+    using Switch = PictureSwitch* (OptionsWindow::*)() const;
     const struct {
         const char* name;
-        PictureSwitch* (OptionsWindow::*control)() const;
-        bool Settings::*field;
+        Switch control;
+        bool Settings::*value;
         std::size_t roundsPerClick; // downloads of layout 4 each click starts
-    } cases[] = {
+    } switches[] = {
         {"Run on startup", &OptionsWindow::StartupSwitch, &Settings::StartUp, 0},
         {"Cameras in daylight", &OptionsWindow::DaylightSwitch, &Settings::DaylightCameras, 4},
+        {"Save data on metered connections", &OptionsWindow::MeteredSwitch,
+         &Settings::SaveDataOnMetered, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        settings.StartUp = settings.DaylightCameras = true;
+    for (const auto& s : switches) {
+        SCOPED_TRACE(s.name);
+        for (const auto& other : switches)
+            settings.*other.value = false;
+        settings.*s.value = true;
         Make();
         window->show();
         launcher.started.clear();
-        PictureSwitch* control = (window.get()->*c.control)();
+        PictureSwitch* control = (window.get()->*s.control)();
         EXPECT_TRUE(control->Checked());
         Click(control);
-        EXPECT_FALSE(settings.*c.field);
-        EXPECT_EQ(launcher.started.size(), c.roundsPerClick);
+        EXPECT_FALSE(settings.*s.value);
+        EXPECT_EQ(launcher.started.size(), s.roundsPerClick);
         Click(control);
-        EXPECT_TRUE(settings.*c.field);
-        EXPECT_EQ(launcher.started.size(), 2 * c.roundsPerClick);
+        EXPECT_TRUE(settings.*s.value);
+        EXPECT_EQ(launcher.started.size(), 2 * s.roundsPerClick);
+        for (const auto& other : switches)
+            EXPECT_TRUE(other.value == s.value || !(settings.*other.value)) << other.name;
         engine.reset();
         window.reset();
     }
@@ -794,6 +880,25 @@ TEST_F(Window, ErrorsAreLoggedEachTimeAndTheOnesAUserCanFixShownOnce) {
         }
         EXPECT_EQ(window->Errors().OpenBox(), nullptr);
     }
+}
+
+// A full disk meets each round's files in turn: one warning for the kind, the rest with
+// --verbose; another kind of failure is warned of as before.
+TEST_F(Window, AFullDiskIsWarnedOfOnceWhateverFileMeetsIt) {
+    Make();
+    test::LogCapture log;
+    for (int round = 0; round < 3; ++round)
+        for (const char* file : {"ready.bmp", "webcam-health.ini", "4/1.validators"})
+            window->HandleException(std::system_error(ENOSPC, std::generic_category(),
+                                                      "Cannot write " + std::string(file)));
+    window->HandleException(std::runtime_error("no connection"));
+    const auto lines = log.Of("orvenda.errors");
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(test::LogCapture::CountOf(lines, QtWarningMsg), 2)
+        << "the full disk once, and the other failure";
+    EXPECT_EQ(lines.back().type, QtWarningMsg);
+    if (QMessageBox* box = window->Errors().OpenBox())
+        box->close();
 }
 
 // A real composition that cannot write its bitmap, as on a full disk: one box, a line a time.
@@ -1160,6 +1265,29 @@ TEST_F(Window, TheSlotTooltipNamesTheOperatorAndTheMark) {
     EXPECT_TRUE(tip.contains(QStringLiteral("Latest download failed: HTTP 404")));
 }
 
+TEST_F(Window, TheSlotTooltipSaysUntilWhenTheCameraAskedForAPause) {
+    settings.Layout = 4;
+    settings.SlotWebcam[StoredSlot(4, 1)] = 21;
+    Make();
+    window->show();
+    engine->StartRefreshRound();
+    DownloadResult result;
+    result.outcome = DownloadOutcome::HttpStatus;
+    result.status = 429;
+    result.pauseSeconds = 600;
+    const std::time_t asked = std::time(nullptr);
+    test::EndDownload(launcher.started.at(0), result, std::string());
+    const QString tip = window->SlotToolTip(1);
+    // The minute of the end of the pause, read off the clock as the engine read it.
+    QStringList until;
+    for (std::time_t t : {asked + 600, asked + 601})
+        until << QDateTime::fromSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));
+    EXPECT_TRUE(tip.contains(QStringLiteral("The camera asked for a pause until ") + until[0]) ||
+                tip.contains(QStringLiteral("The camera asked for a pause until ") + until[1]))
+        << tip.toStdString();
+    EXPECT_FALSE(tip.contains(QStringLiteral("failed"))) << tip.toStdString();
+}
+
 TEST_F(Window, TheSlotTooltipTellsTheWebcamTheDownloadAndTheLatestFailure) {
     settings.Layout = 4;
     settings.SlotWebcam[StoredSlot(4, 1)] = 21;
@@ -1237,6 +1365,23 @@ TEST(WebLinks, OnlyHttpAndHttpsAddressesWithAHostOpen) {
     for (const auto& c : cases)
         EXPECT_EQ(IsWebPageAddress(QLatin1String(c.address)), c.opens) << c.address;
     EXPECT_FALSE(OpenWebPage(QStringLiteral("file:///etc/passwd")));
+}
+
+// With nothing to open a page with (no xdg-open on the path), the user is told, with the
+// address, instead of nothing happening.
+TEST_F(Window, APageThatCannotBeOpenedSaysSo) {
+    Make();
+    const QByteArray path = qgetenv("PATH");
+    test::TempDir empty;
+    qputenv("PATH", QByteArray::fromStdString(empty.str()));
+    const bool opened = OpenWebPage(QStringLiteral("https://example.org/cam"), window.get());
+    qputenv("PATH", path);
+    EXPECT_FALSE(opened);
+    auto* box = window->findChild<QMessageBox*>(QStringLiteral("pageNotOpenedBox"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("https://example.org/cam")))
+        << box->text().toStdString();
+    box->close();
 }
 
 } // namespace

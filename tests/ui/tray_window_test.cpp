@@ -9,9 +9,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
+#include <QTime>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,15 @@ TEST(TrayIcon, CarriesTheTipAndThePictureInEverySizeTrayHostsAskFor) {
     EXPECT_TRUE(tray.IsAdded());
     tray.HideIcon();
     EXPECT_FALSE(tray.IsAdded());
+
+    // Once a wallpaper is up, the tip tells the layout and when.
+    const auto at = [](int h, int m) {
+        return QLocale().toString(QTime(h, m), QLocale::ShortFormat);
+    };
+    tray.ShowRenewed(4, QTime(14, 5));
+    EXPECT_EQ(icon->toolTip(), QStringLiteral("Orvenda: 4 pictures, renewed at ") + at(14, 5));
+    tray.ShowRenewed(1, QTime(9, 30));
+    EXPECT_EQ(icon->toolTip(), QStringLiteral("Orvenda: 1 picture, renewed at ") + at(9, 30));
 }
 
 TEST(TrayIcon, TheMenuIsShowRefreshNowSeparatorAboutClose) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <vector>
 
 using namespace orvenda;
@@ -64,11 +66,23 @@ struct MenusFixture : ::testing::Test {
     WebcamHealth health{{}, [this] { return now; }};
 };
 
+// A menu's items in the order shown, those of its country menus in place of their titles.
+std::vector<QAction*> Items(const QMenu& menu) {
+    std::vector<QAction*> items;
+    for (QAction* item : menu.actions()) {
+        if (item->menu())
+            for (QAction* inner : Items(*item->menu()))
+                items.push_back(inner);
+        else
+            items.push_back(item);
+    }
+    return items;
+}
+
 // The rows of a menu's choices (its checkable items).
 std::vector<int> Tags(const QMenu& menu) {
     std::vector<int> tags;
-    const auto items = menu.actions();
-    for (const QAction* item : items) {
+    for (const QAction* item : Items(menu)) {
         if (item->isCheckable())
             tags.push_back(item->data().toInt());
     }
@@ -76,8 +90,7 @@ std::vector<int> Tags(const QMenu& menu) {
 }
 
 QAction* ItemWithTag(const QMenu& menu, int tag) {
-    const auto items = menu.actions();
-    for (QAction* item : items) {
+    for (QAction* item : Items(menu)) {
         if (item->isCheckable() && item->data().toInt() == tag) {
             return item;
         }
@@ -87,8 +100,7 @@ QAction* ItemWithTag(const QMenu& menu, int tag) {
 
 std::vector<int> Checked(const QMenu& menu) {
     std::vector<int> tags;
-    const auto items = menu.actions();
-    for (const QAction* item : items) {
+    for (const QAction* item : Items(menu)) {
         if (item->isChecked()) {
             tags.push_back(item->data().toInt());
         }
@@ -124,40 +136,93 @@ TEST_F(MenusFixture, CategoryMenuHasSixteenRadioItemsWithTagsAndCaptions) {
     EXPECT_EQ(menus.AllCategoryItem()->text(), "All category");
 }
 
-TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryInTableOrder) {
+// A short list is one menu sorted by country and place; a long one (All: 103 cameras) gets a
+// menu per country, sorted, with each place once and two cameras of one place told apart.
+TEST_F(MenusFixture, WebcamMenuListsTheSlotCategoryByCountryAndPlace) {
     settings.Layout = 4;
     WebcamMenus menus(settings, catalogue, health, rec.Hooks());
-    const struct {
-        Category category;
-        std::vector<int> rows; // empty: count only
-        size_t count;
-    } cases[] = {
-        {Category::All, {}, 103},
-        {Category::Tech, {88, 101}, 2},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.category));
-        SetSlot(settings, 4, 2, c.category, 0);
+    const auto captionOf = [&](int row) { return QString::fromStdString(catalogue.Caption(row)); };
+    for (const Category category : {Category::Tech, Category::Mountains, Category::All}) {
+        SCOPED_TRACE(static_cast<int>(category));
+        SetSlot(settings, 4, 2, category, 0);
         menus.ShowWebcamMenuFor(2);
-        const auto tags = Tags(*menus.WebcamMenu());
-        ASSERT_EQ(tags.size(), c.count);
-        if (!c.rows.empty()) {
-            EXPECT_EQ(tags, c.rows);
+        const QMenu& menu = *menus.WebcamMenu();
+        const auto tags = Tags(menu);
+        std::size_t expected = 0;
+        for (const WebcamRecord& row : catalogue.Rows())
+            expected += catalogue.InCategory(row.Index, static_cast<int>(category)) ? 1 : 0;
+        ASSERT_EQ(tags.size(), expected);
+        for (std::size_t i = 1; i < tags.size(); ++i)
+            EXPECT_LE(QString::localeAwareCompare(captionOf(tags[i - 1]), captionOf(tags[i])), 0)
+                << captionOf(tags[i - 1]).toStdString() << " before "
+                << captionOf(tags[i]).toStdString();
+        const bool byCountry = expected > kLongestPlainWebcamList;
+        int countryMenus = 0;
+        for (const QAction* item : menu.actions()) {
+            if (item->menu()) {
+                ++countryMenus;
+                for (const QAction* inner : item->menu()->actions())
+                    EXPECT_TRUE(captionOf(inner->data().toInt())
+                                    .startsWith(item->text().replace("&&", "&") + ", "))
+                        << "a camera of another country in " << item->text().toStdString();
+            }
         }
-        EXPECT_TRUE(std::is_sorted(tags.begin(), tags.end()));
-        for (int tag : tags) {
-            EXPECT_TRUE(catalogue.InCategory(tag, static_cast<int>(c.category)));
+        EXPECT_EQ(countryMenus > 0, byCountry);
+        std::set<QString> texts;
+        for (const QAction* item : Items(menu)) {
+            if (item->isCheckable()) {
+                EXPECT_TRUE(texts.insert(item->text()).second)
+                    << "twice: " << item->text().toStdString();
+            }
         }
     }
-    // All: from row 0 to row 102, each captioned as the catalogue says.
-    SetSlot(settings, 4, 2, Category::All, 0);
+    SetSlot(settings, 4, 2, Category::Tech, 0);
     menus.ShowWebcamMenuFor(2);
-    const QAction* first = ItemWithTag(*menus.WebcamMenu(), 0);
-    const QAction* last = ItemWithTag(*menus.WebcamMenu(), 102);
-    ASSERT_TRUE(first && last);
-    EXPECT_EQ(first->text().toStdString(), catalogue.Caption(0));
-    EXPECT_EQ(first->text(), "Australia, Sydney Harbour");
-    EXPECT_EQ(last->text().toStdString(), catalogue.Caption(102));
+    EXPECT_EQ(Tags(*menus.WebcamMenu()), (std::vector<int>{88, 101}));
+    EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 88)->text().toStdString(), catalogue.Caption(88));
+}
+
+// "All" (every camera) fits a 1366 x 768 screen in one column, and each of its country menus
+// too, so the arrow keys reach every camera.
+TEST_F(MenusFixture, TheMenuOfAllFitsASmallScreen) {
+    settings.Layout = 4;
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
+    SetSlot(settings, 4, 1, Category::All, 0);
+    menus.ShowWebcamMenuFor(1);
+    std::vector<QMenu*> all{menus.WebcamMenu()};
+    for (QAction* item : menus.WebcamMenu()->actions())
+        if (item->menu())
+            all.push_back(item->menu());
+    ASSERT_GT(all.size(), 1u);
+    for (QMenu* menu : all) {
+        const QSize size = menu->sizeHint();
+        EXPECT_LE(size.height(), 768 - 40) << menu->title().toStdString();
+        EXPECT_LE(size.width(), 1366 / 2) << menu->title().toStdString();
+    }
+}
+
+// "Open camera page" comes first; the keyboard starts at the current camera (inside its
+// country's menu, whose title stands out) and at the current category.
+TEST_F(MenusFixture, TheKeyboardStartsAtTheCurrentItems) {
+    settings.Layout = 4;
+    WebcamMenus menus(settings, catalogue, health, rec.Hooks());
+    SetSlot(settings, 4, 3, Category::All, 42);
+    menus.ShowWebcamMenuFor(3);
+    const QMenu& menu = *menus.WebcamMenu();
+    EXPECT_EQ(menu.actions().front(), menus.OpenPageItem());
+    QAction* country = menu.activeAction();
+    ASSERT_NE(country, nullptr);
+    ASSERT_NE(country->menu(), nullptr);
+    EXPECT_TRUE(country->font().bold());
+    ASSERT_NE(country->menu()->activeAction(), nullptr);
+    EXPECT_EQ(country->menu()->activeAction()->data().toInt(), 42);
+    EXPECT_TRUE(country->menu()->activeAction()->isChecked());
+
+    SetSlot(settings, 4, 3, Category::Mountains, 42);
+    menus.ShowCategoryMenuFor(3);
+    ASSERT_NE(menus.CategoryMenu()->activeAction(), nullptr);
+    EXPECT_EQ(menus.CategoryMenu()->activeAction()->data().toInt(),
+              CategoryToId(static_cast<int>(Category::Mountains)));
 }
 
 // A camera the user added in webcams.ini is listed under its categories and can be chosen.
@@ -207,10 +272,13 @@ TEST_F(MenusFixture, AMarkedCameraSaysSinceWhenItHasGivenNoPicture) {
     menus.ShowWebcamMenuFor(1);
     EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 101)->text().toStdString(),
               catalogue.Caption(101) + " (" + NoPictureSinceText(picture) + ")");
+    EXPECT_FALSE(ItemWithTag(*menus.WebcamMenu(), 101)->icon().isNull()) << "marked by an icon too";
     EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 88)->text().toStdString(), catalogue.Caption(88));
+    EXPECT_TRUE(ItemWithTag(*menus.WebcamMenu(), 88)->icon().isNull());
     health.NotePicture(101, url);
     menus.ShowWebcamMenuFor(1);
     EXPECT_EQ(ItemWithTag(*menus.WebcamMenu(), 101)->text().toStdString(), catalogue.Caption(101));
+    EXPECT_TRUE(ItemWithTag(*menus.WebcamMenu(), 101)->icon().isNull());
 }
 
 // The last item opens the page of the slot's camera, when it has an http or https one.
@@ -225,7 +293,7 @@ TEST_F(MenusFixture, OpenCameraPageOpensTheCurrentCamerasPage) {
     menus.ShowWebcamMenuFor(2);
     QAction* open = menus.OpenPageItem();
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(open, menus.WebcamMenu()->actions().last());
+    EXPECT_EQ(open, menus.WebcamMenu()->actions().first()) << "where the eye starts";
     EXPECT_EQ(open->text(), "Open camera page");
     EXPECT_FALSE(open->isCheckable());
     EXPECT_TRUE(open->isEnabled());

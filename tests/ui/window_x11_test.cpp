@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -37,6 +38,11 @@ class WindowOnX11 : public testing::Test {
 protected:
     void SetUp() override {
         test::CoreApp();
+        StartX(QStringLiteral("1280x1024x24"));
+    }
+
+    // Skips the test when a tool is missing; otherwise an X server of that screen size runs.
+    void StartX(const QString& screen) {
         for (const char* tool : {"Xvfb", "xdotool", "xwininfo", "xprop", "unshare"})
             if (!Have(tool))
                 GTEST_SKIP() << tool << " is not installed (scripts/packages/window.txt)";
@@ -44,17 +50,18 @@ protected:
                               {QStringLiteral("--net"), QStringLiteral("true")}) != 0)
             GTEST_SKIP() << "unshare --net is not permitted here";
         // -displayfd 1: Xvfb picks a free display and writes its number when it is ready.
-        xvfb_.start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                     QStringLiteral("0"), QStringLiteral("1280x1024x24"),
-                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        xvfb_.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                             QStringLiteral("-screen"), QStringLiteral("0"), screen,
+                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         ASSERT_TRUE(test::ProcessEventsUntil(
             [&] { return xvfb_.canReadLine() || xvfb_.state() == QProcess::NotRunning; }, 10000));
         display_ = QStringLiteral(":") + QString::fromLatin1(xvfb_.readLine()).trimmed();
         ASSERT_NE(display_, QStringLiteral(":"));
     }
 
-    void TearDown() override {
+    void TearDown() override { StopAll(); }
+
+    void StopAll() {
         for (QProcess* p : {&program_, &xvfb_}) {
             if (p->state() != QProcess::NotRunning) {
                 p->terminate();
@@ -65,8 +72,11 @@ protected:
         }
     }
 
-    void StartProgram(const QStringList& args) {
+    void StartProgram(const QStringList& args, const QString& scaleFactor = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        if (!scaleFactor.isEmpty())
+            env.insert(QStringLiteral("QT_SCALE_FACTOR"), scaleFactor);
         env.insert(QStringLiteral("DISPLAY"), display_);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(dir_.str() + "data"));
@@ -98,6 +108,22 @@ protected:
             },
             15000);
         return id;
+    }
+
+    // The window's place and size on the screen in device pixels, as xwininfo tells them.
+    QRect WindowGeometry(const QString& window) {
+        QString info;
+        if (!RunClient(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}, display_,
+                       &info))
+            return {};
+        const auto field = [&](const char* name) {
+            const auto match =
+                QRegularExpression(QLatin1String(name) + QStringLiteral(":\\s+\\+?(-?\\d+)"))
+                    .match(info);
+            return match.hasMatch() ? match.captured(1).toInt() : -99999;
+        };
+        return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+                field("Height")};
     }
 
     int CountDownloads(int layout) {
@@ -158,6 +184,43 @@ TEST_F(WindowOnX11, ShowsItsVersionedTitleAtItsSizeAndTheNineRadioStartsNineDown
                           display_));
     EXPECT_TRUE(test::ProcessEventsUntil([&] { return CountDownloads(9) == 9; }, 10000))
         << output_.toStdString();
+}
+
+// The window at several scale factors on small and large screens: wholly on the screen and
+// centred where it fits, at the top left where it does not. Its size follows the scale.
+TEST_F(WindowOnX11, OpensWhollyOnTheScreenAtEveryScale) {
+    const struct {
+        const char* screen;
+        const char* scale;
+        QSize device; // the window's size in device pixels
+        bool fits;
+    } cases[] = {
+        {"1024x768x24", "1", {784, 512}, true},    {"1600x1000x24", "1.5", {1176, 768}, true},
+        {"1366x768x24", "1.5", {1176, 768}, true}, {"1600x1000x24", "2", {1568, 1024}, false},
+        {"3840x2160x24", "2", {1568, 1024}, true}, {"1024x600x24", "1.5", {1176, 768}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " at scale " + c.scale);
+        StopAll();
+        output_.clear();
+        StartX(QString::fromLatin1(c.screen));
+        const QStringList size = QString::fromLatin1(c.screen).split(QLatin1Char('x'));
+        const QRect screen(0, 0, size[0].toInt(), size[1].toInt());
+        StartProgram({}, QString::fromLatin1(c.scale));
+        const QString window = WaitForWindow(QStringLiteral("Orvenda " ORVENDA_VERSION));
+        ASSERT_FALSE(window.isEmpty()) << QString::fromLocal8Bit(program_.readAll()).toStdString();
+        const QRect placed = WindowGeometry(window);
+        EXPECT_NEAR(placed.width(), c.device.width(), 2);
+        EXPECT_NEAR(placed.height(), c.device.height(), 2);
+        if (c.fits) {
+            EXPECT_TRUE(screen.contains(placed)) << placed.x() << "," << placed.y();
+            // Centred, give or take the rounding of a fractional scale.
+            EXPECT_NEAR(placed.center().x(), screen.center().x(), 3);
+            EXPECT_NEAR(placed.center().y(), screen.center().y(), 3);
+        } else {
+            EXPECT_EQ(placed.topLeft(), QPoint(0, 0));
+        }
+    }
 }
 
 } // namespace

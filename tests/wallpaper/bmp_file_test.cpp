@@ -113,7 +113,7 @@ TEST(BmpFile, WrittenInBandsItIsTheSameFileAndFailsWhole) {
         return bottomFirst.data() + std::ptrdiff_t(h - bottom) * w;
     });
     EXPECT_EQ(test::ReadFile(dir.path() / "bands.bmp"), test::ReadFile(dir.path() / "whole.bmp"));
-    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, 5}, {1, 3}, {0, 1}}));
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 1}, {1, 3}, {3, 5}}));
 
     const std::string before = test::ReadFile(dir.path() / "bands.bmp");
     const auto rows = [&](int, int) { return bottomFirst.data(); };

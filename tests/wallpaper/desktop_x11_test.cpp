@@ -2,8 +2,8 @@
 // we disconnect, another setter's picture saved and put back.
 #include "desktops/x11_root_wallpaper.h"
 
-#include "fakes/test_support.h"
 #include "composer/bmp_reader.h"
+#include "fakes/test_support.h"
 #include "wallpaper/desktop_test_util.h"
 #include "wallpaper/hand_made_bmp.h"
 
@@ -120,7 +120,9 @@ protected:
 TEST_F(X11RootTest, StretchedPictureFillsTheScreenAndOutlivesTheConnection) {
     X11RootWallpaper root(display, dir.str() + "root-wallpaper.bmp");
     ASSERT_TRUE(root.Available());
-    EXPECT_FALSE(root.ReadCurrent()) << "a fresh server has no root picture";
+    const auto fresh = root.ReadCurrent();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->style, X11RootWallpaper::kPlainStyle) << "a fresh server shows a colour";
 
     const std::string file = Save(Quadrants(kWidth / 4, kHeight / 4), "small quadrants.bmp");
     root.Set(file, root.StyleFor(false));
@@ -224,6 +226,64 @@ TEST_F(X11RootTest, AnotherSettersPictureIsSavedReplacedAndPutBack) {
 
     root.Set(noted->file, noted->style);
     EXPECT_EQ(Differences(RootReader(display).Screen(), theirs), 0);
+}
+
+// A root with no picture, only a colour (as xsetroot -solid leaves it): the colour is noted and
+// set back as a colour, with no property left naming a picture. Where the screen does not show
+// one colour at its edges (a window there), nothing is noted rather than a wrong colour.
+TEST_F(X11RootTest, APlainColourIsNotedAndSetBackAsAColour) {
+    const std::uint32_t colour = 0x336699;
+    {
+        RootReader reader(display);
+        xcb_change_window_attributes(reader.conn(), reader.root(), XCB_CW_BACK_PIXEL, &colour);
+        xcb_clear_area(reader.conn(), 0, reader.root(), 0, 0, 0, 0);
+        std::free(
+            xcb_get_input_focus_reply(reader.conn(), xcb_get_input_focus(reader.conn()), nullptr));
+    }
+    QImage plain(kWidth, kHeight, QImage::Format_RGB32);
+    plain.fill(QColor(0x33, 0x66, 0x99));
+    ASSERT_EQ(Differences(RootReader(display).Screen(), plain), 0);
+
+    X11RootWallpaper root(display, dir.str() + "root-wallpaper.bmp");
+    const auto noted = root.ReadCurrent();
+    ASSERT_TRUE(noted);
+    EXPECT_EQ(noted->style, X11RootWallpaper::kPlainStyle);
+    root.Set(Save(Quadrants(kWidth, kHeight), "ready-a.bmp"), "stretch");
+    ASSERT_EQ(Differences(RootReader(display).Screen(), Quadrants(kWidth, kHeight)), 0);
+
+    root.Set(noted->file, noted->style);
+    RootReader reader(display);
+    EXPECT_EQ(Differences(reader.Screen(), plain), 0);
+    EXPECT_EQ(reader.Pixmap("_XROOTPMAP_ID"), 0u);
+    EXPECT_EQ(reader.Pixmap("ESETROOT_PMAP_ID"), 0u);
+    EXPECT_FALSE(root.ReadCurrent()->file.empty()) << "the colour reads back as a colour";
+
+    // A panel over the corner changes nothing: the root's own background is read.
+    const xcb_window_t panel = xcb_generate_id(reader.conn());
+    const std::uint32_t white = 0xffffff;
+    xcb_create_window(reader.conn(), XCB_COPY_FROM_PARENT, panel, reader.root(), 0, 0, 16, 16, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                      &white);
+    xcb_map_window(reader.conn(), panel);
+    std::free(
+        xcb_get_input_focus_reply(reader.conn(), xcb_get_input_focus(reader.conn()), nullptr));
+    const auto underPanel = root.ReadCurrent();
+    ASSERT_TRUE(underPanel);
+    BmpFile swatch(underPanel->file);
+    EXPECT_EQ(swatch.Row(0)[0] & 0xffffff, 0x336699u);
+
+    // A pattern with no property naming it (the server's own weave) is no plain colour.
+    const xcb_pixmap_t weave = xcb_generate_id(reader.conn());
+    xcb_create_pixmap(reader.conn(), 24, weave, reader.root(), 2, 1);
+    const xcb_gcontext_t gc = xcb_generate_id(reader.conn());
+    xcb_create_gc(reader.conn(), gc, weave, XCB_GC_FOREGROUND, &white);
+    const xcb_rectangle_t dot{0, 0, 1, 1};
+    xcb_poly_fill_rectangle(reader.conn(), weave, gc, 1, &dot);
+    xcb_change_window_attributes(reader.conn(), reader.root(), XCB_CW_BACK_PIXMAP, &weave);
+    xcb_clear_area(reader.conn(), 0, reader.root(), 0, 0, 0, 0);
+    std::free(
+        xcb_get_input_focus_reply(reader.conn(), xcb_get_input_focus(reader.conn()), nullptr));
+    EXPECT_FALSE(root.ReadCurrent());
 }
 
 TEST_F(X11RootTest, Failures) {

@@ -7,11 +7,12 @@
 
 #include "desktops/wallpaper_setter.h"
 
+#include "desktops/gsettings_wallpaper.h"
 #include "platform/file_io.h"
 #include "settings/ini_file.h"
-#include "desktops/gsettings_wallpaper.h"
 
 #include "fakes/fake_desktop_backend.h"
+#include "fakes/log_capture.h"
 #include "fakes/test_support.h"
 #include "fakes/wallpaper_fakes.h"
 
@@ -196,6 +197,27 @@ TEST_F(SetterTest, OwnFilesAreNeverNoted) {
     EXPECT_EQ(Ini("UserWallpaper"), dir.str() + "READY.bmp");
 }
 
+// Another copy of the program (another XDG_DATA_HOME) showing its composition on the same
+// display: that is never the user's wallpaper, whether its file is still there or not, and the
+// earlier note stays. A file of the same name elsewhere is the user's.
+TEST_F(SetterTest, AnotherCopysCompositionIsNeverNoted) {
+    test::WriteFile(dir.path() / "settings.ini", "[main]\nUserWallpaper=/earlier.png\n");
+    auto w = Start();
+    test::TempDir other;
+    std::filesystem::create_directories(other.path() / "Orvenda");
+    test::WriteFile(other.path() / "Orvenda" / "ready-a.bmp", "theirs");
+    for (const std::string theirs :
+         {"Orvenda/ready-a.bmp", "Orvenda/ready-b.bmp", "Orvenda/ready.bmp",
+          "Orvenda/ready-b-DP-1.bmp", "Orvenda/../Orvenda/ready-a.bmp"}) {
+        desk.current = CurrentWallpaper{other.str() + theirs, "stretch"};
+        w->KeepUserWallpaper();
+        EXPECT_EQ(Ini("UserWallpaper"), "/earlier.png") << theirs;
+    }
+    desk.current = CurrentWallpaper{other.str() + "Pictures/ready-a.bmp", "stretch"};
+    w->KeepUserWallpaper();
+    EXPECT_EQ(Ini("UserWallpaper"), other.str() + "Pictures/ready-a.bmp");
+}
+
 TEST_F(SetterTest, NothingToNote) {
     test::WriteFile(dir.path() / "settings.ini", "[main]\nUserWallpaper=/earlier.png\n");
     auto w = Start();
@@ -252,12 +274,28 @@ TEST_F(SetterTest, FailuresAreReportedOncePerCall) {
     EXPECT_TRUE(desk.sets.empty());
 }
 
-TEST_F(SetterTest, WithoutReporterFailuresAreOnlyLogged) {
+// Without a reporter (--once) a failure is logged, and the same refusal again (the round asks
+// once more) is not logged twice; after a success it is told anew.
+TEST_F(SetterTest, WithoutReporterFailuresAreOnlyLoggedOnceInARow) {
     WallpaperSetter w(settings, std::make_unique<test::FakeDesktopBackend>(&desk));
     desk.failSet = true;
+    test::LogCapture log;
     EXPECT_NO_THROW(w.SetWallpaper("/home/u/a.png", true));
-    EXPECT_EQ(desk.failedSets, 1) << "the set was tried";
+    EXPECT_NO_THROW(w.SetWallpaper("/home/u/a.png", true));
+    EXPECT_EQ(desk.failedSets, 2) << "the set was tried";
     EXPECT_TRUE(desk.sets.empty());
+    const auto told = [&] {
+        int lines = 0;
+        for (const auto& line : log.Of("orvenda.wallpaper"))
+            lines += line.message.contains(QStringLiteral("Wallpaper not changed")) ? 1 : 0;
+        return lines;
+    };
+    EXPECT_EQ(told(), 1);
+    desk.failSet = false;
+    w.SetWallpaper("/home/u/a.png", true);
+    desk.failSet = true;
+    w.SetWallpaper("/home/u/a.png", true);
+    EXPECT_EQ(told(), 2);
 }
 
 // The whole round trip on GNOME's real schema in a keyfile store.

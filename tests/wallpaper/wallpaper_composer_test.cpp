@@ -229,11 +229,62 @@ TEST_F(ComposerTest, EveryDamagedFileGetsThePlaceholderInItsCellAlone) {
                                            test::ReadFile(test::PhotoPath(photos[1])), shown,
                                            test::ReadFile(test::PhotoPath(photos[3]))});
         // Twice in a row: the second composition shows the placeholder again.
+        composer.SetBandRows(0);
         for (const Recompose when : {Recompose::IfInputsChanged, Recompose::Always}) {
             setter.calls.clear();
             composer.ComposeWallpaper(4, when);
             test::ExpectSamePixels(Wallpaper(), want, name);
             EXPECT_EQ(setter.calls.size(), 1u) << name;
+        }
+        // In bands of 7 rows the damage shows after the cell's first bands went to the file.
+        composer.SetBandRows(7);
+        composer.ComposeWallpaper(4, Recompose::Always);
+        test::ExpectSamePixels(Wallpaper(), want, name + " in bands of 7 rows");
+    }
+}
+
+// However the bitmap is cut into bands, each picture is started once per cell and each of its
+// rows is decoded or skipped once: rows the nearest kernel does not sample are skipped, the
+// last row always decoded. Counts per cell worked out by hand for a 48 x 40 picture.
+TEST_F(ComposerTest, EachPictureIsDecodedOncePerCompositionWhateverTheBandHeight) {
+    struct Case {
+        int layout, w, h;
+        int rowsRead, rowsSkipped; // per cell
+    };
+    const Case cases[] = {
+        // Bilinear, enlarged: every row sampled.
+        {1, 200, 150, 40, 0},
+        // Cells of 32 x 20: rows 1, 3, .. 39 from the bottom, and the last (bottom) row.
+        {4, 64, 40, 21, 19},
+        // Cells of 16 x 10: rows 2, 6, .. 38 from the bottom, and the last row.
+        {9, 48, 30, 11, 29},
+        // Cells of 100 x 66, enlarged: every row.
+        {9, 300, 200, 40, 0},
+    };
+    for (const Case& c : cases) {
+        screen.size = {c.w, c.h};
+        std::vector<std::string> jpegs;
+        for (int k = 1; k <= c.layout; ++k) {
+            TestPicture picture = test::Blank(48, 40);
+            for (int r = 0; r < 40; ++r)
+                for (int x = 0; x < 48; ++x)
+                    picture.At(x, r) = MakePixel(5 * x, 6 * r, 25 * k);
+            jpegs.push_back(test::EncodeJpeg(picture));
+            PutSlot(c.layout, k, jpegs.back());
+        }
+        const int n = c.layout == 1 ? 1 : c.layout == 4 ? 2 : 3;
+        const TestPicture want = Expected(c.w, c.h, c.layout, Grid(c.w, c.h, n), jpegs);
+        for (const int bandRows : {1, 3, 16, 0}) {
+            const std::string what = "layout " + std::to_string(c.layout) + " at " +
+                                     std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                     " in bands of " + std::to_string(bandRows);
+            composer.SetBandRows(bandRows);
+            composer.ComposeWallpaper(c.layout, Recompose::Always);
+            test::ExpectSamePixels(Wallpaper(), want, what);
+            const DecodeCounts& counts = composer.LastDecodeCounts();
+            EXPECT_EQ(counts.pictures, c.layout) << what;
+            EXPECT_EQ(counts.rowsRead, std::int64_t{c.rowsRead} * c.layout) << what;
+            EXPECT_EQ(counts.rowsSkipped, std::int64_t{c.rowsSkipped} * c.layout) << what;
         }
     }
 }
@@ -474,11 +525,6 @@ TEST_P(ComposerMonitorsTest, EachMonitorShowsTheLayoutComposedAtItsOwnSize) {
         PutPhoto(4, k, photos[k - 1]);
         jpegs.push_back(test::ReadFile(Slot(4, k)));
     }
-    composer.ComposeWallpaper(4);
-    const TestPicture got = Wallpaper();
-    ASSERT_EQ(got.width, c.box.width);
-    ASSERT_EQ(got.height, c.box.height);
-
     TestPicture want = test::Blank(c.box.width, c.box.height, kBlackPixel);
     for (const MonitorArea& m : c.onTheBitmap) {
         const TestPicture alone = Expected(m.width, m.height, 4, Grid(m.width, m.height, 2), jpegs);
@@ -486,8 +532,19 @@ TEST_P(ComposerMonitorsTest, EachMonitorShowsTheLayoutComposedAtItsOwnSize) {
             for (int x = 0; x < m.width; ++x)
                 want.At(m.left + x, c.box.height - 1 - (m.top + y)) = alone.At(x, m.height - 1 - y);
     }
-    test::ExpectSamePixels(got, want, c.name);
-    EXPECT_EQ(setter.spanning, std::vector<bool>{c.monitors.size() > 1});
+    // Bands of 13 rows cut through cells of both monitors at once.
+    for (const int bandRows : {0, 13}) {
+        composer.SetBandRows(bandRows);
+        setter.spanning.clear();
+        composer.ComposeWallpaper(4, Recompose::Always);
+        const TestPicture got = Wallpaper();
+        ASSERT_EQ(got.width, c.box.width);
+        ASSERT_EQ(got.height, c.box.height);
+        test::ExpectSamePixels(got, want,
+                               std::string(c.name) + " in bands of " + std::to_string(bandRows));
+        EXPECT_EQ(setter.spanning, std::vector<bool>{c.monitors.size() > 1});
+        EXPECT_EQ(composer.LastDecodeCounts().pictures, std::int64_t{4} * c.monitors.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
