@@ -30,6 +30,7 @@
 #include "ui/window_behaviour.h"
 #include "ui/window_wiring.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -146,7 +147,7 @@ void Program::PrepareWindow() {
     app_.SetExceptionHandler(appException);
     launcher_ = std::make_unique<WorkerLauncher>(appException);
     wallpaperBox_ =
-        std::make_unique<NoticeBox>(window, QString::fromLatin1(kWallpaperErrorCaption));
+        std::make_unique<NoticeBox>(window, QCoreApplication::translate("Program", "Error"));
     const QString homePage = BuiltWebLinks().HomePageAddress;
     const std::string reportTo =
         homePage.isEmpty() ? std::string("whoever gave you Orvenda (for a Debian package, its "
@@ -284,7 +285,7 @@ void Program::ExitConfirmed() {
     const std::string error = TrySaveSettings();
     if (!error.empty()) {
         qCWarning(lcProgram, "exit: %s", error.c_str());
-        QMessageBox::critical(window_.get(), QStringLiteral("Error"),
+        QMessageBox::critical(window_.get(), QCoreApplication::translate("Program", "Error"),
                               QString::fromStdString(error));
         return;
     }

@@ -1,0 +1,399 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>Category</name>
+    <message>
+        <source>All category</source>
+        <translation>Alle Kategorien</translation>
+    </message>
+    <message>
+        <source>Mountains</source>
+        <translation>Berge</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Landschaft</translation>
+    </message>
+    <message>
+        <source>Ocean</source>
+        <translation>Ozean</translation>
+    </message>
+    <message>
+        <source>Sea</source>
+        <translation>Meer</translation>
+    </message>
+    <message>
+        <source>Beach</source>
+        <translation>Strand</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Stadt</translation>
+    </message>
+    <message>
+        <source>Way</source>
+        <translation>Straßen</translation>
+    </message>
+    <message>
+        <source>Tech</source>
+        <translation>Technik</translation>
+    </message>
+    <message>
+        <source>Lake</source>
+        <translation>See</translation>
+    </message>
+    <message>
+        <source>River</source>
+        <translation>Fluss</translation>
+    </message>
+    <message>
+        <source>Forest</source>
+        <translation>Wald</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Hafen</translation>
+    </message>
+    <message>
+        <source>Village</source>
+        <translation>Dorf</translation>
+    </message>
+    <message>
+        <source>Castles</source>
+        <translation>Burgen</translation>
+    </message>
+    <message>
+        <source>HD</source>
+        <translation>HD</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>unbekannte Option „%1“</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>%1 and %2 cannot be used together</source>
+        <translation>%1 und %2 können nicht zusammen verwendet werden</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [/hide] [--verbose] | --exit | --refresh | --show
+       %1 --once [--verbose]
+       %1 --check-webcams [INDEX,...]
+Shows live webcam pictures as the desktop wallpaper.
+
+  /hide       start in the notification area without showing the window
+              (only as the first argument)
+  --verbose   log the start and end of every download
+  --exit      end the copy of this program that runs for this user: it restores
+              the user&apos;s wallpaper without asking and without saving the
+              settings; exits 1 when no copy runs
+  --refresh   the copy that runs for this user renews the pictures now, whatever
+              the refresh time; exits 1 when no copy runs
+  --show      the copy that runs for this user shows its window; exits 1 when no
+              copy runs
+  --once      download the pictures once, set the wallpaper and exit, without
+              window or tray (for timers and scripts); status 0 when a
+              wallpaper was set
+  --check-webcams [INDEX,...]
+              fetch the picture of every webcam (or of the rows given, counted
+              from 0), print what each gave and exit; status 0 when all gave a
+              picture
+  --help      show this help and exit
+  --version   show the version and exit
+</source>
+        <translation>Aufruf: %1 [/hide] [--verbose] | --exit | --refresh | --show
+        %1 --once [--verbose]
+        %1 --check-webcams [INDEX,...]
+Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
+
+  /hide       im Benachrichtigungsbereich starten, ohne das Fenster zu zeigen
+              (nur als erstes Argument)
+  --verbose   Beginn und Ende jedes Downloads protokollieren
+  --exit      die für diesen Benutzer laufende Kopie dieses Programms beenden;
+              sie stellt ohne Nachfrage und ohne Speichern der Einstellungen das
+              Hintergrundbild des Benutzers wieder her; Status 1, wenn keine
+              Kopie läuft
+  --refresh   die Kopie, die für diesen Benutzer läuft, erneuert die Bilder
+              sofort, unabhängig von der Aktualisierungszeit; Status 1, wenn
+              keine Kopie läuft
+  --show      die Kopie, die für diesen Benutzer läuft, zeigt ihr Fenster;
+              Status 1, wenn keine Kopie läuft
+  --once      die Bilder einmal herunterladen, das Hintergrundbild setzen und
+              beenden, ohne Fenster und Symbol (für Timer und Skripte); Status 0,
+              wenn ein Hintergrundbild gesetzt wurde
+  --check-webcams [INDEX,...]
+              das Bild jeder Webcam abrufen (oder der angegebenen Zeilen, ab 0
+              gezählt), ausgeben, was jede geliefert hat, und beenden; Status 0,
+              wenn alle ein Bild geliefert haben
+  --help      diese Hilfe zeigen und beenden
+  --version   die Version zeigen und beenden
+</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>--check-webcams takes row numbers of the catalogue, from 0 to %1, separated by commas, not &quot;%2&quot;</source>
+        <translation>--check-webcams erwartet Zeilennummern des Katalogs von 0 bis %1, durch Kommas getrennt, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)</source>
+        <translation>keine Anzeige, auf der das Programm laufen kann (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt)</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>RefreshChoice</name>
+    <message>
+        <source>10sec</source>
+        <translation>10 s</translation>
+    </message>
+    <message>
+        <source>Refresh every 10 seconds</source>
+        <translation>Alle 10 Sekunden aktualisieren</translation>
+    </message>
+    <message>
+        <source>1min</source>
+        <translation>1 min</translation>
+    </message>
+    <message>
+        <source>Refresh every minute</source>
+        <translation>Jede Minute aktualisieren</translation>
+    </message>
+    <message>
+        <source>3min</source>
+        <translation>3 min</translation>
+    </message>
+    <message>
+        <source>Refresh every 3 minutes</source>
+        <translation>Alle 3 Minuten aktualisieren</translation>
+    </message>
+    <message>
+        <source>10min</source>
+        <translation>10 min</translation>
+    </message>
+    <message>
+        <source>Refresh every 10 minutes</source>
+        <translation>Alle 10 Minuten aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>SlotToolTip</name>
+    <message>
+        <source>Picture by %1</source>
+        <translation>Bild von %1</translation>
+    </message>
+    <message>
+        <source>Downloaded %1</source>
+        <translation>Heruntergeladen: %1</translation>
+    </message>
+    <message>
+        <source>Not downloaded yet</source>
+        <translation>Noch nicht heruntergeladen</translation>
+    </message>
+    <message>
+        <source>The camera asked for a pause until %1</source>
+        <translation>Die Kamera bittet um eine Pause bis %1 Uhr</translation>
+    </message>
+    <message>
+        <source>Latest download failed: %1</source>
+        <translation>Letzter Download fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WebLinks</name>
+    <message>
+        <source>The page could not be opened: no web browser was found. Its address is
+%1</source>
+        <translation>Die Seite konnte nicht geöffnet werden: Es wurde kein Webbrowser gefunden. Ihre Adresse lautet
+%1</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Orvenda %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Live webcam pictures as your desktop wallpaper.&lt;/p&gt;&lt;p&gt;Licence: GPL-3.0-or-later&lt;/p&gt;&lt;p&gt;Data folder: %2&lt;/p&gt;&lt;p&gt;The webcam pictures belong to the operators of the webcams, who publish them; Orvenda only shows them.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Orvenda %1&lt;/b&gt;&lt;/p&gt;&lt;p&gt;Live-Bilder von Webcams als Hintergrundbild Ihres Desktops.&lt;/p&gt;&lt;p&gt;Lizenz: GPL-3.0-or-later&lt;/p&gt;&lt;p&gt;Datenordner: %2&lt;/p&gt;&lt;p&gt;Die Bilder der Webcams gehören deren Betreibern, die sie veröffentlichen; Orvenda zeigt sie nur an.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About Orvenda</source>
+        <translation>Über Orvenda</translation>
+    </message>
+</context>
+<context>
+    <name>WebcamMark</name>
+    <message>
+        <source>d MMM</source>
+        <extracomment>The date in &quot;no picture since 12 Dec&quot;: a QDate format, day and short month.</extracomment>
+        <translation>d. MMM</translation>
+    </message>
+    <message>
+        <source>no picture since %1</source>
+        <translation>kein Bild seit %1</translation>
+    </message>
+</context>
+<context>
+    <name>WindowErrors</name>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Orvenda cannot write its files: the disk is full.
+
+%1
+
+Free some space on the disk that holds %2 (where Orvenda keeps its pictures and settings). Orvenda goes on trying with every refresh.</source>
+        <translation>Orvenda kann seine Dateien nicht schreiben: Der Datenträger ist voll.
+
+%1
+
+Geben Sie Platz auf dem Datenträger frei, auf dem %2 liegt (dort bewahrt Orvenda seine Bilder und Einstellungen auf). Orvenda versucht es bei jeder Aktualisierung erneut.</translation>
+    </message>
+    <message>
+        <source>Orvenda may not write its files.
+
+%1
+
+Make sure your user may write there. Orvenda keeps its pictures and settings in %2; a folder you remove is made again at its next start. Orvenda goes on trying with every refresh.</source>
+        <translation>Orvenda darf seine Dateien nicht schreiben.
+
+%1
+
+Sorgen Sie dafür, dass Ihr Benutzer dort schreiben darf. Orvenda bewahrt seine Bilder und Einstellungen in %2 auf; ein Ordner, den Sie entfernen, wird beim nächsten Start neu angelegt. Orvenda versucht es bei jeder Aktualisierung erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::OptionsWindow</name>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Number of pictures</source>
+        <translation>Anzahl der Bilder</translation>
+    </message>
+    <message>
+        <source>1 picture</source>
+        <translation>1 Bild</translation>
+    </message>
+    <message>
+        <source>%1 pictures</source>
+        <translation>%1 Bilder</translation>
+    </message>
+    <message>
+        <source>Refresh time</source>
+        <translation>Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Run on startup</source>
+        <translation>Autostart</translation>
+    </message>
+    <message>
+        <source>Save data on
+metered
+connections</source>
+        <translation>Daten sparen
+bei getakteten
+Verbindungen</translation>
+    </message>
+    <message>
+        <source>Save data on metered connections</source>
+        <translation>Daten sparen bei getakteten Verbindungen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>About Orvenda</source>
+        <translation>Über Orvenda</translation>
+    </message>
+    <message>
+        <source>Orvenda&apos;s home page</source>
+        <translation>Website von Orvenda</translation>
+    </message>
+    <message>
+        <source>Like Orvenda</source>
+        <translation>Orvenda gefällt mir</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::TrayIcon</name>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Refresh now</source>
+        <translation>Jetzt aktualisieren</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>%1: 1 picture, renewed at %2</source>
+        <translation>%1: 1 Bild, erneuert um %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 pictures, renewed at %3</source>
+        <translation>%1: %2 Bilder, erneuert um %3</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::WebcamMenus</name>
+    <message>
+        <source>Open camera page</source>
+        <translation>Seite der Kamera öffnen</translation>
+    </message>
+    <message>
+        <source>%1 (camera %2)</source>
+        <translation>%1 (Kamera %2)</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::WindowBehaviour</name>
+    <message>
+        <source>Are you sure you want to exit the application?</source>
+        <translation>Möchten Sie das Programm wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::WindowPreview</name>
+    <message>
+        <source>Category of picture %1: %2</source>
+        <translation>Kategorie von Bild %1: %2</translation>
+    </message>
+    <message>
+        <source>Next webcam for picture %1</source>
+        <translation>Nächste Webcam für Bild %1</translation>
+    </message>
+    <message>
+        <source>Previous webcam for picture %1</source>
+        <translation>Vorherige Webcam für Bild %1</translation>
+    </message>
+    <message>
+        <source>Picture %1: %2</source>
+        <translation>Bild %1: %2</translation>
+    </message>
+</context>
+</TS>
