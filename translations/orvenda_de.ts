@@ -138,6 +138,53 @@ Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
     </message>
 </context>
 <context>
+    <name>Desktops</name>
+    <message>
+        <source>GNOME&apos;s settings (GSettings)</source>
+        <translation>GNOME-Einstellungen (GSettings)</translation>
+    </message>
+    <message>
+        <source>Cinnamon&apos;s settings (GSettings)</source>
+        <translation>Cinnamon-Einstellungen (GSettings)</translation>
+    </message>
+    <message>
+        <source>MATE&apos;s settings (GSettings)</source>
+        <translation>MATE-Einstellungen (GSettings)</translation>
+    </message>
+    <message>
+        <source>the Plasma shell (D-Bus)</source>
+        <translation>die Plasma-Shell (D-Bus)</translation>
+    </message>
+    <message>
+        <source>XFCE&apos;s settings (xfconf)</source>
+        <translation>XFCE-Einstellungen (xfconf)</translation>
+    </message>
+    <message>
+        <source>pcmanfm-qt (LXQt)</source>
+        <translation>pcmanfm-qt (LXQt)</translation>
+    </message>
+    <message>
+        <source>pcmanfm (LXDE)</source>
+        <translation>pcmanfm (LXDE)</translation>
+    </message>
+    <message>
+        <source>swaymsg (sway)</source>
+        <translation>swaymsg (sway)</translation>
+    </message>
+    <message>
+        <source>the X11 root window</source>
+        <translation>das X11-Wurzelfenster</translation>
+    </message>
+    <message>
+        <source>X11 window managers such as Openbox, i3 or Fluxbox</source>
+        <translation>X11-Fenstermanagern wie Openbox, i3 oder Fluxbox</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>--check-webcams takes row numbers of the catalogue, from 0 to %1, separated by commas, not &quot;%2&quot;</source>
@@ -153,6 +200,10 @@ Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
     <message>
         <source>Error</source>
         <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>whoever gave you Orvenda (for a Debian package, its maintainer, whom &quot;apt show orvenda&quot; names)</source>
+        <translation>die Stelle, von der Sie Orvenda haben (bei einem Debian-Paket dessen Betreuer, den „apt show orvenda“ nennt)</translation>
     </message>
 </context>
 <context>
@@ -191,6 +242,49 @@ Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
     </message>
 </context>
 <context>
+    <name>RunningCopy</name>
+    <message>
+        <source>no running copy of Orvenda was found for this user</source>
+        <translation>für diesen Benutzer läuft keine Kopie von Orvenda</translation>
+    </message>
+    <message>
+        <source>the running copy at %1 did not answer</source>
+        <translation>die laufende Kopie unter %1 hat nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) ended without saving its settings</source>
+        <translation>die laufende Kopie (Prozess %1) wurde beendet, ohne ihre Einstellungen zu speichern</translation>
+    </message>
+    <message>
+        <source>the running copy at %1 did not take &quot;%2&quot;</source>
+        <translation>die laufende Kopie unter %1 hat „%2“ nicht angenommen</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) put the user&apos;s wallpaper back and ended without saving its settings</source>
+        <translation>die laufende Kopie (Prozess %1) hat das Hintergrundbild des Benutzers wiederhergestellt und wurde beendet, ohne ihre Einstellungen zu speichern</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) put the user&apos;s wallpaper back and is ending without saving its settings</source>
+        <translation>die laufende Kopie (Prozess %1) hat das Hintergrundbild des Benutzers wiederhergestellt und wird beendet, ohne ihre Einstellungen zu speichern</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) had noted no wallpaper of the user&apos;s, so there was nothing to put back and ended without saving its settings</source>
+        <translation>die laufende Kopie (Prozess %1) hatte sich kein Hintergrundbild des Benutzers gemerkt, es gab also nichts wiederherzustellen; sie wurde beendet, ohne ihre Einstellungen zu speichern</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) had noted no wallpaper of the user&apos;s, so there was nothing to put back and is ending without saving its settings</source>
+        <translation>die laufende Kopie (Prozess %1) hatte sich kein Hintergrundbild des Benutzers gemerkt, es gab also nichts wiederherzustellen; sie wird beendet, ohne ihre Einstellungen zu speichern</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) could not put the user&apos;s wallpaper back (its log says why) and ended without saving its settings</source>
+        <translation>die laufende Kopie (Prozess %1) konnte das Hintergrundbild des Benutzers nicht wiederherstellen (ihr Protokoll nennt den Grund) und wurde beendet, ohne ihre Einstellungen zu speichern</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) could not put the user&apos;s wallpaper back (its log says why) and is ending without saving its settings</source>
+        <translation>die laufende Kopie (Prozess %1) konnte das Hintergrundbild des Benutzers nicht wiederherstellen (ihr Protokoll nennt den Grund) und wird beendet, ohne ihre Einstellungen zu speichern</translation>
+    </message>
+</context>
+<context>
     <name>SlotToolTip</name>
     <message>
         <source>Picture by %1</source>
@@ -211,6 +305,45 @@ Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
     <message>
         <source>Latest download failed: %1</source>
         <translation>Letzter Download fehlgeschlagen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WallpaperError</name>
+    <message>
+        <source>your desktop</source>
+        <translation>Ihrem Desktop</translation>
+    </message>
+    <message>
+        <source>The desktop did not take the picture (%1).</source>
+        <translation>Der Desktop hat das Bild nicht übernommen (%1).</translation>
+    </message>
+    <message>
+        <source>Orvenda does not know how to set the wallpaper of %1 in a Wayland session.</source>
+        <translation>Orvenda weiß nicht, wie es in einer Wayland-Sitzung das Hintergrundbild von %1 setzen kann.</translation>
+    </message>
+    <message>
+        <source>Orvenda does not know how to set the wallpaper of %1.</source>
+        <translation>Orvenda weiß nicht, wie es das Hintergrundbild von %1 setzen kann.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer; it may still be starting.</source>
+        <translation>Der Desktop hat nicht geantwortet; vielleicht startet er noch.</translation>
+    </message>
+    <message>
+        <source>Orvenda cannot change the wallpaper.
+
+%1
+
+Orvenda sets the wallpaper on %2.
+
+What you can do: on one of these desktops, wait until it has started, or log out and in again. Orvenda goes on renewing the pictures, tries again with every refresh and tells you again only if something changes. If your desktop should work, run &quot;orvenda --once --verbose&quot; in a terminal and report what it prints to %3.</source>
+        <translation>Orvenda kann das Hintergrundbild nicht ändern.
+
+%1
+
+Orvenda setzt das Hintergrundbild unter %2.
+
+Was Sie tun können: Warten Sie auf einem dieser Desktops, bis er gestartet ist, oder melden Sie sich ab und wieder an. Orvenda erneuert die Bilder weiter, versucht es bei jeder Aktualisierung erneut und meldet sich nur wieder, wenn sich etwas ändert. Wenn Ihr Desktop funktionieren sollte, führen Sie „orvenda --once --verbose“ in einem Terminal aus und melden Sie die Ausgabe an %3.</translation>
     </message>
 </context>
 <context>
@@ -326,6 +459,25 @@ Verbindungen</translation>
     <message>
         <source>Like Orvenda</source>
         <translation>Orvenda gefällt mir</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::SingleInstance</name>
+    <message>
+        <source>A running copy of Orvenda does not answer at %1</source>
+        <translation>Eine laufende Kopie von Orvenda antwortet nicht unter %1</translation>
+    </message>
+    <message>
+        <source>Unable to listen at %1: %2</source>
+        <translation>Kann nicht unter %1 lauschen: %2</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Kann nicht in %1 schreiben</translation>
+    </message>
+    <message>
+        <source>Another copy of Orvenda holds %1 but does not answer</source>
+        <translation>Eine andere Kopie von Orvenda hält %1, antwortet aber nicht</translation>
     </message>
 </context>
 <context>

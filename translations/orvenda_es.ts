@@ -137,6 +137,53 @@ Muestra imágenes en directo de cámaras web como fondo de escritorio.
     </message>
 </context>
 <context>
+    <name>Desktops</name>
+    <message>
+        <source>GNOME&apos;s settings (GSettings)</source>
+        <translation>la configuración de GNOME (GSettings)</translation>
+    </message>
+    <message>
+        <source>Cinnamon&apos;s settings (GSettings)</source>
+        <translation>la configuración de Cinnamon (GSettings)</translation>
+    </message>
+    <message>
+        <source>MATE&apos;s settings (GSettings)</source>
+        <translation>la configuración de MATE (GSettings)</translation>
+    </message>
+    <message>
+        <source>the Plasma shell (D-Bus)</source>
+        <translation>el shell de Plasma (D-Bus)</translation>
+    </message>
+    <message>
+        <source>XFCE&apos;s settings (xfconf)</source>
+        <translation>la configuración de XFCE (xfconf)</translation>
+    </message>
+    <message>
+        <source>pcmanfm-qt (LXQt)</source>
+        <translation>pcmanfm-qt (LXQt)</translation>
+    </message>
+    <message>
+        <source>pcmanfm (LXDE)</source>
+        <translation>pcmanfm (LXDE)</translation>
+    </message>
+    <message>
+        <source>swaymsg (sway)</source>
+        <translation>swaymsg (sway)</translation>
+    </message>
+    <message>
+        <source>the X11 root window</source>
+        <translation>la ventana raíz de X11</translation>
+    </message>
+    <message>
+        <source>X11 window managers such as Openbox, i3 or Fluxbox</source>
+        <translation>los gestores de ventanas X11 como Openbox, i3 o Fluxbox</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 y %2</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>--check-webcams takes row numbers of the catalogue, from 0 to %1, separated by commas, not &quot;%2&quot;</source>
@@ -152,6 +199,10 @@ Muestra imágenes en directo de cámaras web como fondo de escritorio.
     <message>
         <source>Error</source>
         <translation>Error</translation>
+    </message>
+    <message>
+        <source>whoever gave you Orvenda (for a Debian package, its maintainer, whom &quot;apt show orvenda&quot; names)</source>
+        <translation>quien le proporcionó Orvenda (para un paquete Debian, su responsable, que indica «apt show orvenda»)</translation>
     </message>
 </context>
 <context>
@@ -190,6 +241,49 @@ Muestra imágenes en directo de cámaras web como fondo de escritorio.
     </message>
 </context>
 <context>
+    <name>RunningCopy</name>
+    <message>
+        <source>no running copy of Orvenda was found for this user</source>
+        <translation>no se encontró ninguna copia de Orvenda en ejecución para este usuario</translation>
+    </message>
+    <message>
+        <source>the running copy at %1 did not answer</source>
+        <translation>la copia en ejecución en %1 no respondió</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) ended without saving its settings</source>
+        <translation>la copia en ejecución (proceso %1) terminó sin guardar su configuración</translation>
+    </message>
+    <message>
+        <source>the running copy at %1 did not take &quot;%2&quot;</source>
+        <translation>la copia en ejecución en %1 no aceptó «%2»</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) put the user&apos;s wallpaper back and ended without saving its settings</source>
+        <translation>la copia en ejecución (proceso %1) restauró el fondo del usuario y terminó sin guardar su configuración</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) put the user&apos;s wallpaper back and is ending without saving its settings</source>
+        <translation>la copia en ejecución (proceso %1) restauró el fondo del usuario y está terminando sin guardar su configuración</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) had noted no wallpaper of the user&apos;s, so there was nothing to put back and ended without saving its settings</source>
+        <translation>la copia en ejecución (proceso %1) no había anotado ningún fondo del usuario, así que no había nada que restaurar; terminó sin guardar su configuración</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) had noted no wallpaper of the user&apos;s, so there was nothing to put back and is ending without saving its settings</source>
+        <translation>la copia en ejecución (proceso %1) no había anotado ningún fondo del usuario, así que no había nada que restaurar; está terminando sin guardar su configuración</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) could not put the user&apos;s wallpaper back (its log says why) and ended without saving its settings</source>
+        <translation>la copia en ejecución (proceso %1) no pudo restaurar el fondo del usuario (su registro explica por qué) y terminó sin guardar su configuración</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) could not put the user&apos;s wallpaper back (its log says why) and is ending without saving its settings</source>
+        <translation>la copia en ejecución (proceso %1) no pudo restaurar el fondo del usuario (su registro explica por qué) y está terminando sin guardar su configuración</translation>
+    </message>
+</context>
+<context>
     <name>SlotToolTip</name>
     <message>
         <source>Picture by %1</source>
@@ -210,6 +304,45 @@ Muestra imágenes en directo de cámaras web como fondo de escritorio.
     <message>
         <source>Latest download failed: %1</source>
         <translation>Falló la última descarga: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WallpaperError</name>
+    <message>
+        <source>your desktop</source>
+        <translation>su escritorio</translation>
+    </message>
+    <message>
+        <source>The desktop did not take the picture (%1).</source>
+        <translation>El escritorio no aceptó la imagen (%1).</translation>
+    </message>
+    <message>
+        <source>Orvenda does not know how to set the wallpaper of %1 in a Wayland session.</source>
+        <translation>Orvenda no sabe cómo poner el fondo de %1 en una sesión Wayland.</translation>
+    </message>
+    <message>
+        <source>Orvenda does not know how to set the wallpaper of %1.</source>
+        <translation>Orvenda no sabe cómo poner el fondo de %1.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer; it may still be starting.</source>
+        <translation>El escritorio no respondió; puede que aún se esté iniciando.</translation>
+    </message>
+    <message>
+        <source>Orvenda cannot change the wallpaper.
+
+%1
+
+Orvenda sets the wallpaper on %2.
+
+What you can do: on one of these desktops, wait until it has started, or log out and in again. Orvenda goes on renewing the pictures, tries again with every refresh and tells you again only if something changes. If your desktop should work, run &quot;orvenda --once --verbose&quot; in a terminal and report what it prints to %3.</source>
+        <translation>Orvenda no puede cambiar el fondo de escritorio.
+
+%1
+
+Orvenda pone el fondo en %2.
+
+Qué puede hacer: en uno de estos escritorios, espere a que termine de iniciarse, o cierre la sesión y vuelva a entrar. Orvenda sigue renovando las imágenes, lo vuelve a intentar en cada actualización y solo vuelve a avisarle si algo cambia. Si su escritorio debería funcionar, ejecute «orvenda --once --verbose» en un terminal e informe de lo que muestra a %3.</translation>
     </message>
 </context>
 <context>
@@ -325,6 +458,25 @@ de uso medido</translation>
     <message>
         <source>Like Orvenda</source>
         <translation>Me gusta Orvenda</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::SingleInstance</name>
+    <message>
+        <source>A running copy of Orvenda does not answer at %1</source>
+        <translation>Una copia de Orvenda en ejecución no responde en %1</translation>
+    </message>
+    <message>
+        <source>Unable to listen at %1: %2</source>
+        <translation>No se puede escuchar en %1: %2</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>No se puede escribir en %1</translation>
+    </message>
+    <message>
+        <source>Another copy of Orvenda holds %1 but does not answer</source>
+        <translation>Otra copia de Orvenda tiene %1 pero no responde</translation>
     </message>
 </context>
 <context>

@@ -137,6 +137,53 @@ Affiche en fond d&apos;écran les images en direct de webcams.
     </message>
 </context>
 <context>
+    <name>Desktops</name>
+    <message>
+        <source>GNOME&apos;s settings (GSettings)</source>
+        <translation>les réglages de GNOME (GSettings)</translation>
+    </message>
+    <message>
+        <source>Cinnamon&apos;s settings (GSettings)</source>
+        <translation>les réglages de Cinnamon (GSettings)</translation>
+    </message>
+    <message>
+        <source>MATE&apos;s settings (GSettings)</source>
+        <translation>les réglages de MATE (GSettings)</translation>
+    </message>
+    <message>
+        <source>the Plasma shell (D-Bus)</source>
+        <translation>le shell Plasma (D-Bus)</translation>
+    </message>
+    <message>
+        <source>XFCE&apos;s settings (xfconf)</source>
+        <translation>les réglages de XFCE (xfconf)</translation>
+    </message>
+    <message>
+        <source>pcmanfm-qt (LXQt)</source>
+        <translation>pcmanfm-qt (LXQt)</translation>
+    </message>
+    <message>
+        <source>pcmanfm (LXDE)</source>
+        <translation>pcmanfm (LXDE)</translation>
+    </message>
+    <message>
+        <source>swaymsg (sway)</source>
+        <translation>swaymsg (sway)</translation>
+    </message>
+    <message>
+        <source>the X11 root window</source>
+        <translation>la fenêtre racine X11</translation>
+    </message>
+    <message>
+        <source>X11 window managers such as Openbox, i3 or Fluxbox</source>
+        <translation>les gestionnaires de fenêtres X11 comme Openbox, i3 ou Fluxbox</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 et %2</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>--check-webcams takes row numbers of the catalogue, from 0 to %1, separated by commas, not &quot;%2&quot;</source>
@@ -152,6 +199,10 @@ Affiche en fond d&apos;écran les images en direct de webcams.
     <message>
         <source>Error</source>
         <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>whoever gave you Orvenda (for a Debian package, its maintainer, whom &quot;apt show orvenda&quot; names)</source>
+        <translation>qui vous a fourni Orvenda (pour un paquet Debian, son responsable, que « apt show orvenda » indique)</translation>
     </message>
 </context>
 <context>
@@ -190,6 +241,49 @@ Affiche en fond d&apos;écran les images en direct de webcams.
     </message>
 </context>
 <context>
+    <name>RunningCopy</name>
+    <message>
+        <source>no running copy of Orvenda was found for this user</source>
+        <translation>aucune copie d&apos;Orvenda ne tourne pour cet utilisateur</translation>
+    </message>
+    <message>
+        <source>the running copy at %1 did not answer</source>
+        <translation>la copie en cours à l&apos;adresse %1 n&apos;a pas répondu</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) ended without saving its settings</source>
+        <translation>la copie en cours (processus %1) s&apos;est arrêtée sans enregistrer ses réglages</translation>
+    </message>
+    <message>
+        <source>the running copy at %1 did not take &quot;%2&quot;</source>
+        <translation>la copie en cours à l&apos;adresse %1 n&apos;a pas accepté « %2 »</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) put the user&apos;s wallpaper back and ended without saving its settings</source>
+        <translation>la copie en cours (processus %1) a remis le fond d&apos;écran de l&apos;utilisateur et s&apos;est arrêtée sans enregistrer ses réglages</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) put the user&apos;s wallpaper back and is ending without saving its settings</source>
+        <translation>la copie en cours (processus %1) a remis le fond d&apos;écran de l&apos;utilisateur et s&apos;arrête sans enregistrer ses réglages</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) had noted no wallpaper of the user&apos;s, so there was nothing to put back and ended without saving its settings</source>
+        <translation>la copie en cours (processus %1) n&apos;avait noté aucun fond d&apos;écran de l&apos;utilisateur, il n&apos;y avait donc rien à remettre ; elle s&apos;est arrêtée sans enregistrer ses réglages</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) had noted no wallpaper of the user&apos;s, so there was nothing to put back and is ending without saving its settings</source>
+        <translation>la copie en cours (processus %1) n&apos;avait noté aucun fond d&apos;écran de l&apos;utilisateur, il n&apos;y avait donc rien à remettre ; elle s&apos;arrête sans enregistrer ses réglages</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) could not put the user&apos;s wallpaper back (its log says why) and ended without saving its settings</source>
+        <translation>la copie en cours (processus %1) n&apos;a pas pu remettre le fond d&apos;écran de l&apos;utilisateur (son journal dit pourquoi) et s&apos;est arrêtée sans enregistrer ses réglages</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) could not put the user&apos;s wallpaper back (its log says why) and is ending without saving its settings</source>
+        <translation>la copie en cours (processus %1) n&apos;a pas pu remettre le fond d&apos;écran de l&apos;utilisateur (son journal dit pourquoi) et s&apos;arrête sans enregistrer ses réglages</translation>
+    </message>
+</context>
+<context>
     <name>SlotToolTip</name>
     <message>
         <source>Picture by %1</source>
@@ -210,6 +304,45 @@ Affiche en fond d&apos;écran les images en direct de webcams.
     <message>
         <source>Latest download failed: %1</source>
         <translation>Échec du dernier téléchargement : %1</translation>
+    </message>
+</context>
+<context>
+    <name>WallpaperError</name>
+    <message>
+        <source>your desktop</source>
+        <translation>votre bureau</translation>
+    </message>
+    <message>
+        <source>The desktop did not take the picture (%1).</source>
+        <translation>Le bureau n&apos;a pas pris l&apos;image (%1).</translation>
+    </message>
+    <message>
+        <source>Orvenda does not know how to set the wallpaper of %1 in a Wayland session.</source>
+        <translation>Orvenda ne sait pas poser le fond d&apos;écran de %1 dans une session Wayland.</translation>
+    </message>
+    <message>
+        <source>Orvenda does not know how to set the wallpaper of %1.</source>
+        <translation>Orvenda ne sait pas poser le fond d&apos;écran de %1.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer; it may still be starting.</source>
+        <translation>Le bureau n&apos;a pas répondu ; il est peut-être encore en train de démarrer.</translation>
+    </message>
+    <message>
+        <source>Orvenda cannot change the wallpaper.
+
+%1
+
+Orvenda sets the wallpaper on %2.
+
+What you can do: on one of these desktops, wait until it has started, or log out and in again. Orvenda goes on renewing the pictures, tries again with every refresh and tells you again only if something changes. If your desktop should work, run &quot;orvenda --once --verbose&quot; in a terminal and report what it prints to %3.</source>
+        <translation>Orvenda ne peut pas changer le fond d&apos;écran.
+
+%1
+
+Orvenda pose le fond d&apos;écran sous %2.
+
+Ce que vous pouvez faire : sur l&apos;un de ces bureaux, attendez qu&apos;il ait fini de démarrer, ou déconnectez-vous puis reconnectez-vous. Orvenda continue de renouveler les images, réessaie à chaque actualisation et ne vous prévient à nouveau que si quelque chose change. Si votre bureau devrait fonctionner, lancez « orvenda --once --verbose » dans un terminal et signalez ce qu&apos;il affiche à %3.</translation>
     </message>
 </context>
 <context>
@@ -325,6 +458,25 @@ réseau limité</translation>
     <message>
         <source>Like Orvenda</source>
         <translation>J&apos;aime Orvenda</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::SingleInstance</name>
+    <message>
+        <source>A running copy of Orvenda does not answer at %1</source>
+        <translation>Une copie d&apos;Orvenda en cours ne répond pas à l&apos;adresse %1</translation>
+    </message>
+    <message>
+        <source>Unable to listen at %1: %2</source>
+        <translation>Impossible d&apos;écouter à l&apos;adresse %1 : %2</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Impossible d&apos;écrire dans %1</translation>
+    </message>
+    <message>
+        <source>Another copy of Orvenda holds %1 but does not answer</source>
+        <translation>Une autre copie d&apos;Orvenda détient %1 mais ne répond pas</translation>
     </message>
 </context>
 <context>

@@ -137,6 +137,53 @@ Mostra le immagini in diretta delle webcam come sfondo del desktop.
     </message>
 </context>
 <context>
+    <name>Desktops</name>
+    <message>
+        <source>GNOME&apos;s settings (GSettings)</source>
+        <translation>le impostazioni di GNOME (GSettings)</translation>
+    </message>
+    <message>
+        <source>Cinnamon&apos;s settings (GSettings)</source>
+        <translation>le impostazioni di Cinnamon (GSettings)</translation>
+    </message>
+    <message>
+        <source>MATE&apos;s settings (GSettings)</source>
+        <translation>le impostazioni di MATE (GSettings)</translation>
+    </message>
+    <message>
+        <source>the Plasma shell (D-Bus)</source>
+        <translation>la shell di Plasma (D-Bus)</translation>
+    </message>
+    <message>
+        <source>XFCE&apos;s settings (xfconf)</source>
+        <translation>le impostazioni di XFCE (xfconf)</translation>
+    </message>
+    <message>
+        <source>pcmanfm-qt (LXQt)</source>
+        <translation>pcmanfm-qt (LXQt)</translation>
+    </message>
+    <message>
+        <source>pcmanfm (LXDE)</source>
+        <translation>pcmanfm (LXDE)</translation>
+    </message>
+    <message>
+        <source>swaymsg (sway)</source>
+        <translation>swaymsg (sway)</translation>
+    </message>
+    <message>
+        <source>the X11 root window</source>
+        <translation>la finestra radice di X11</translation>
+    </message>
+    <message>
+        <source>X11 window managers such as Openbox, i3 or Fluxbox</source>
+        <translation>i window manager X11 come Openbox, i3 o Fluxbox</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 e %2</translation>
+    </message>
+</context>
+<context>
     <name>Main</name>
     <message>
         <source>--check-webcams takes row numbers of the catalogue, from 0 to %1, separated by commas, not &quot;%2&quot;</source>
@@ -152,6 +199,10 @@ Mostra le immagini in diretta delle webcam come sfondo del desktop.
     <message>
         <source>Error</source>
         <translation>Errore</translation>
+    </message>
+    <message>
+        <source>whoever gave you Orvenda (for a Debian package, its maintainer, whom &quot;apt show orvenda&quot; names)</source>
+        <translation>chi ti ha fornito Orvenda (per un pacchetto Debian, il suo manutentore, indicato da «apt show orvenda»)</translation>
     </message>
 </context>
 <context>
@@ -190,6 +241,49 @@ Mostra le immagini in diretta delle webcam come sfondo del desktop.
     </message>
 </context>
 <context>
+    <name>RunningCopy</name>
+    <message>
+        <source>no running copy of Orvenda was found for this user</source>
+        <translation>nessuna copia di Orvenda è in esecuzione per questo utente</translation>
+    </message>
+    <message>
+        <source>the running copy at %1 did not answer</source>
+        <translation>la copia in esecuzione su %1 non ha risposto</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) ended without saving its settings</source>
+        <translation>la copia in esecuzione (processo %1) è terminata senza salvare le impostazioni</translation>
+    </message>
+    <message>
+        <source>the running copy at %1 did not take &quot;%2&quot;</source>
+        <translation>la copia in esecuzione su %1 non ha accettato «%2»</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) put the user&apos;s wallpaper back and ended without saving its settings</source>
+        <translation>la copia in esecuzione (processo %1) ha rimesso lo sfondo dell&apos;utente ed è terminata senza salvare le impostazioni</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) put the user&apos;s wallpaper back and is ending without saving its settings</source>
+        <translation>la copia in esecuzione (processo %1) ha rimesso lo sfondo dell&apos;utente e sta terminando senza salvare le impostazioni</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) had noted no wallpaper of the user&apos;s, so there was nothing to put back and ended without saving its settings</source>
+        <translation>la copia in esecuzione (processo %1) non aveva annotato alcuno sfondo dell&apos;utente, quindi non c&apos;era nulla da rimettere; è terminata senza salvare le impostazioni</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) had noted no wallpaper of the user&apos;s, so there was nothing to put back and is ending without saving its settings</source>
+        <translation>la copia in esecuzione (processo %1) non aveva annotato alcuno sfondo dell&apos;utente, quindi non c&apos;era nulla da rimettere; sta terminando senza salvare le impostazioni</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) could not put the user&apos;s wallpaper back (its log says why) and ended without saving its settings</source>
+        <translation>la copia in esecuzione (processo %1) non è riuscita a rimettere lo sfondo dell&apos;utente (il suo registro spiega perché) ed è terminata senza salvare le impostazioni</translation>
+    </message>
+    <message>
+        <source>the running copy (process %1) could not put the user&apos;s wallpaper back (its log says why) and is ending without saving its settings</source>
+        <translation>la copia in esecuzione (processo %1) non è riuscita a rimettere lo sfondo dell&apos;utente (il suo registro spiega perché) e sta terminando senza salvare le impostazioni</translation>
+    </message>
+</context>
+<context>
     <name>SlotToolTip</name>
     <message>
         <source>Picture by %1</source>
@@ -210,6 +304,45 @@ Mostra le immagini in diretta delle webcam come sfondo del desktop.
     <message>
         <source>Latest download failed: %1</source>
         <translation>Ultimo download non riuscito: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WallpaperError</name>
+    <message>
+        <source>your desktop</source>
+        <translation>il tuo desktop</translation>
+    </message>
+    <message>
+        <source>The desktop did not take the picture (%1).</source>
+        <translation>Il desktop non ha accettato l&apos;immagine (%1).</translation>
+    </message>
+    <message>
+        <source>Orvenda does not know how to set the wallpaper of %1 in a Wayland session.</source>
+        <translation>Orvenda non sa come impostare lo sfondo di %1 in una sessione Wayland.</translation>
+    </message>
+    <message>
+        <source>Orvenda does not know how to set the wallpaper of %1.</source>
+        <translation>Orvenda non sa come impostare lo sfondo di %1.</translation>
+    </message>
+    <message>
+        <source>The desktop did not answer; it may still be starting.</source>
+        <translation>Il desktop non ha risposto; forse si sta ancora avviando.</translation>
+    </message>
+    <message>
+        <source>Orvenda cannot change the wallpaper.
+
+%1
+
+Orvenda sets the wallpaper on %2.
+
+What you can do: on one of these desktops, wait until it has started, or log out and in again. Orvenda goes on renewing the pictures, tries again with every refresh and tells you again only if something changes. If your desktop should work, run &quot;orvenda --once --verbose&quot; in a terminal and report what it prints to %3.</source>
+        <translation>Orvenda non riesce a cambiare lo sfondo.
+
+%1
+
+Orvenda imposta lo sfondo su %2.
+
+Cosa puoi fare: su uno di questi desktop, attendi che abbia finito di avviarsi, oppure esci e rientra nella sessione. Orvenda continua a rinnovare le immagini, riprova a ogni aggiornamento e ti avvisa di nuovo solo se qualcosa cambia. Se il tuo desktop dovrebbe funzionare, esegui «orvenda --once --verbose» in un terminale e segnala ciò che stampa a %3.</translation>
     </message>
 </context>
 <context>
@@ -325,6 +458,25 @@ a consumo</translation>
     <message>
         <source>Like Orvenda</source>
         <translation>Mi piace Orvenda</translation>
+    </message>
+</context>
+<context>
+    <name>orvenda::SingleInstance</name>
+    <message>
+        <source>A running copy of Orvenda does not answer at %1</source>
+        <translation>Una copia di Orvenda in esecuzione non risponde su %1</translation>
+    </message>
+    <message>
+        <source>Unable to listen at %1: %2</source>
+        <translation>Impossibile restare in ascolto su %1: %2</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Impossibile scrivere in %1</translation>
+    </message>
+    <message>
+        <source>Another copy of Orvenda holds %1 but does not answer</source>
+        <translation>Un&apos;altra copia di Orvenda tiene occupato %1 ma non risponde</translation>
     </message>
 </context>
 <context>

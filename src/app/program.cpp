@@ -150,9 +150,12 @@ void Program::PrepareWindow() {
         std::make_unique<NoticeBox>(window, QCoreApplication::translate("Program", "Error"));
     const QString homePage = BuiltWebLinks().HomePageAddress;
     const std::string reportTo =
-        homePage.isEmpty() ? std::string("whoever gave you Orvenda (for a Debian package, its "
-                                         "maintainer, whom \"apt show orvenda\" names)")
-                           : homePage.toStdString();
+        homePage.isEmpty()
+            ? QCoreApplication::translate("Program",
+                                          "whoever gave you Orvenda (for a Debian package, its "
+                                          "maintainer, whom \"apt show orvenda\" names)")
+                  .toStdString()
+            : homePage.toStdString();
     wallpaperNotice_ = std::make_unique<WallpaperErrorNotice>(
         SessionDesktopFacts(CurrentEnvironment(), reportTo),
         [this] { return wallpaper_->DesktopInUse(); },

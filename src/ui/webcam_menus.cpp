@@ -274,7 +274,7 @@ void WebcamMenus::BuildWebcamMenu() {
             return j < rows.size() && key(*rows[j]) == key(row);
         };
         if (samePlace(i + 1) || (i > 0 && samePlace(i - 1)))
-            text = tr("%1 (camera %2)").arg(text).arg(row.Index);
+            text = tr("%1 (camera %2)").arg(text, QString::number(row.Index));
         auto* item = new QAction(ItemText(text), into);
         if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
             item->setText(

@@ -6,6 +6,7 @@
 #include "catalogue/webcam_health.h"
 #include "catalogue/webcam_table.h"
 #include "controls/orvenda_resources.h"
+#include "desktops/wallpaper_error_notice.h"
 #include "settings/settings.h"
 #include "ui/options_window.h"
 #include "ui/tray_icon.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -164,6 +166,27 @@ TEST_F(German, TheMenusOwnItemsAndTheMarkAreGerman) {
               "kein Bild seit " + QLocale().toString(noon.date(), QStringLiteral("d. MMM")));
 }
 
+// The box that says the wallpaper cannot be set: in German, the desktops' names as they are.
+TEST_F(German, TheWallpaperErrorIsGerman) {
+    DesktopFacts facts;
+    facts.name = "Hyprland";
+    facts.wayland = true;
+    facts.reportTo = "https://example.org/orvenda";
+    const QString unknown = QString::fromStdString(WallpaperErrorNotice::Text(facts, "none"));
+    EXPECT_TRUE(unknown.startsWith("Orvenda kann das Hintergrundbild nicht ändern.\n\n"
+                                   "Orvenda weiß nicht, wie es in einer Wayland-Sitzung das "
+                                   "Hintergrundbild von Hyprland setzen kann."))
+        << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains("GNOME, Cinnamon")) << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains(" und X11-Fenstermanagern wie Openbox")) << unknown.toStdString();
+    EXPECT_TRUE(unknown.endsWith("melden Sie die Ausgabe an https://example.org/orvenda."))
+        << unknown.toStdString();
+    const QString refused = QString::fromStdString(WallpaperErrorNotice::Text(facts, "gnome"));
+    EXPECT_TRUE(refused.contains(
+        "Der Desktop hat das Bild nicht übernommen (GNOME-Einstellungen (GSettings))."))
+        << refused.toStdString();
+}
+
 // The exit question in German, with Qt's own buttons in German too (qtbase's translation).
 TEST_F(German, TheExitQuestionAndItsButtonsAreGerman) {
     QWidget owner;
@@ -226,12 +249,21 @@ TEST(Translations, TheProgramsHelpAndRefusalsSpeakTheLanguageOfLang) {
          {"--once e --exit non possono essere usati insieme", "Uso: orvenda"}},
         {"es_ES.UTF-8", {"--help"}, 0, true, {"  --version   mostrar la versión y salir"}},
         {"nl_NL.UTF-8", {"--help"}, 0, true, {"Usage: orvenda", "  --help      show this help"}},
+        {"de_DE.UTF-8",
+         {"--refresh"},
+         1,
+         false,
+         {"orvenda: für diesen Benutzer läuft keine Kopie von Orvenda"}},
     };
+    // A runtime folder of its own: no copy of the program runs there.
+    const QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lang) + " " + c.args.join(' ').toStdString());
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(ORVENDA_BINARY), c.args);
         ASSERT_TRUE(program.waitForFinished(30000));
