@@ -16,8 +16,10 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -276,18 +278,23 @@ TEST(Translations, TheProgramsHelpAndRefusalsSpeakTheLanguageOfLang) {
     }
 }
 
-// Each .ts source is complete, and its compiled form is built into the program.
+// Every .ts source is complete, and its compiled form is built into the program.
 TEST(Translations, EachLanguageIsCompleteAndBuiltIn) {
     App();
-    const struct {
-        const char* language;
-        const char* refreshNow; // the tray's "Refresh now"
-    } languages[] = {
+    // The tray's "Refresh now" in each language; every .ts file of the folder is checked.
+    const QMap<QString, QString> refreshNow{
         {"de", "Jetzt aktualisieren"},
         {"fr", "Actualiser maintenant"},
         {"it", "Aggiorna ora"},
         {"es", "Actualizar ahora"},
     };
+    QStringList languages;
+    const QStringList files =
+        QDir(QStringLiteral(ORVENDA_TRANSLATIONS_DIR)).entryList({QStringLiteral("orvenda_*.ts")});
+    for (const QString& file : files)
+        languages << file.mid(8, file.size() - 11); // orvenda_<language>.ts
+    for (const QString& language : refreshNow.keys())
+        EXPECT_TRUE(languages.contains(language)) << language.toStdString();
     static const QRegularExpression marker(QStringLiteral("%(?:n|\\d)"));
     const auto markers = [](const QString& text) {
         QSet<QString> found;
@@ -295,9 +302,9 @@ TEST(Translations, EachLanguageIsCompleteAndBuiltIn) {
             found.insert(it.next().captured());
         return found;
     };
-    for (const auto& l : languages) {
-        SCOPED_TRACE(l.language);
-        QFile source(QStringLiteral(ORVENDA_TRANSLATIONS_DIR "/orvenda_%1.ts").arg(l.language));
+    for (const QString& language : languages) {
+        SCOPED_TRACE(language.toStdString());
+        QFile source(QStringLiteral(ORVENDA_TRANSLATIONS_DIR "/orvenda_%1.ts").arg(language));
         ASSERT_TRUE(source.open(QIODevice::ReadOnly));
         QXmlStreamReader ts(&source);
         int messages = 0;
@@ -306,7 +313,7 @@ TEST(Translations, EachLanguageIsCompleteAndBuiltIn) {
             if (ts.readNext() != QXmlStreamReader::StartElement)
                 continue;
             if (ts.name() == QLatin1String("TS")) {
-                EXPECT_EQ(ts.attributes().value("language").toString(), QLatin1String(l.language));
+                EXPECT_EQ(ts.attributes().value("language").toString(), language);
             } else if (ts.name() == QLatin1String("name")) {
                 context = ts.readElementText();
             } else if (ts.name() == QLatin1String("source")) {
@@ -327,8 +334,12 @@ TEST(Translations, EachLanguageIsCompleteAndBuiltIn) {
         EXPECT_GT(messages, 50);
 
         QTranslator built;
-        ASSERT_TRUE(built.load(QStringLiteral(":/i18n/orvenda_%1.qm").arg(l.language)));
-        EXPECT_EQ(built.translate("orvenda::TrayIcon", "Refresh now"), l.refreshNow);
+        ASSERT_TRUE(built.load(QStringLiteral(":/i18n/orvenda_%1.qm").arg(language)));
+        const QString refresh = built.translate("orvenda::TrayIcon", "Refresh now");
+        if (refreshNow.contains(language))
+            EXPECT_EQ(refresh, refreshNow[language]);
+        else
+            EXPECT_FALSE(refresh.isEmpty());
         for (int category = 0; category < CategoryCount; ++category)
             EXPECT_FALSE(built.translate("Category", CategoryCaption(category).c_str()).isEmpty())
                 << CategoryCaption(category);
