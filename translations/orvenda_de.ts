@@ -5,7 +5,7 @@
     <name>Category</name>
     <message>
         <source>All category</source>
-        <translation>Alle Kategorien</translation>
+        <translation>Alle Kameras</translation>
     </message>
     <message>
         <source>Mountains</source>
@@ -210,7 +210,7 @@ Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
     <name>RefreshChoice</name>
     <message>
         <source>10sec</source>
-        <translation>10 s</translation>
+        <translation>10s</translation>
     </message>
     <message>
         <source>Refresh every 10 seconds</source>
@@ -218,7 +218,7 @@ Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
     </message>
     <message>
         <source>1min</source>
-        <translation>1 min</translation>
+        <translation>1min</translation>
     </message>
     <message>
         <source>Refresh every minute</source>
@@ -226,7 +226,7 @@ Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
     </message>
     <message>
         <source>3min</source>
-        <translation>3 min</translation>
+        <translation>3min</translation>
     </message>
     <message>
         <source>Refresh every 3 minutes</source>
@@ -234,7 +234,7 @@ Zeigt Live-Bilder von Webcams als Hintergrundbild des Desktops.
     </message>
     <message>
         <source>10min</source>
-        <translation>10 min</translation>
+        <translation>10min</translation>
     </message>
     <message>
         <source>Refresh every 10 minutes</source>

@@ -5,7 +5,7 @@
     <name>Category</name>
     <message>
         <source>All category</source>
-        <translation>Todas las categorías</translation>
+        <translation>Todas</translation>
     </message>
     <message>
         <source>Mountains</source>
@@ -209,7 +209,7 @@ Muestra imágenes en directo de cámaras web como fondo de escritorio.
     <name>RefreshChoice</name>
     <message>
         <source>10sec</source>
-        <translation>10 s</translation>
+        <translation>10s</translation>
     </message>
     <message>
         <source>Refresh every 10 seconds</source>
@@ -217,7 +217,7 @@ Muestra imágenes en directo de cámaras web como fondo de escritorio.
     </message>
     <message>
         <source>1min</source>
-        <translation>1 min</translation>
+        <translation>1min</translation>
     </message>
     <message>
         <source>Refresh every minute</source>
@@ -225,7 +225,7 @@ Muestra imágenes en directo de cámaras web como fondo de escritorio.
     </message>
     <message>
         <source>3min</source>
-        <translation>3 min</translation>
+        <translation>3min</translation>
     </message>
     <message>
         <source>Refresh every 3 minutes</source>
@@ -233,7 +233,7 @@ Muestra imágenes en directo de cámaras web como fondo de escritorio.
     </message>
     <message>
         <source>10min</source>
-        <translation>10 min</translation>
+        <translation>10min</translation>
     </message>
     <message>
         <source>Refresh every 10 minutes</source>
@@ -413,7 +413,7 @@ Compruebe que su usuario puede escribir ahí. Orvenda guarda sus imágenes y su 
     </message>
     <message>
         <source>Number of pictures</source>
-        <translation>Número de imágenes</translation>
+        <translation>Cuántas imágenes</translation>
     </message>
     <message>
         <source>1 picture</source>

@@ -5,7 +5,7 @@
     <name>Category</name>
     <message>
         <source>All category</source>
-        <translation>Tutte le categorie</translation>
+        <translation>Tutte</translation>
     </message>
     <message>
         <source>Mountains</source>
@@ -209,7 +209,7 @@ Mostra le immagini in diretta delle webcam come sfondo del desktop.
     <name>RefreshChoice</name>
     <message>
         <source>10sec</source>
-        <translation>10 s</translation>
+        <translation>10s</translation>
     </message>
     <message>
         <source>Refresh every 10 seconds</source>
@@ -217,7 +217,7 @@ Mostra le immagini in diretta delle webcam come sfondo del desktop.
     </message>
     <message>
         <source>1min</source>
-        <translation>1 min</translation>
+        <translation>1min</translation>
     </message>
     <message>
         <source>Refresh every minute</source>
@@ -225,7 +225,7 @@ Mostra le immagini in diretta delle webcam come sfondo del desktop.
     </message>
     <message>
         <source>3min</source>
-        <translation>3 min</translation>
+        <translation>3min</translation>
     </message>
     <message>
         <source>Refresh every 3 minutes</source>
@@ -233,7 +233,7 @@ Mostra le immagini in diretta delle webcam come sfondo del desktop.
     </message>
     <message>
         <source>10min</source>
-        <translation>10 min</translation>
+        <translation>10min</translation>
     </message>
     <message>
         <source>Refresh every 10 minutes</source>
@@ -413,7 +413,7 @@ Assicurati che il tuo utente possa scrivere lì. Orvenda tiene le sue immagini e
     </message>
     <message>
         <source>Number of pictures</source>
-        <translation>Numero di immagini</translation>
+        <translation>Quante immagini</translation>
     </message>
     <message>
         <source>1 picture</source>

@@ -113,7 +113,7 @@ TEST_F(German, TheOptionsWindowsCaptionsNamesAndTipsAreGerman) {
     EXPECT_EQ(label("title"), "Optionen");
     EXPECT_EQ(label("layoutCaption"), "Anzahl der Bilder");
     EXPECT_EQ(label("refreshCaption"), "Aktualisierung");
-    EXPECT_EQ(label("refresh10sLabel"), "10 s");
+    EXPECT_EQ(label("refresh10sLabel"), "10s");
     EXPECT_EQ(label("startupCaption"), "Autostart");
     EXPECT_EQ(widget("layout1Radio")->accessibleName(), "1 Bild");
     EXPECT_EQ(widget("layout9Radio")->accessibleName(), "9 Bilder");
@@ -125,8 +125,8 @@ TEST_F(German, TheOptionsWindowsCaptionsNamesAndTipsAreGerman) {
     // The preview: captions and names in German, the catalogue's places as they are.
     const auto categories = window.findChildren<QLabel*>(QStringLiteral("SlotCategoryLabel"));
     ASSERT_EQ(categories.size(), 4);
-    EXPECT_EQ(categories[0]->text(), "Alle Kategorien");
-    EXPECT_EQ(categories[0]->accessibleName(), "Kategorie von Bild 1: Alle Kategorien");
+    EXPECT_EQ(categories[0]->text(), "Alle Kameras");
+    EXPECT_EQ(categories[0]->accessibleName(), "Kategorie von Bild 1: Alle Kameras");
     QStringList names;
     const auto controls = window.findChildren<QWidget*>();
     for (const QWidget* control : controls)
@@ -157,7 +157,7 @@ TEST_F(German, TheMenusOwnItemsAndTheMarkAreGerman) {
     WebcamMenus menus(settings, catalogue, health, {}, &window);
     const QStringList categories = ItemTexts(*menus.CategoryMenu());
     ASSERT_EQ(categories.size(), CategoryCount);
-    EXPECT_EQ(categories.front(), "Alle Kategorien");
+    EXPECT_EQ(categories.front(), "Alle Kameras");
     EXPECT_TRUE(categories.contains("Berge"));
     EXPECT_TRUE(categories.contains("Burgen"));
     menus.BuildWebcamMenu();
