@@ -84,6 +84,10 @@ function(orvenda_check_layers)
         endforeach()
         _orvenda_direct_links(${target} links)
         foreach(link ${links})
+            # <target>_resources_<n>: Qt's object library of the target's own resources.
+            if(link MATCHES "^${target}_resources_[0-9]+$")
+                continue()
+            endif()
             if(link MATCHES "^orvenda_(.*)$" AND NOT link STREQUAL "orvenda_options")
                 if(NOT CMAKE_MATCH_1 IN_LIST _layer_uses_${folder})
                     message(FATAL_ERROR "Layer check: ${target} links ${link}; ${folder} may not "

@@ -1,3 +1,4 @@
+#include "app/app_translations.h"
 #include "app/orvenda_application.h"
 #include "app/program.h"
 #include "app/qt_screen_size.h"
@@ -12,6 +13,7 @@
 #include "platform/data_folder.h"
 #include "platform/terminal_text.h"
 #include "session/startup.h"
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
@@ -54,9 +56,13 @@ int RunWebcamCheck(const orvenda::CommandLine& commandLine) {
     }
     const auto indices = ParseWebcamIndexList(list, catalogue);
     if (!indices || (commandLine.webcamListGiven && list.empty()))
-        return Refuse("--check-webcams takes row numbers of the catalogue, from 0 to " +
-                      std::to_string(catalogue.Rows().back().Index) +
-                      ", separated by commas, not \"" + list + "\"");
+        return Refuse(QCoreApplication::translate("Main",
+                                                  "--check-webcams takes row numbers of the "
+                                                  "catalogue, from 0 to %1, separated by "
+                                                  "commas, not \"%2\"")
+                          .arg(catalogue.Rows().back().Index)
+                          .arg(QString::fromStdString(list))
+                          .toStdString());
     std::error_code ec;
     const bool keepRecord = !dataFolder.empty() && std::filesystem::is_directory(dataFolder, ec);
     WebcamHealth health(keepRecord ? dataFolder + kWebcamHealthFileName : std::string());
@@ -114,15 +120,11 @@ bool AnotherCopyRuns() {
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+// The ways of running that need no window: a refused command line, --help, --version, the
+// webcam check, and the requests to the running copy; also the refusal to start without any
+// display. Their exit status, or none when the program goes on.
+std::optional<int> RunWithoutWindow(const orvenda::CommandLine& commandLine) {
     using namespace orvenda;
-    // Each download thread would otherwise get a malloc arena of its own, whose freed memory
-    // stays with the process; two arenas serve a handful of downloads at a time.
-    ::mallopt(M_ARENA_MAX, 2);
-    const CommandLine commandLine =
-        ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!commandLine.error.empty())
         return Refuse(commandLine.error);
     if (commandLine.help) {
@@ -154,18 +156,42 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // Without any display Qt would abort with its own message; say plainly what is missing.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::cerr << "orvenda: "
+                  << QCoreApplication::translate(
+                         "Main",
+                         "no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)")
+                         .toStdString()
+                  << '\n';
+        return 1;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace orvenda;
+    // Each download thread would otherwise get a malloc arena of its own, whose freed memory
+    // stays with the process; two arenas serve a handful of downloads at a time.
+    ::mallopt(M_ARENA_MAX, 2);
+    CommandLine commandLine;
+    {
+        // What is printed before the window's application object exists (the usage, a refused
+        // command line) speaks the user's language too; this object lives only for that.
+        QCoreApplication textApp(argc, argv);
+        InstallTranslations(textApp);
+        commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (const std::optional<int> status = RunWithoutWindow(commandLine))
+            return *status;
+    }
     if (commandLine.verbose) {
         // Every message of the program's own categories (orvenda.program, orvenda.download,
         // orvenda.wallpaper, orvenda.window, orvenda.controls), debug and info included.
         QLoggingCategory::setFilterRules(QStringLiteral("orvenda.*=true"));
         qSetMessagePattern(QStringLiteral("%{time hh:mm:ss.zzz} %{category}: %{message}"));
-    }
-
-    // Without any display Qt would abort with its own message; say plainly what is missing.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::cerr << "orvenda: no display to run on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n";
-        return 1;
     }
 
     if (commandLine.once) {

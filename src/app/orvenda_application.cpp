@@ -1,10 +1,13 @@
 #include "app/orvenda_application.h"
+#include "app/app_translations.h"
 
 #include <stdexcept>
 
 namespace orvenda {
 
-OrvendaApplication::OrvendaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+OrvendaApplication::OrvendaApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallTranslations(*this);
+}
 
 bool OrvendaApplication::notify(QObject* receiver, QEvent* event) {
     try {

@@ -6,9 +6,10 @@
 
 namespace orvenda {
 
-// The Qt application object. Exceptions that escape an event handler (a timer tick, a
-// download's completion, painting) are caught here, at the top of event delivery, and handed
-// to the exception handler instead of ending the process.
+// The Qt application object, speaking the system locale's language where the program has a
+// translation for it (InstallTranslations). Exceptions that escape an event handler (a timer tick,
+// a download's completion, painting) are caught here, at the top of event delivery, and handed to
+// the exception handler instead of ending the process.
 class OrvendaApplication final : public QApplication {
     Q_OBJECT
 public:

@@ -30,6 +30,7 @@
 #include "ui/window_behaviour.h"
 #include "ui/window_wiring.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -147,12 +148,15 @@ void Program::PrepareWindow() {
     app_.SetExceptionHandler(appException);
     launcher_ = std::make_unique<WorkerLauncher>(appException);
     wallpaperBox_ =
-        std::make_unique<NoticeBox>(window, QString::fromLatin1(kWallpaperErrorCaption));
+        std::make_unique<NoticeBox>(window, QCoreApplication::translate("Program", "Error"));
     const QString homePage = BuiltWebLinks().HomePageAddress;
     const std::string reportTo =
-        homePage.isEmpty() ? std::string("whoever gave you Orvenda (for a Debian package, its "
-                                         "maintainer, whom \"apt show orvenda\" names)")
-                           : homePage.toStdString();
+        homePage.isEmpty()
+            ? QCoreApplication::translate("Program",
+                                          "whoever gave you Orvenda (for a Debian package, its "
+                                          "maintainer, whom \"apt show orvenda\" names)")
+                  .toStdString()
+            : homePage.toStdString();
     wallpaperNotice_ = std::make_unique<WallpaperErrorNotice>(
         SessionDesktopFacts(CurrentEnvironment(), reportTo),
         [this] { return wallpaper_->DesktopInUse(); },
@@ -285,7 +289,7 @@ void Program::ExitConfirmed() {
     const std::string error = TrySaveSettings();
     if (!error.empty()) {
         qCWarning(lcProgram, "exit: %s", error.c_str());
-        QMessageBox::critical(window_.get(), QStringLiteral("Error"),
+        QMessageBox::critical(window_.get(), QCoreApplication::translate("Program", "Error"),
                               QString::fromStdString(error));
         return;
     }

@@ -134,42 +134,60 @@ CopyAnswer AskRunningCopy(const std::string& socket, const std::string& command,
     return result;
 }
 
+namespace {
+
+// A message of the running copy's requests in the user's language, with its arguments put in.
+template <class... Args> std::string Told(const char* text, const Args&... args) {
+    const QString translated = QCoreApplication::translate("RunningCopy", text);
+    if constexpr (sizeof...(args) == 0)
+        return translated.toStdString();
+    else
+        return translated.arg(QString::fromStdString(args)...).toStdString();
+}
+
+const char* const kNoRunningCopy =
+    QT_TRANSLATE_NOOP("RunningCopy", "no running copy of Orvenda was found for this user");
+
+} // namespace
+
 int RequestExitOfRunningCopy(const InstancePaths& paths, std::ostream& out, std::ostream& err) {
     // Restoring the wallpaper may take the desktop a moment; the answer comes after it.
     const CopyAnswer answer = AskRunningCopy(paths.socket, kExitCommand, 30000, true);
     if (!answer.connected) {
-        err << "orvenda: no running copy of Orvenda was found for this user\n";
+        err << "orvenda: " << Told(kNoRunningCopy) << '\n';
         return 1;
     }
     if (answer.answer.rfind("bye", 0) != 0) {
-        err << "orvenda: the running copy at " << paths.socket << " did not answer\n";
+        err << "orvenda: "
+            << Told(QT_TRANSLATE_NOOP("RunningCopy", "the running copy at %1 did not answer"),
+                    paths.socket)
+            << '\n';
         return 1;
     }
     // "bye <pid> <outcome>"; the outcome is left out by a copy that did not tell it.
     std::istringstream words(answer.answer.substr(3));
     std::string pid, outcome;
     words >> pid >> outcome;
-    std::string told = "ended";
+    const char* told = QT_TRANSLATE_NOOP(
+        "RunningCopy", "the running copy (process %1) ended without saving its settings");
     for (const ExitOutcomeWords& o : kExitOutcomes)
         if (outcome == o.word)
-            told = o.told;
-    out << "orvenda: the running copy (process " << (pid.empty() ? "?" : pid) << ") " << told
-        << (told == "ended" ? ""
-            : answer.ended  ? " and ended"
-                            : " and is ending")
-        << " without saving its settings\n";
+            told = answer.ended ? o.ended : o.ending;
+    out << "orvenda: " << Told(told, pid.empty() ? std::string("?") : pid) << '\n';
     return 0;
 }
 
 int SendToRunningCopy(const InstancePaths& paths, const std::string& command, std::ostream& err) {
     const CopyAnswer answer = AskRunningCopy(paths.socket, command, 10000);
     if (!answer.connected) {
-        err << "orvenda: no running copy of Orvenda was found for this user\n";
+        err << "orvenda: " << Told(kNoRunningCopy) << '\n';
         return 1;
     }
     if (answer.answer != "ok") {
-        err << "orvenda: the running copy at " << paths.socket << " did not take \"" << command
-            << "\"\n";
+        err << "orvenda: "
+            << Told(QT_TRANSLATE_NOOP("RunningCopy", "the running copy at %1 did not take \"%2\""),
+                    paths.socket, command)
+            << '\n';
         return 1;
     }
     return 0;
@@ -193,8 +211,9 @@ SingleInstance::Claim SingleInstance::ClaimOrForward(const std::string& command,
         const CopyAnswer answer = AskRunningCopy(paths_.socket, command, 5000);
         if (answer.connected) {
             if (answer.answer.empty())
-                throw std::runtime_error("A running copy of Orvenda does not answer at " +
-                                         paths_.socket);
+                throw std::runtime_error(tr("A running copy of Orvenda does not answer at %1")
+                                             .arg(QString::fromStdString(paths_.socket))
+                                             .toStdString());
             return Claim::Forwarded;
         }
         // Nobody listens. Whoever holds the lock is either starting up right now (and will
@@ -204,15 +223,19 @@ SingleInstance::Claim SingleInstance::ClaimOrForward(const std::string& command,
             // A socket file left behind by a copy that was killed.
             QLocalServer::removeServer(name);
             if (!server_.listen(name))
-                throw std::runtime_error("Unable to listen at " + paths_.socket + ": " +
-                                         server_.errorString().toStdString());
+                throw std::runtime_error(
+                    tr("Unable to listen at %1: %2")
+                        .arg(QString::fromStdString(paths_.socket), server_.errorString())
+                        .toStdString());
             return Claim::Running;
         }
         if (lock_.error() == QLockFile::PermissionError || lock_.error() == QLockFile::UnknownError)
-            throw std::runtime_error("Unable to write to " + paths_.lock);
+            throw std::runtime_error(
+                tr("Unable to write to %1").arg(QString::fromStdString(paths_.lock)).toStdString());
         if (deadline.hasExpired())
-            throw std::runtime_error("Another copy of Orvenda holds " + paths_.lock +
-                                     " but does not answer");
+            throw std::runtime_error(tr("Another copy of Orvenda holds %1 but does not answer")
+                                         .arg(QString::fromStdString(paths_.lock))
+                                         .toStdString());
     }
 }
 

@@ -79,15 +79,32 @@ inline constexpr const char* kPingCommand = "ping";       // nothing; answer "ok
 inline constexpr const char* kExitCommand = "exit";
 
 // The words of an exit answer that tell what became of the user's wallpaper, and how --exit
-// says them.
+// says them (%1: the copy's process id) once the copy has ended, or while it is still ending.
 struct ExitOutcomeWords {
     const char* word;
-    const char* told;
+    const char* ended;
+    const char* ending;
 };
 inline constexpr ExitOutcomeWords kExitOutcomes[] = {
-    {"restored", "put the user's wallpaper back"},
-    {"nothing-noted", "had noted no wallpaper of the user's, so there was nothing to put back"},
-    {"not-restored", "could not put the user's wallpaper back (its log says why)"},
+    {"restored",
+     QT_TRANSLATE_NOOP("RunningCopy", "the running copy (process %1) put the user's wallpaper back "
+                                      "and ended without saving its settings"),
+     QT_TRANSLATE_NOOP("RunningCopy", "the running copy (process %1) put the user's wallpaper back "
+                                      "and is ending without saving its settings")},
+    {"nothing-noted",
+     QT_TRANSLATE_NOOP("RunningCopy",
+                       "the running copy (process %1) had noted no wallpaper of the user's, so "
+                       "there was nothing to put back and ended without saving its settings"),
+     QT_TRANSLATE_NOOP("RunningCopy",
+                       "the running copy (process %1) had noted no wallpaper of the user's, so "
+                       "there was nothing to put back and is ending without saving its settings")},
+    {"not-restored",
+     QT_TRANSLATE_NOOP("RunningCopy",
+                       "the running copy (process %1) could not put the user's wallpaper back (its "
+                       "log says why) and ended without saving its settings"),
+     QT_TRANSLATE_NOOP("RunningCopy",
+                       "the running copy (process %1) could not put the user's wallpaper back (its "
+                       "log says why) and is ending without saving its settings")},
 };
 
 // Makes this process the one running copy of the user, or hands a command to the copy that

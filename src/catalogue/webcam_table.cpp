@@ -1,5 +1,7 @@
 #include "catalogue/webcam_table.h"
 
+#include <QtGlobal> // QT_TRANSLATE_NOOP marks the captions for the window's translations
+
 namespace orvenda {
 namespace {
 
@@ -10,10 +12,22 @@ struct CategoryInfo {
 
 // Indexed by the internal value; Id is the category menu's numbering.
 constexpr CategoryInfo kCategories[CategoryCount] = {
-    {"All category", 1}, {"Mountains", 9}, {"Landscape", 7}, {"Ocean", 10},
-    {"Sea", 13},         {"Beach", 3},     {"City", 5},      {"Way", 16},
-    {"Tech", 14},        {"Lake", 8},      {"River", 12},    {"Forest", 6},
-    {"Port", 11},        {"Village", 15},  {"Castles", 4},   {"HD", 2},
+    {QT_TRANSLATE_NOOP("Category", "All category"), 1},
+    {QT_TRANSLATE_NOOP("Category", "Mountains"), 9},
+    {QT_TRANSLATE_NOOP("Category", "Landscape"), 7},
+    {QT_TRANSLATE_NOOP("Category", "Ocean"), 10},
+    {QT_TRANSLATE_NOOP("Category", "Sea"), 13},
+    {QT_TRANSLATE_NOOP("Category", "Beach"), 3},
+    {QT_TRANSLATE_NOOP("Category", "City"), 5},
+    {QT_TRANSLATE_NOOP("Category", "Way"), 16},
+    {QT_TRANSLATE_NOOP("Category", "Tech"), 14},
+    {QT_TRANSLATE_NOOP("Category", "Lake"), 8},
+    {QT_TRANSLATE_NOOP("Category", "River"), 12},
+    {QT_TRANSLATE_NOOP("Category", "Forest"), 6},
+    {QT_TRANSLATE_NOOP("Category", "Port"), 11},
+    {QT_TRANSLATE_NOOP("Category", "Village"), 15},
+    {QT_TRANSLATE_NOOP("Category", "Castles"), 4},
+    {QT_TRANSLATE_NOOP("Category", "HD"), 2},
 };
 
 bool ValidCategory(int category) {

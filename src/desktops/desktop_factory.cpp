@@ -9,6 +9,7 @@
 #include "desktops/sway_wallpaper.h"
 #include "desktops/x11_root_wallpaper.h"
 #include "desktops/xfce_wallpaper.h"
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <stdexcept>
@@ -67,38 +68,41 @@ std::string SessionOf(const std::string& session) {
 } // namespace
 
 const std::vector<DesktopRow> kDesktops = {
-    {"gnome", "GNOME's settings (GSettings)", "GNOME",
+    {"gnome", QT_TRANSLATE_NOOP("Desktops", "GNOME's settings (GSettings)"), "GNOME",
      "gnome ubuntu budgie unity pantheon gnome-classic gnome-flashback",
      "budgie pantheon ubuntu gnome unity",
      [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<GSettingsWallpaper>(GnomeProfile());
      }},
-    {"cinnamon", "Cinnamon's settings (GSettings)", "Cinnamon", "x-cinnamon cinnamon", "cinnamon",
+    {"cinnamon", QT_TRANSLATE_NOOP("Desktops", "Cinnamon's settings (GSettings)"), "Cinnamon",
+     "x-cinnamon cinnamon", "cinnamon",
      [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<GSettingsWallpaper>(CinnamonProfile());
      }},
-    {"mate", "MATE's settings (GSettings)", "MATE", "mate", "mate",
+    {"mate", QT_TRANSLATE_NOOP("Desktops", "MATE's settings (GSettings)"), "MATE", "mate", "mate",
      [](const Environment&, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<GSettingsWallpaper>(MateProfile());
      }},
-    {"plasma", "the Plasma shell (D-Bus)", "KDE Plasma", "kde", "plasma kde",
+    {"plasma", QT_TRANSLATE_NOOP("Desktops", "the Plasma shell (D-Bus)"), "KDE Plasma", "kde",
+     "plasma kde",
      [](const Environment& env, const DesktopContext&) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<PlasmaWallpaper>(ConfigHome(env) +
                                                   "/plasma-org.kde.plasma.desktop-appletsrc");
      }},
-    {"xfce", "XFCE's settings (xfconf)", "Xfce", "xfce", "xfce xubuntu",
+    {"xfce", QT_TRANSLATE_NOOP("Desktops", "XFCE's settings (xfconf)"), "Xfce", "xfce",
+     "xfce xubuntu",
      [](const Environment&, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<XfceWallpaper>(QDBusConnection::sessionBus(), context.monitors);
      }},
-    {"lxqt", "pcmanfm-qt (LXQt)", "LXQt", "lxqt", "lxqt lubuntu",
+    {"lxqt", QT_TRANSLATE_NOOP("Desktops", "pcmanfm-qt (LXQt)"), "LXQt", "lxqt", "lxqt lubuntu",
      [](const Environment& env, const DesktopContext& context) {
          return MakePcmanfm(PcmanfmWallpaper::Flavour::Lxqt, env, context);
      }},
-    {"lxde", "pcmanfm (LXDE)", "LXDE", "lxde", "lxde",
+    {"lxde", QT_TRANSLATE_NOOP("Desktops", "pcmanfm (LXDE)"), "LXDE", "lxde", "lxde",
      [](const Environment& env, const DesktopContext& context) {
          return MakePcmanfm(PcmanfmWallpaper::Flavour::Lxde, env, context);
      }},
-    {"sway", "swaymsg (sway)", "sway", "sway", "sway",
+    {"sway", QT_TRANSLATE_NOOP("Desktops", "swaymsg (sway)"), "sway", "sway", "sway",
      [](const Environment& env, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
          const std::string runtime = Lookup(env, "XDG_RUNTIME_DIR");
          const std::string links = (runtime.empty() || runtime.front() != '/')
@@ -109,7 +113,8 @@ const std::vector<DesktopRow> kDesktops = {
                                                 ProcessOutput(), PathFinder());
      }},
     // Not a desktop a session names: the fallback of every X11 session.
-    {"x11", "the X11 root window", "X11 window managers such as Openbox, i3 or Fluxbox", "", "",
+    {"x11", QT_TRANSLATE_NOOP("Desktops", "the X11 root window"),
+     QT_TRANSLATE_NOOP("Desktops", "X11 window managers such as Openbox, i3 or Fluxbox"), "", "",
      [](const Environment& env, const DesktopContext& context) -> std::unique_ptr<DesktopBackend> {
          return std::make_unique<X11RootWallpaper>(Lookup(env, "DISPLAY"),
                                                    context.dataFolder + kRootWallpaperName);
@@ -117,13 +122,16 @@ const std::vector<DesktopRow> kDesktops = {
 };
 
 std::string SupportedDesktopsInWords() {
-    std::string words;
-    for (std::size_t i = 0; i < kDesktops.size(); ++i)
-        words += (i == 0                      ? ""
-                  : i + 1 == kDesktops.size() ? " and "
-                                              : ", ") +
-                 std::string(kDesktops[i].desktop);
-    return words;
+    const auto desktop = [](const DesktopRow& row) {
+        return QCoreApplication::translate("Desktops", row.desktop);
+    };
+    QString words = desktop(kDesktops.front());
+    for (std::size_t i = 1; i + 1 < kDesktops.size(); ++i)
+        words += QStringLiteral(", ") + desktop(kDesktops[i]);
+    if (kDesktops.size() > 1)
+        words = QCoreApplication::translate("Desktops", "%1 and %2")
+                    .arg(words, desktop(kDesktops.back()));
+    return words.toStdString();
 }
 
 const DesktopRow* FindDesktop(const std::string& id) {

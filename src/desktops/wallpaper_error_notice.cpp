@@ -2,6 +2,8 @@
 
 #include "desktops/desktop_factory.h"
 
+#include <QCoreApplication>
+
 namespace orvenda {
 
 Q_LOGGING_CATEGORY(lcWallpaper, "orvenda.wallpaper", QtWarningMsg)
@@ -40,22 +42,38 @@ WallpaperErrorNotice::WallpaperErrorNotice(DesktopFacts facts,
 
 std::string WallpaperErrorNotice::Text(const DesktopFacts& facts, const std::string& desktopInUse) {
     const bool noneInUse = desktopInUse.empty() || desktopInUse == "none";
-    const std::string desktop = facts.name.empty() ? "your desktop" : facts.name;
-    std::string text = "Orvenda cannot change the wallpaper.\n\n";
+    const QString desktop = facts.name.empty()
+                                ? QCoreApplication::translate("WallpaperError", "your desktop")
+                                : QString::fromStdString(facts.name);
+    QString what;
     if (!noneInUse)
-        text += "The desktop did not take the picture (" + DesktopBackendName(desktopInUse) + ").";
+        what = QCoreApplication::translate("WallpaperError",
+                                           "The desktop did not take the picture (%1).")
+                   .arg(QCoreApplication::translate("Desktops",
+                                                    DesktopBackendName(desktopInUse).c_str()));
+    else if (facts.tried.empty() && facts.wayland)
+        what = QCoreApplication::translate(
+                   "WallpaperError",
+                   "Orvenda does not know how to set the wallpaper of %1 in a Wayland session.")
+                   .arg(desktop);
     else if (facts.tried.empty())
-        text += "Orvenda does not know how to set the wallpaper of " + desktop +
-                (facts.wayland ? " in a Wayland session." : ".");
+        what = QCoreApplication::translate("WallpaperError",
+                                           "Orvenda does not know how to set the wallpaper of %1.")
+                   .arg(desktop);
     else
-        text += "The desktop did not answer; it may still be starting.";
-    text += "\n\nOrvenda sets the wallpaper on " + SupportedDesktopsInWords() + ".\n\n";
-    text += "What you can do: on one of these desktops, wait until it has started, or log out "
-            "and in again. Orvenda goes on renewing the pictures, tries again with every "
-            "refresh and tells you again only if something changes. If your desktop should "
-            "work, run \"orvenda --once --verbose\" in a terminal and report what it prints to " +
-            facts.reportTo + ".";
-    return text;
+        what = QCoreApplication::translate("WallpaperError",
+                                           "The desktop did not answer; it may still be starting.");
+    return QCoreApplication::translate(
+               "WallpaperError",
+               "Orvenda cannot change the wallpaper.\n\n%1\n\nOrvenda sets the wallpaper on "
+               "%2.\n\nWhat you can do: on one of these desktops, wait until it has started, or "
+               "log out and in again. Orvenda goes on renewing the pictures, tries again with "
+               "every refresh and tells you again only if something changes. If your desktop "
+               "should work, run \"orvenda --once --verbose\" in a terminal and report what it "
+               "prints to %3.")
+        .arg(what, QString::fromStdString(SupportedDesktopsInWords()),
+             QString::fromStdString(facts.reportTo))
+        .toStdString();
 }
 
 std::string WallpaperErrorNotice::Details(const DesktopFacts& facts,

@@ -5,6 +5,10 @@
 #include "catalogue/webcam_table.h"
 #include "settings/settings.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+
 #include <ctime>
 
 namespace orvenda {
@@ -128,15 +132,29 @@ std::string ShownCameras::Caption(const ShownCamera& shown, const WebcamHealth* 
     const WebcamRecord& own = catalogue_.Row(shown.Own);
     if (shown.Row == shown.Own)
         return CaptionOf(own);
-    std::string text = CaptionOf(catalogue_.Row(shown.Row)) + ": for " + own.Name + ", ";
+    const auto words = [&](const QString& why) {
+        //: A stand-in's caption: the camera on screen, the slot's own camera, why it stands aside.
+        return QCoreApplication::translate("StandIn", "%1: for %2, %3")
+            .arg(QString::fromStdString(CaptionOf(catalogue_.Row(shown.Row))),
+                 QString::fromStdString(own.Name), why)
+            .toStdString();
+    };
     if (shown.Because == ShownBecause::Failing) {
         const auto since = health ? health->MarkedSince(own.Index, own.PictureUrl) : std::nullopt;
-        return text + (since ? NoPictureSinceText(*since) : std::string("no picture"));
+        if (!since)
+            return words(QCoreApplication::translate("StandIn", "no picture"));
+        // The same words as the menus' mark.
+        const QDate day = QDateTime::fromSecsSinceEpoch(*since).date();
+        return words(
+            QCoreApplication::translate("WebcamMark", "no picture since %1")
+                .arg(QLocale().toString(day, QCoreApplication::translate("WebcamMark", "d MMM"))));
     }
     if (own.Latitude && own.Longitude && IsDaylight(*own.Latitude, *own.Longitude, Now()) == false)
         if (const auto dawn = NextDaylightChange(*own.Latitude, *own.Longitude, Now()))
-            return text + "night until " + ClockText(*dawn);
-    return text + (own.Latitude ? "night" : "dark picture");
+            return words(QCoreApplication::translate("StandIn", "night until %1")
+                             .arg(QString::fromStdString(ClockText(*dawn))));
+    return words(own.Latitude ? QCoreApplication::translate("StandIn", "night")
+                              : QCoreApplication::translate("StandIn", "dark picture"));
 }
 
 } // namespace orvenda

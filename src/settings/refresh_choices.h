@@ -2,6 +2,8 @@
 // and the defaults. The refresh engine's timer decides with these intervals.
 #pragma once
 
+#include <QtGlobal> // QT_TRANSLATE_NOOP marks the window's words for the translations
+
 #include <array>
 #include <cstdint>
 
@@ -15,10 +17,14 @@ struct RefreshChoice {
 };
 
 inline constexpr std::array<RefreshChoice, 4> kRefreshChoices{{
-    {1, 10'000, "10sec", "Refresh every 10 seconds"},
-    {3, 60'000, "1min", "Refresh every minute"}, // one minute, not three
-    {10, 180'000, "3min", "Refresh every 3 minutes"},
-    {30, 600'000, "10min", "Refresh every 10 minutes"},
+    {1, 10'000, QT_TRANSLATE_NOOP("RefreshChoice", "10sec"),
+     QT_TRANSLATE_NOOP("RefreshChoice", "Refresh every 10 seconds")},
+    {3, 60'000, QT_TRANSLATE_NOOP("RefreshChoice", "1min"),
+     QT_TRANSLATE_NOOP("RefreshChoice", "Refresh every minute")}, // one minute, not three
+    {10, 180'000, QT_TRANSLATE_NOOP("RefreshChoice", "3min"),
+     QT_TRANSLATE_NOOP("RefreshChoice", "Refresh every 3 minutes")},
+    {30, 600'000, QT_TRANSLATE_NOOP("RefreshChoice", "10min"),
+     QT_TRANSLATE_NOOP("RefreshChoice", "Refresh every 10 minutes")},
 }};
 
 // The defaults, both here: a first run (no settings file yet) refreshes every 10 seconds; an

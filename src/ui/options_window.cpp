@@ -13,6 +13,7 @@
 #include "ui/webcam_menus.h"
 #include "ui/window_style.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -24,6 +25,11 @@
 namespace orvenda {
 
 namespace {
+
+// A refresh choice's label or spoken name (kRefreshChoices) in the user's language.
+QString RefreshChoiceText(const char* text) {
+    return QCoreApplication::translate("RefreshChoice", text);
+}
 
 // A transparent label that takes the size of its text.
 QLabel* AddLabel(QWidget* parent, const QString& name, QPoint at, const QString& text, QFont font,
@@ -112,28 +118,26 @@ void OptionsWindow::BuildLeftPanel() {
 
     AddPicture(optionsPanel_, "headerPicture", {0, 0}, Resource("header", devicePixelRatioF()));
     const QColor white(Qt::white);
-    AddLabel(optionsPanel_, "titleShadow", {9, 7}, QStringLiteral("Options"), UiFont(15, true),
-             &kShadowColour);
-    AddLabel(optionsPanel_, "title", {8, 6}, QStringLiteral("Options"), UiFont(15, true), &white);
+    AddLabel(optionsPanel_, "titleShadow", {9, 7}, tr("Options"), UiFont(15, true), &kShadowColour);
+    AddLabel(optionsPanel_, "title", {8, 6}, tr("Options"), UiFont(15, true), &white);
 
-    AddLabel(optionsPanel_, "layoutCaption", {8, 40}, QStringLiteral("Number of pictures"),
-             UiFont(13, true), &kCaptionColour);
+    AddLabel(optionsPanel_, "layoutCaption", {8, 40}, tr("Number of pictures"), UiFont(13, true),
+             &kCaptionColour);
     for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i) {
         const int layout = kWallpaperLayouts[i].id;
         const int left = 56 * int(i);
         auto* radio = new PictureRadio(optionsPanel_);
         radio->setObjectName(QStringLiteral("layout%1Radio").arg(layout));
         radio->move(left, 56);
-        radio->setAccessibleName(layout == 1 ? QStringLiteral("1 picture")
-                                             : QStringLiteral("%1 pictures").arg(layout));
+        radio->setAccessibleName(layout == 1 ? tr("1 picture") : tr("%1 pictures").arg(layout));
         connect(radio, &PictureRadio::Clicked, this, [this, layout] { ChooseLayout(layout); });
         layoutRadios_[i] = radio;
         AddLabel(optionsPanel_, QStringLiteral("layout%1Label").arg(layout), {20 + left, 97},
                  QString::number(layout), UiFont(13));
     }
 
-    AddLabel(optionsPanel_, "refreshCaption", {8, 144}, QStringLiteral("Refresh time"),
-             UiFont(13, true), &kCaptionColour);
+    AddLabel(optionsPanel_, "refreshCaption", {8, 144}, tr("Refresh time"), UiFont(13, true),
+             &kCaptionColour);
     // Where each refresh choice of kRefreshChoices sits, in its order.
     const struct {
         const char* radio;
@@ -152,37 +156,36 @@ void OptionsWindow::BuildLeftPanel() {
         auto* radio = new PictureRadio(optionsPanel_);
         radio->setObjectName(QLatin1String(refresh[i].radio));
         radio->move(refresh[i].left, 160);
-        radio->setAccessibleName(QLatin1String(kRefreshChoices[i].spokenName));
+        radio->setAccessibleName(RefreshChoiceText(kRefreshChoices[i].spokenName));
         connect(radio, &PictureRadio::Clicked, this, [this, value] { ChooseRefresh(value); });
         refreshRadios_[i] = radio;
         AddLabel(optionsPanel_, QLatin1String(refresh[i].label), {refresh[i].labelLeft, 201},
-                 QLatin1String(kRefreshChoices[i].label), UiFont(11));
+                 RefreshChoiceText(kRefreshChoices[i].label), UiFont(11));
     }
 
-    AddLabel(optionsPanel_, "startupCaption", {8, 226}, QStringLiteral("Run on startup"),
-             UiFont(13, true), &kCaptionColour);
+    AddLabel(optionsPanel_, "startupCaption", {8, 226}, tr("Run on startup"), UiFont(13, true),
+             &kCaptionColour);
     startupSwitch_ = new PictureSwitch(optionsPanel_);
     startupSwitch_->setObjectName(QStringLiteral("startupSwitch"));
     startupSwitch_->move(16, 248);
-    startupSwitch_->setAccessibleName(QStringLiteral("Run on startup"));
+    startupSwitch_->setAccessibleName(tr("Run on startup"));
     connect(startupSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleStartup);
 
-    AddLabel(optionsPanel_, "daylightCaption", {8, 296}, QStringLiteral("Cameras in daylight"),
+    AddLabel(optionsPanel_, "daylightCaption", {8, 296}, tr("Cameras in daylight"),
              UiFont(13, true), &kCaptionColour);
     daylightSwitch_ = new PictureSwitch(optionsPanel_);
     daylightSwitch_->setObjectName(QStringLiteral("daylightSwitch"));
     daylightSwitch_->move(16, 318);
-    daylightSwitch_->setAccessibleName(QStringLiteral("Cameras in daylight"));
+    daylightSwitch_->setAccessibleName(tr("Cameras in daylight"));
     connect(daylightSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleDaylight);
 
     // Three lines: a longer one would run past the panel's edge.
-    AddLabel(optionsPanel_, "meteredCaption", {8, 364},
-             QStringLiteral("Save data on\nmetered\nconnections"), UiFont(13, true),
-             &kCaptionColour);
+    AddLabel(optionsPanel_, "meteredCaption", {8, 364}, tr("Save data on\nmetered\nconnections"),
+             UiFont(13, true), &kCaptionColour);
     meteredSwitch_ = new PictureSwitch(optionsPanel_);
     meteredSwitch_->setObjectName(QStringLiteral("meteredSwitch"));
     meteredSwitch_->move(16, 414);
-    meteredSwitch_->setAccessibleName(QStringLiteral("Save data on metered connections"));
+    meteredSwitch_->setAccessibleName(tr("Save data on metered connections"));
     connect(meteredSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleSaveData);
 
     AddLine(optionsPanel_, "optionsPanelLine", {160, 0, 1, 460});
@@ -199,7 +202,7 @@ void OptionsWindow::BuildBottomBar() {
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->SetKind(ButtonKind::Ok);
     okButton_->move(672, -8);
-    okButton_->setAccessibleName(QStringLiteral("OK"));
+    okButton_->setAccessibleName(tr("OK"));
     connect(okButton_, &PictureButton::Clicked, this, &OptionsWindow::SaveAndHide);
 
     auto addLink = [this](const char* name, const char* picture, QRect where, const QString& tip,
@@ -214,13 +217,12 @@ void OptionsWindow::BuildBottomBar() {
         return link;
     };
     const bool aboutBox = links_.HomePageAddress.isEmpty();
-    homePageLink_ =
-        addLink("homePageLink", "home_page", {8, 16, 178, 31},
-                aboutBox ? QStringLiteral("About Orvenda") : links_.HomePageAddress,
-                aboutBox ? QStringLiteral("About Orvenda") : QStringLiteral("Orvenda's home page"));
+    homePageLink_ = addLink("homePageLink", "home_page", {8, 16, 178, 31},
+                            aboutBox ? tr("About Orvenda") : links_.HomePageAddress,
+                            aboutBox ? tr("About Orvenda") : tr("Orvenda's home page"));
     connect(homePageLink_, &LinkPicture::Clicked, this, &OptionsWindow::OpenHomePage);
-    likeLink_ = addLink("likeLink", "like", {195, 20, 44, 20}, links_.LikePageAddress,
-                        QStringLiteral("Like Orvenda"));
+    likeLink_ =
+        addLink("likeLink", "like", {195, 20, 44, 20}, links_.LikePageAddress, tr("Like Orvenda"));
     likeLink_->setVisible(!links_.LikePageAddress.isEmpty());
     connect(likeLink_, &LinkPicture::Clicked, this, &OptionsWindow::OpenLikePage);
 }
@@ -271,8 +273,7 @@ void OptionsWindow::ShowLayoutPreview(int layout) {
     preview_->Build(layout, menus_, this);
     for (int k = 1; k <= SlotCountOf(layout); ++k) {
         const int storedSlot = StoredSlot(layout, k);
-        SetCategoryCaption(
-            k, QString::fromStdString(CategoryCaption(settings_.SlotCategory[storedSlot])));
+        SetCategoryCaption(k, CategoryText(settings_.SlotCategory[storedSlot]));
         ShowShownCaption(
             k, QString::fromStdString(catalogue_.Caption(settings_.SlotWebcam[storedSlot])));
     }

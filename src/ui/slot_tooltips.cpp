@@ -7,7 +7,9 @@
 #include "engine/refresh_engine.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
+#include "ui/webcam_menus.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -29,24 +31,25 @@ QString SlotToolTipText(const Settings& settings, const WebcamCatalogue& catalog
     const WebcamRecord& row = shownRow >= 0 ? catalogue.Row(shownRow) : own;
     lines << (shownRow >= 0 ? standIn : QString::fromStdString(CaptionOf(row)));
     if (!row.Operator.empty())
-        lines << QStringLiteral("Picture by %1").arg(QString::fromStdString(row.Operator));
+        lines << QCoreApplication::translate("SlotToolTip", "Picture by %1")
+                     .arg(QString::fromStdString(row.Operator));
     // A downloaded picture keeps the time it was written: when it was last downloaded.
     const QFileInfo cached(
         QString::fromStdString(SlotPictureFile(settings.DataFolder, layout, slot)));
     if (cached.exists() && cached.size() > 0)
-        lines << QStringLiteral("Downloaded %1")
+        lines << QCoreApplication::translate("SlotToolTip", "Downloaded %1")
                      .arg(QLocale().toString(cached.lastModified(), QLocale::ShortFormat));
     else
-        lines << QStringLiteral("Not downloaded yet");
+        lines << QCoreApplication::translate("SlotToolTip", "Not downloaded yet");
     if (status && status->PausedUntil)
-        lines << QStringLiteral("The camera asked for a pause until %1")
+        lines << QCoreApplication::translate("SlotToolTip", "The camera asked for a pause until %1")
                      .arg(QDateTime::fromSecsSinceEpoch(*status->PausedUntil)
                               .toString(QStringLiteral("HH:mm")));
     if (status && status->LastFailed)
-        lines << QStringLiteral("Latest download failed: %1")
+        lines << QCoreApplication::translate("SlotToolTip", "Latest download failed: %1")
                      .arg(QString::fromStdString(status->Failure));
     if (const auto since = health.MarkedSince(row.Index, row.PictureUrl)) {
-        QString mark = QString::fromStdString(NoPictureSinceText(*since));
+        QString mark = NoPictureSinceMark(*since);
         mark[0] = mark[0].toUpper();
         lines << mark;
     }

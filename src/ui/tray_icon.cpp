@@ -19,14 +19,14 @@ TrayIcon::TrayIcon(QObject* parent) : QObject(parent), icon_(this) {
     icon_.setIcon(TrayPicture());
     icon_.setToolTip(kTip);
     trayMenu_.setObjectName(QStringLiteral("trayMenu"));
-    showItem_ = trayMenu_.addAction(QStringLiteral("Show"));
+    showItem_ = trayMenu_.addAction(tr("Show"));
     showItem_->setObjectName(QStringLiteral("showItem"));
-    refreshItem_ = trayMenu_.addAction(QStringLiteral("Refresh now"));
+    refreshItem_ = trayMenu_.addAction(tr("Refresh now"));
     refreshItem_->setObjectName(QStringLiteral("refreshItem"));
     trayMenu_.addSeparator()->setObjectName(QStringLiteral("N1"));
-    aboutItem_ = trayMenu_.addAction(QStringLiteral("About"));
+    aboutItem_ = trayMenu_.addAction(tr("About"));
     aboutItem_->setObjectName(QStringLiteral("aboutItem"));
-    closeItem_ = trayMenu_.addAction(QStringLiteral("Close"));
+    closeItem_ = trayMenu_.addAction(tr("Close"));
     closeItem_->setObjectName(QStringLiteral("closeItem"));
     icon_.setContextMenu(&trayMenu_);
 
@@ -53,12 +53,11 @@ QIcon TrayIcon::TrayPicture() {
 }
 
 void TrayIcon::ShowRenewed(int pictures, const QTime& at) {
-    icon_.setToolTip(
-        QStringLiteral("%1: %2 %3, renewed at %4")
-            .arg(kTip)
-            .arg(pictures)
-            .arg(pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"))
-            .arg(QLocale().toString(at, QLocale::ShortFormat)));
+    const QString time = QLocale().toString(at, QLocale::ShortFormat);
+    // Whole sentences, not a word put in: each language says "1 picture" in its own way.
+    icon_.setToolTip(pictures == 1
+                         ? tr("%1: 1 picture, renewed at %2").arg(kTip, time)
+                         : tr("%1: %2 pictures, renewed at %3").arg(kTip).arg(pictures).arg(time));
 }
 
 void TrayIcon::ShowIcon() {

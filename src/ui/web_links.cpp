@@ -1,5 +1,6 @@
 #include "ui/web_links.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QUrl>
@@ -27,11 +28,12 @@ bool OpenWebPage(const QString& address, QWidget* parent) {
     if (QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)))
         return true;
     if (parent) {
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvenda"),
-                                    QStringLiteral("The page could not be opened: no web browser "
-                                                   "was found. Its address is\n%1")
-                                        .arg(address),
-                                    QMessageBox::Ok, parent);
+        auto* box = new QMessageBox(
+            QMessageBox::Information, QStringLiteral("Orvenda"),
+            QCoreApplication::translate("WebLinks", "The page could not be opened: no web browser "
+                                                    "was found. Its address is\n%1")
+                .arg(address),
+            QMessageBox::Ok, parent);
         box->setObjectName(QStringLiteral("pageNotOpenedBox"));
         box->setTextInteractionFlags(Qt::TextSelectableByMouse);
         box->setAttribute(Qt::WA_DeleteOnClose);
@@ -41,17 +43,19 @@ bool OpenWebPage(const QString& address, QWidget* parent) {
 }
 
 QString AboutText(const QString& dataFolder) {
-    return QStringLiteral("<p><b>Orvenda %1</b></p>"
-                          "<p>Live webcam pictures as your desktop wallpaper.</p>"
-                          "<p>Licence: GPL-3.0-or-later</p>"
-                          "<p>Data folder: %2</p>"
-                          "<p>The webcam pictures belong to the operators of the webcams, "
-                          "who publish them; Orvenda only shows them.</p>")
+    return QCoreApplication::translate("WebLinks",
+                                       "<p><b>Orvenda %1</b></p>"
+                                       "<p>Live webcam pictures as your desktop wallpaper.</p>"
+                                       "<p>Licence: GPL-3.0-or-later</p>"
+                                       "<p>Data folder: %2</p>"
+                                       "<p>The webcam pictures belong to the operators of the "
+                                       "webcams, who publish them; Orvenda only shows them.</p>")
         .arg(QStringLiteral(ORVENDA_VERSION), dataFolder.toHtmlEscaped());
 }
 
 void ShowAboutBox(QWidget* parent, const QString& dataFolder) {
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Orvenda"),
+    auto* box = new QMessageBox(QMessageBox::Information,
+                                QCoreApplication::translate("WebLinks", "About Orvenda"),
                                 AboutText(dataFolder), QMessageBox::Ok, parent);
     box->setObjectName(QStringLiteral("AboutBox"));
     box->setTextFormat(Qt::RichText);

@@ -7,9 +7,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QStyle>
 #include <QWidget>
@@ -80,8 +83,12 @@ private:
 };
 
 // A caption shown as a menu item: '&' would otherwise mark an accelerator.
+QString ItemText(QString caption) {
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QString ItemText(const std::string& caption) {
-    return QString::fromStdString(caption).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return ItemText(QString::fromStdString(caption));
 }
 
 // The caption of an item as the user reads it.
@@ -104,6 +111,18 @@ QIcon MarkedCameraIcon() {
 
 } // namespace
 
+QString CategoryText(int category) {
+    return QCoreApplication::translate("Category", CategoryCaption(category).c_str());
+}
+
+QString NoPictureSinceMark(std::int64_t since) {
+    const QDate day = QDateTime::fromSecsSinceEpoch(since).date();
+    //: The date in "no picture since 12 Dec": a QDate format, day and short month.
+    const QString format = QCoreApplication::translate("WebcamMark", "d MMM");
+    return QCoreApplication::translate("WebcamMark", "no picture since %1")
+        .arg(QLocale().toString(day, format));
+}
+
 WebcamMenus::WebcamMenus(Settings& settings, const WebcamCatalogue& catalogue,
                          const WebcamHealth& health, WebcamMenuHooks hooks, QWidget* window)
     : QObject(window), settings_(settings), catalogue_(catalogue), health_(health),
@@ -114,7 +133,7 @@ WebcamMenus::WebcamMenus(Settings& settings, const WebcamCatalogue& catalogue,
     categoryGroup_->setExclusive(true);
     for (const Category category : kMenuOrder) {
         const int value = static_cast<int>(category);
-        auto* item = new QAction(ItemText(CategoryCaption(value)), categoryMenu_);
+        auto* item = new QAction(ItemText(CategoryText(value)), categoryMenu_);
         item->setData(CategoryToId(value));
         item->setCheckable(true);
         categoryGroup_->addAction(item);
@@ -202,7 +221,7 @@ void WebcamMenus::BuildWebcamMenu() {
     // First, where the eye starts: the current camera's page.
     const QString page =
         storedSlot >= 0 ? QString::fromStdString(catalogue_.Row(current).PageUrl) : QString();
-    openPage_ = new QAction(QStringLiteral("Open camera page"), webcamMenu_);
+    openPage_ = new QAction(tr("Open camera page"), webcamMenu_);
     openPage_->setData(-1); // no row
     openPage_->setEnabled(IsWebPageAddress(page));
     webcamMenu_->addAction(openPage_);
@@ -250,15 +269,16 @@ void WebcamMenus::BuildWebcamMenu() {
         }
         // Within a country menu the place says it all; two cameras of one place are told apart
         // by their row number.
-        std::string text = byCountry ? row.Name : CaptionOf(row);
+        QString text = QString::fromStdString(byCountry ? row.Name : CaptionOf(row));
         const auto samePlace = [&](std::size_t j) {
             return j < rows.size() && key(*rows[j]) == key(row);
         };
         if (samePlace(i + 1) || (i > 0 && samePlace(i - 1)))
-            text += " (camera " + std::to_string(row.Index) + ")";
+            text = tr("%1 (camera %2)").arg(text, QString::number(row.Index));
         auto* item = new QAction(ItemText(text), into);
         if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
-            item->setText(ItemText(text + " (" + NoPictureSinceText(*since) + ")"));
+            item->setText(
+                ItemText(QStringLiteral("%1 (%2)").arg(text, NoPictureSinceMark(*since))));
             item->setIcon(MarkedCameraIcon());
         }
         item->setData(row.Index);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -23,6 +24,13 @@ inline constexpr std::size_t kLongestPlainWebcamList = 20;
 
 class WebcamCatalogue;
 class WebcamHealth;
+
+// A category's caption in the user's language (the catalogue and settings keep it in English).
+QString CategoryText(int category);
+
+// "no picture since 12 Dec", the mark of a camera that has given no picture since `since`
+// (seconds since the epoch), in the user's language.
+QString NoPictureSinceMark(std::int64_t since);
 
 // Name of the dynamic property that carries a preview control's slot number (1..9).
 inline constexpr char kSlotProperty[] = "slot";

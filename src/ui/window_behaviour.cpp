@@ -18,9 +18,9 @@ WindowBehaviour::~WindowBehaviour() {
 }
 
 bool WindowBehaviour::AskExit(QWidget* owner) {
-    return QMessageBox::question(
-               owner, QString::fromLatin1(kExitQuestionTitle), QString::fromLatin1(kExitQuestion),
-               QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
+    return QMessageBox::question(owner, tr(kExitQuestionTitle), tr(kExitQuestion),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void WindowBehaviour::ConfirmClose() {

@@ -7,8 +7,10 @@
 
 namespace orvenda {
 
-inline constexpr const char* kExitQuestion = "Are you sure you want to exit the application?";
-inline constexpr const char* kExitQuestionTitle = "Confirm";
+inline constexpr const char* kExitQuestion =
+    QT_TRANSLATE_NOOP("orvenda::WindowBehaviour", "Are you sure you want to exit the application?");
+inline constexpr const char* kExitQuestionTitle =
+    QT_TRANSLATE_NOOP("orvenda::WindowBehaviour", "Confirm");
 
 // What the window's minimise and close lead to; the program supplies each.
 struct WindowBehaviourHooks {

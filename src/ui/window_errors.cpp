@@ -1,11 +1,13 @@
 #include "ui/window_errors.h"
 
+#include <QCoreApplication>
+
 namespace orvenda {
 
 Q_LOGGING_CATEGORY(lcErrors, "orvenda.errors", QtWarningMsg)
 
 WindowErrors::WindowErrors(QWidget* owner, const std::string& dataFolder)
-    : box_(owner, QStringLiteral("Error")), dataFolder_(dataFolder) {}
+    : box_(owner, QCoreApplication::translate("WindowErrors", "Error")), dataFolder_(dataFolder) {}
 
 QString WindowErrors::Text(WriteProblem problem, const std::string& failure,
                            const std::string& dataFolder) {
@@ -13,16 +15,19 @@ QString WindowErrors::Text(WriteProblem problem, const std::string& failure,
     const QString folder = QString::fromStdString(dataFolder);
     switch (problem) {
     case WriteProblem::DiskFull:
-        return QStringLiteral("Orvenda cannot write its files: the disk is full.\n\n%1\n\n"
-                              "Free some space on the disk that holds %2 (where Orvenda keeps "
-                              "its pictures and settings). Orvenda goes on trying with every "
-                              "refresh.")
+        return QCoreApplication::translate(
+                   "WindowErrors",
+                   "Orvenda cannot write its files: the disk is full.\n\n%1\n\n"
+                   "Free some space on the disk that holds %2 (where Orvenda keeps its pictures "
+                   "and settings). Orvenda goes on trying with every refresh.")
             .arg(cause, folder);
     case WriteProblem::NotWritable:
-        return QStringLiteral("Orvenda may not write its files.\n\n%1\n\n"
-                              "Make sure your user may write there. Orvenda keeps its pictures "
-                              "and settings in %2; a folder you remove is made again at its next "
-                              "start. Orvenda goes on trying with every refresh.")
+        return QCoreApplication::translate(
+                   "WindowErrors",
+                   "Orvenda may not write its files.\n\n%1\n\n"
+                   "Make sure your user may write there. Orvenda keeps its pictures and settings "
+                   "in %2; a folder you remove is made again at its next start. Orvenda goes on "
+                   "trying with every refresh.")
             .arg(cause, folder);
     case WriteProblem::None:
         break;

@@ -1,5 +1,6 @@
 #include "ui/window_preview.h"
 
+#include "catalogue/webcam_table.h"
 #include "controls/category_label.h"
 #include "controls/loader_animation.h"
 #include "controls/slot_picture.h"
@@ -79,15 +80,14 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
         pictures_[k] = picture;
     }
     for (int k = 1; k <= count; ++k) {
-        auto* label = new CategoryLabel(QStringLiteral("All category"), panel_);
+        auto* label = new CategoryLabel(CategoryText(static_cast<int>(Category::All)), panel_);
         label->setObjectName(QStringLiteral("SlotCategoryLabel"));
         label->setFont(UiFont(11, true));
         SetTextColour(label, kCaptionColour);
         label->move(PreviewGeometry(layout, k).category);
         label->adjustSize();
         label->setProperty(kSlotProperty, k);
-        label->setAccessibleName(
-            QStringLiteral("Category of picture %1: %2").arg(k).arg(label->text()));
+        label->setAccessibleName(tr("Category of picture %1: %2").arg(k).arg(label->text()));
         label->setCursor(Qt::PointingHandCursor);
         if (menus)
             menus->AttachCategoryMenu(label);
@@ -115,9 +115,9 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
             arrow->setIcon(QIcon(next ? rightArrow_ : leftArrow_));
             arrow->setIconSize(leftArrow_.deviceIndependentSize().toSize());
             arrow->setGeometry(next ? g.next : g.previous);
-            arrow->setAccessibleName((next ? QStringLiteral("Next webcam for picture %1")
-                                           : QStringLiteral("Previous webcam for picture %1"))
-                                         .arg(k));
+            arrow->setAccessibleName(
+                (next ? tr("Next webcam for picture %1") : tr("Previous webcam for picture %1"))
+                    .arg(k));
             connect(arrow, &QToolButton::clicked, this,
                     [this, k, next] { Q_EMIT ArrowClicked(k, next); });
             arrow->show();
@@ -139,7 +139,7 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
 void WindowPreview::SetWebcamCaption(int slot, const QString& caption) {
     // Every layout names the slot's webcam on its picture; layout 9 has no caption label.
     if (SlotPicture* picture = At(pictures_, slot))
-        picture->setAccessibleName(QStringLiteral("Picture %1: %2").arg(slot).arg(caption));
+        picture->setAccessibleName(tr("Picture %1: %2").arg(slot).arg(caption));
     QLabel* label = At(captionLabels_, slot);
     if (!label)
         return;
@@ -151,8 +151,7 @@ void WindowPreview::SetWebcamCaption(int slot, const QString& caption) {
 void WindowPreview::SetCategoryCaption(int slot, const QString& caption) {
     if (QLabel* label = At(categoryLabels_, slot)) {
         label->setText(caption);
-        label->setAccessibleName(
-            QStringLiteral("Category of picture %1: %2").arg(slot).arg(caption));
+        label->setAccessibleName(tr("Category of picture %1: %2").arg(slot).arg(caption));
         label->adjustSize();
     }
 }

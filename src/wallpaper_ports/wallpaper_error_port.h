@@ -4,8 +4,6 @@
 
 namespace orvenda {
 
-inline constexpr const char* kWallpaperErrorCaption = "Error";
-
 // Hears how each handing of a wallpaper to the desktop went. The program's implementation
 // (WallpaperErrorNotice) logs every failure and tells the user when that is worth it.
 class WallpaperErrorReporter {
