@@ -264,8 +264,8 @@ TEST_F(Window, AScreenReaderSeesEachControlsRoleStateAndOwnName) {
         EXPECT_TRUE(spoken->state().focusable) << name.toStdString();
         ++roles[spoken->role()];
     }
-    // 3 layouts and 4 refresh choices, the two switches, OK, 4 pictures and 4 captions, 8 arrows and
-    // the two links.
+    // 3 layouts and 4 refresh choices, the two switches, OK, 4 pictures and 4 captions, 8 arrows
+    // and the two links.
     EXPECT_EQ(roles[QAccessible::RadioButton], 7);
     EXPECT_EQ(roles[QAccessible::CheckBox], 2);
     EXPECT_EQ(roles[QAccessible::PushButton], 1 + 8);
@@ -781,6 +781,25 @@ TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
     EXPECT_EQ(composer.composed, std::vector<int>{4});
     window->show();
     EXPECT_FALSE(IsPlaceholder(*window, 2));
+}
+
+// A program started hidden decodes the preview's background only once the window shows, and
+// gives it up again when the window hides; the frames are those of the layout shown.
+TEST_F(Window, TheBackgroundIsDecodedOnlyWhileTheWindowIsShown) {
+    settings.Layout = 9;
+    Make();
+    EXPECT_TRUE(window->PreviewBackground()->pixmap().isNull()) << "never shown yet";
+    EXPECT_EQ(window->PreviewBackground()->geometry(), QRect(0, 0, 630, 456));
+    window->show();
+    EXPECT_EQ(window->PreviewBackground()->pixmap().deviceIndependentSize().toSize(),
+              QSize(630, 456));
+    EXPECT_EQ(window->SlotFrames()[1]->pixmap().deviceIndependentSize().toSize(), QSize(204, 151));
+    window->hide();
+    EXPECT_TRUE(window->PreviewBackground()->pixmap().isNull());
+    window->show();
+    EXPECT_FALSE(window->PreviewBackground()->pixmap().isNull());
+    window->ChooseLayout(1);
+    EXPECT_EQ(window->SlotFrames()[1]->pixmap().deviceIndependentSize().toSize(), QSize(605, 435));
 }
 
 TEST_F(Window, OkWritesTheSettingsFileAndTheAutostartEntry) {
