@@ -17,7 +17,9 @@
 #   peak RSS  VmHWM of the whole run, start-up included; RSS: VmRSS at the end; own: the
 #             private part of that, Private_Clean + Private_Dirty of /proc/<pid>/smaps_rollup
 #             at the end (pages no other running process maps: the heap, stacks and written
-#             library data, and also the pages of libraries that only this program has loaded);
+#             library data, and also the pages of libraries that only this program has loaded,
+#             so that it shrinks when another Qt program runs); dirty: Private_Dirty alone, the
+#             pages only this program wrote, whatever else runs;
 #   memory    the memory goal: peak RSS at most 64 MB at up to one 3840x2160 monitor's pixels,
 #             96 MB at up to two; with BENCH_OWN_GOAL_MB (idle_cost.sh) own at most that.
 # The server sends ETag and Last-Modified and answers conditional requests with 304.
@@ -62,6 +64,9 @@ ls "$photos"/*.jpg >/dev/null 2>&1 || { echo "running_cost: no photos in $photos
 build=${ORVENDA_BUILD_DIR:-$top/build}
 ORVENDA_BUILD_DIR=$build "$top/scripts/build" --target orvenda >/dev/null
 program=$build/orvenda
+# A program linked moments ago sits in dirty page-cache pages until they are written back
+# (minutes later), and those would count as its own dirty memory.
+sync "$program"
 for tool in Xvfb python3 ${monitors:+xrandr}; do
     command -v "$tool" >/dev/null || { echo "running_cost: $tool is missing (scripts/deps)" >&2; exit 1; }
 done
@@ -140,7 +145,7 @@ run_case() {
     [ -e "$data/ready.bmp" ] || { echo "running_cost: no wallpaper after 60 s" >&2; cat "$dir/program.out" >&2; exit 1; }
     sleep "$warmup"
 
-    local hz w0 c0 k0 t0 w1 c1 k1 t1 hwm rss own
+    local hz w0 c0 k0 t0 w1 c1 k1 t1 hwm rss own dirty
     hz=$(getconf CLK_TCK)
     w0=$(io_field "$pid" write_bytes); c0=$(io_field "$pid" cancelled_write_bytes)
     k0=$(cpu_ticks "$pid"); t0=$(date +%s.%N)
@@ -151,6 +156,7 @@ run_case() {
     rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status")
     # Pages of its own (not shared with other programs, as the Qt libraries are on a desktop).
     own=$(awk '/^Private_(Clean|Dirty):/ { s += $2 } END { print s }' "/proc/$pid/smaps_rollup")
+    dirty=$(awk '/^Private_Dirty:/ { s += $2 } END { print s }' "/proc/$pid/smaps_rollup")
     if [ -n "${BENCH_MEMORY_DETAIL:-}" ]; then
         # Where the program's own memory is: the largest private mappings (anonymous ones are
         # the heap, malloc's arenas of other threads and big allocations made with mmap).
@@ -186,7 +192,7 @@ run_case() {
     local bitmap=$((width * height * 4 + 54))
     awk -v layout="$layout" -v change="$change" -v w="$((w1 - w0))" -v c="$((c1 - c0))" \
         -v changes="$changes" -v bitmap="$bitmap" -v ticks="$((k1 - k0))" -v hz="$hz" \
-        -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v rss="$rss" -v own="$own" -v names="$names" \
+        -v t0="$t0" -v t1="$t1" -v hwm="$hwm" -v rss="$rss" -v own="$own" -v dirty="$dirty" -v names="$names" \
         -v down="$down" -v newbytes="$newbytes" -v peakGoal="$peak_goal" -v ownGoal="$own_goal" 'BEGIN {
         secs = t1 - t0; mb = 1000000; net = w - c
         min = bitmap * changes
@@ -202,10 +208,10 @@ run_case() {
             memGoal = sprintf("own <= %d MB: %s", ownGoal, (own / 1024 <= ownGoal) ? "met" : "MISSED")
         else
             memGoal = sprintf("peak <= %d MB: %s", peakGoal, (hwm / 1024 <= peakGoal) ? "met" : "MISSED")
-        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f %7.1f %7.1f %9.3f %10.3f %8s %10.1f  %-22s %-22s %s\n",
+        printf "%-6s %-10s %6.1f %10.2f %10.2f %6d %10.2f %6s %9.2f %7.3f %8.1f %7.1f %7.1f %8.1f %9.3f %10.3f %8s %10.1f  %-22s %-22s %s\n",
             layout, cameras, secs / 60, w / mb, net / mb,
             changes, min / mb, ratio, net / mb / (secs / 60), 100 * ticks / hz / secs,
-            hwm / 1024, rss / 1024, own / 1024, down / mb, newbytes / mb, downRatio,
+            hwm / 1024, rss / 1024, own / 1024, dirty / 1024, down / mb, newbytes / mb, downRatio,
             perSlotHour, goal, memGoal, names
     }'
     [ -s "$dir/memory.txt" ] && sed 's/^/        /' "$dir/memory.txt"
@@ -216,10 +222,11 @@ echo "Orvenda running cost at ${width}x${height}${monitors:+ (monitors $monitors
 echo "Downloaded, goals: unchanged cameras < 50 KB per slot per hour;" \
     "changing cameras <= 1.1 x the new pictures' bytes"
 echo "own MB: Private_Clean + Private_Dirty of /proc/<pid>/smaps_rollup at the end (pages no" \
-    "other running process maps, libraries only this program loaded among them)"
-printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s %7s %7s %9s %10s %8s %10s  %-22s %-22s %s\n" \
+    "other running process maps, libraries only this program loaded among them); dirty MB:" \
+    "Private_Dirty alone"
+printf "%-6s %-10s %6s %10s %10s %6s %10s %6s %9s %7s %8s %7s %7s %8s %9s %10s %8s %10s  %-22s %-22s %s\n" \
     layout cameras min "written MB" "net MB" "new" "minimum MB" "ratio" "net MB/min" "CPU %" \
-    "peak MB" "RSS MB" "own MB" "down MB" "new pic MB" "down/new" "KB/slot/h" "download goal" \
+    "peak MB" "RSS MB" "own MB" "dirty MB" "down MB" "new pic MB" "down/new" "KB/slot/h" "download goal" \
     "memory goal" "bitmaps left"
 for layout in $layouts; do
     for change in $periods; do

@@ -171,7 +171,6 @@ void Program::PrepareWindow() {
 }
 
 void Program::ShowSettingsAndRefresh() {
-    menus_->BuildWebcamMenu();
     window_->ApplySettingsToWindow();
     if (AllPicturesPresent(settings_.DataFolder, settings_.Layout, SlotCountOf(settings_.Layout))) {
         try {

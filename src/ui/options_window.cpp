@@ -86,9 +86,11 @@ OptionsWindow::OptionsWindow(Settings& settings, const WebcamCatalogue& catalogu
     previewPanel_ = new QFrame(this);
     previewPanel_->setObjectName(QStringLiteral("previewPanel"));
     previewPanel_->setGeometry(161, 0, 623, 456);
-    // Background 630 wide on a 623-wide panel: its right edge is cut, never stretched.
-    previewBackground_ = AddPicture(previewPanel_, "previewBackground", {0, 0},
-                                    Resource("background", devicePixelRatioF()));
+    // Background 630 wide on a 623-wide panel: its right edge is cut, never stretched. Its
+    // picture is decoded only while the window is shown (ShowArtwork).
+    previewBackground_ = new QLabel(previewPanel_);
+    previewBackground_->setObjectName(QStringLiteral("previewBackground"));
+    previewBackground_->setGeometry(0, 0, 630, 456);
     preview_ = new WindowPreview(previewPanel_);
     connect(preview_, &WindowPreview::ArrowClicked, this, [this](int slot, bool next) {
         next ? ShowNextWebcam(slot) : ShowPreviousWebcam(slot);
@@ -322,13 +324,24 @@ void OptionsWindow::LoadPreviewPictures() {
 
 void OptionsWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    ShowArtwork(true);
     LoadPreviewPictures();
 }
 
 void OptionsWindow::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     // No decoded pictures are kept while the window is hidden.
+    ShowArtwork(false);
     preview_->DropPictures();
+}
+
+void OptionsWindow::ShowArtwork(bool shown) {
+    // The largest picture of the window; a program that starts hidden never decodes it until
+    // the window is first shown.
+    if (!shown)
+        previewBackground_->clear();
+    else if (previewBackground_->pixmap().isNull())
+        previewBackground_->setPixmap(Resource("background", devicePixelRatioF()));
 }
 
 QString OptionsWindow::SlotToolTip(int slot) const {

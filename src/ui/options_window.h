@@ -156,6 +156,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Decodes the background while the window is shown, and frees it while it is hidden.
+    void ShowArtwork(bool shown);
     void BuildLeftPanel();
     void BuildBottomBar();
     void PlaceCentred();

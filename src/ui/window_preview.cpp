@@ -31,8 +31,6 @@ template <class T> void DestroyAll(WindowPreview::SlotArray<T>& entries) {
 
 WindowPreview::WindowPreview(QFrame* panel) : QObject(panel), panel_(panel) {
     const qreal ratio = panel->devicePixelRatioF();
-    for (std::size_t i = 0; i < kWallpaperLayouts.size(); ++i)
-        framePictures_[i] = Resource(kWallpaperLayouts[i].framePicture, ratio);
     placeholder_ = Resource("no_picture", ratio);
     leftArrow_ = Resource("arrow_left", ratio);
     rightArrow_ = Resource("arrow_right", ratio);
@@ -57,7 +55,8 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
     if (!row)
         return;
     const int count = row->SlotCount();
-    const QPixmap& frame = framePictures_[std::size_t(row - kWallpaperLayouts.data())];
+    // The frame of this layout alone: the others' artwork is not kept meanwhile.
+    const QPixmap frame = Resource(row->framePicture, panel_->devicePixelRatioF());
     // Created bottom to top: frames, pictures, category labels, captions, arrows.
     for (int k = 1; k <= count; ++k) {
         auto* label = new QLabel(panel_);

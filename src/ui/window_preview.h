@@ -74,7 +74,6 @@ private:
     QFrame* panel_;
     PreviewPictureDecoder decoder_;
     // Pictures only the code uses (frames, placeholder, arrow glyphs).
-    std::array<QPixmap, kWallpaperLayouts.size()> framePictures_; // in table order
     QPixmap placeholder_, leftArrow_, rightArrow_;
 
     SlotArray<QLabel> frames_{};

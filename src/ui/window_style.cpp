@@ -2,6 +2,7 @@
 
 #include "controls/picture_widget.h"
 
+#include <QImage>
 #include <QLoggingCategory>
 #include <QWidget>
 
@@ -23,7 +24,9 @@ QFont UiFont(int pixelSize, bool bold) {
 QPixmap Resource(const char* name, qreal devicePixelRatio) {
     const QString path = QStringLiteral(":/") + QLatin1String(name);
     const QString chosen = PictureWidget::DensityVariant(path, devicePixelRatio);
-    QPixmap pixmap(chosen);
+    // Not through QPixmap's own loading, whose cache would keep every picture for good: the
+    // artwork goes with the widgets that show it, and a hidden window keeps little of it.
+    QPixmap pixmap = QPixmap::fromImage(QImage(chosen));
     if (pixmap.isNull())
         qCWarning(lcWindow, "embedded picture %s is missing", name);
     else if (chosen != path)

@@ -256,8 +256,10 @@ TEST_F(CheckWebcamsRun, PicturesClaimingMillionsOfPixelsKeepTheRunsMemorySmall) 
                                                                   "bad" / "header_7000x5600.jpg")));
     std::string ini, list;
     for (int row = 0; row < 16; ++row) {
-        ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url("/claims.jpg") + "\n";
-        list += (row ? "," : "") + std::to_string(row);
+        ini += test::WebcamsIniRow(row, server.Url("/claims.jpg"));
+        if (row)
+            list += ',';
+        list += std::to_string(row);
     }
     test::WriteFile(home.path() / "data" / "Orvenda" / "webcams.ini", ini);
     test::RunningProgram program(QStringLiteral(ORVENDA_BINARY),

@@ -78,8 +78,8 @@ protected:
         for (int k = 1; k <= 4; ++k) {
             if (k <= layout)
                 settings.SlotWebcam[StoredSlot(layout, k)] = kFirstWebcam + k - 1;
-            ini += "[" + std::to_string(kFirstWebcam + k - 1) +
-                   "]\nPictureUrl=" + server.Url(Path(k)) + "\nReferer=\n";
+            ini += test::WebcamsIniRow(kFirstWebcam + k - 1, server.Url(Path(k)));
+            ini += "Referer=\n";
         }
         ASSERT_TRUE(ApplyUserWebcams(addresses, ini).empty());
         ticks.now = 1'000'000;

@@ -77,7 +77,7 @@ protected:
                                : row == 11 ? "/page.jpg"
                                : row == 13 ? "/slow.jpg"
                                            : "/missing.jpg";
-            ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url(path) + "\n";
+            ini += WebcamsIniRow(row, server.Url(path));
         }
         WriteFile(DataFolder() / "webcams.ini", ini);
         WriteFile(SettingsFile(),

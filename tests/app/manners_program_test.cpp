@@ -34,7 +34,7 @@ protected:
         // Every row points at the server, so nothing leaves the machine.
         std::string ini;
         for (int row = 0; row < 103; ++row)
-            ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url("/cam.jpg") + "\n";
+            ini += test::WebcamsIniRow(row, server.Url("/cam.jpg"));
         test::WriteFile(data / "webcams.ini", ini);
         Refresh(1);
     }

@@ -69,8 +69,7 @@ protected:
         fs::create_directories(data);
         std::string ini;
         for (int row = 1; row <= 4; ++row)
-            ini += "[" + std::to_string(row) +
-                   "]\nPictureUrl=" + server.Url(row % 2 ? "/1.jpg" : "/2.jpg") + "\n";
+            ini += test::WebcamsIniRow(row, server.Url(row % 2 ? "/1.jpg" : "/2.jpg"));
         test::WriteFile(data / kWebcamsFileName, ini);
         // Refresh 30: a round every 10 minutes.
         test::WriteFile(

@@ -243,7 +243,7 @@ TEST(Program, ACameraAddedInWebcamsIniKeepsItsSlotWhileTheFileCannotBeRead) {
                       "\n[503]\nPlace=Quay\nCountry=Wales\nPictureUrl=" + server.Url("/added.jpg") +
                       "\n";
     for (const int row : {0, 3, 21, 99})
-        ini += "[" + std::to_string(row) + "]\nPictureUrl=" + server.Url("/none.jpg") + "\n";
+        ini += test::WebcamsIniRow(row, server.Url("/none.jpg"));
     test::WriteFile(data / "webcams.ini", ini);
 
     test::ProgramOptions options = Isolated(dir, {QStringLiteral("/hide")}, 0);

@@ -98,7 +98,7 @@ protected:
         const int rows[] = {2, 21, 75, 99};
         std::string ini;
         for (int i = 0; i < 4; ++i)
-            ini += "[" + std::to_string(rows[i]) + "]\nPictureUrl=" + server.Url(paths[i]) + "\n";
+            ini += test::WebcamsIniRow(rows[i], server.Url(paths[i]));
         test::WriteFile(data / kWebcamsFileName, ini);
     }
 

@@ -161,7 +161,7 @@ protected:
         const auto end = text.find('\n', at + 1);
         return text.substr(at + 13, end - at - 13);
     }
-    bool ShowsUserWallpaper() const { return PictureUri() == "'" + UserUri() + "'"; }
+    bool ShowsUserWallpaper() const { return PictureUri() == SingleQuoted(UserUri()); }
     bool ShowsProgramWallpaper() const {
         return PictureUri().find("/Orvenda/ready-") != std::string::npos;
     }

@@ -34,6 +34,24 @@ std::string ReadFile(const std::filesystem::path& file) {
     return out.str();
 }
 
+// Both are put together piece by piece: GCC 12 warns (-Wrestrict) about "text" + std::string&&
+// in optimised builds.
+std::string WebcamsIniRow(int row, const std::string& pictureUrl) {
+    std::string text = "[";
+    text += std::to_string(row);
+    text += "]\nPictureUrl=";
+    text += pictureUrl;
+    text += '\n';
+    return text;
+}
+
+std::string SingleQuoted(const std::string& text) {
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
+
 void WriteFile(const std::filesystem::path& file, const std::string& content) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << content;

@@ -25,6 +25,10 @@ private:
 };
 
 std::string ReadFile(const std::filesystem::path& file);
+// A row of a webcams.ini that points catalogue row `row` at pictureUrl.
+std::string WebcamsIniRow(int row, const std::string& pictureUrl);
+// text between single quotes, as gsettings prints a string.
+std::string SingleQuoted(const std::string& text);
 void WriteFile(const std::filesystem::path& file, const std::string& content);
 
 // Makes a FIFO (named pipe) at path; throws std::runtime_error when it cannot.

@@ -794,6 +794,25 @@ TEST_F(Window, OkHidesEmptiesThePicturesAndComposesOnce) {
     EXPECT_FALSE(IsPlaceholder(*window, 2));
 }
 
+// A program started hidden decodes the preview's background only once the window shows, and
+// gives it up again when the window hides; the frames are those of the layout shown.
+TEST_F(Window, TheBackgroundIsDecodedOnlyWhileTheWindowIsShown) {
+    settings.Layout = 9;
+    Make();
+    EXPECT_TRUE(window->PreviewBackground()->pixmap().isNull()) << "never shown yet";
+    EXPECT_EQ(window->PreviewBackground()->geometry(), QRect(0, 0, 630, 456));
+    window->show();
+    EXPECT_EQ(window->PreviewBackground()->pixmap().deviceIndependentSize().toSize(),
+              QSize(630, 456));
+    EXPECT_EQ(window->SlotFrames()[1]->pixmap().deviceIndependentSize().toSize(), QSize(204, 151));
+    window->hide();
+    EXPECT_TRUE(window->PreviewBackground()->pixmap().isNull());
+    window->show();
+    EXPECT_FALSE(window->PreviewBackground()->pixmap().isNull());
+    window->ChooseLayout(1);
+    EXPECT_EQ(window->SlotFrames()[1]->pixmap().deviceIndependentSize().toSize(), QSize(605, 435));
+}
+
 TEST_F(Window, OkWritesTheSettingsFileAndTheAutostartEntry) {
     settings.Layout = 4;
     settings.Refresh = 10;

@@ -6,6 +6,8 @@
 // picture option is noted exactly and shown again at the end.
 #include "wallpaper/real_desktop_support.h"
 
+#include "fakes/test_support.h"
+
 #include <QtCore/QThread>
 #include <QtCore/QUrl>
 #include <QtDBus/QDBusConnection>
@@ -192,8 +194,8 @@ TEST_P(CinnamonUserOption, IsNotedExactlyAndShownAgainAfterTheProgramsWallpaper)
     EXPECT_EQ(noted.file, user);
     EXPECT_EQ(noted.mode, "cinnamon:" + option);
     EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"'stretched'", "'stretched'"}));
-    EXPECT_EQ(Get("picture-uri"), "'" + UrlOf(user) + "'");
-    EXPECT_EQ(Get("picture-options"), "'" + option + "'");
+    EXPECT_EQ(Get("picture-uri"), test::SingleQuoted(UrlOf(user)));
+    EXPECT_EQ(Get("picture-options"), test::SingleQuoted(option));
 }
 
 // "none" shows no picture, so the user's screen could not be recognised; every option that
@@ -223,7 +225,7 @@ TEST_F(CinnamonDesktopTest, TwoMonitorsEachShowTheirGridInTheSpannedModeAndTheUs
     EXPECT_EQ(noted.mode, "cinnamon:centered");
     EXPECT_EQ(noted.shownModes, (std::vector<std::string>{"'spanned'", "'spanned'"}));
     EXPECT_EQ(Get("picture-options"), "'centered'");
-    EXPECT_EQ(Get("picture-uri"), "'" + UrlOf(user) + "'");
+    EXPECT_EQ(Get("picture-uri"), test::SingleQuoted(UrlOf(user)));
 }
 
 } // namespace
