@@ -165,30 +165,27 @@ void OptionsWindow::BuildLeftPanel() {
                  RefreshChoiceText(kRefreshChoices[i].label), UiFont(11));
     }
 
-    AddLabel(optionsPanel_, "startupCaption", {8, 226}, tr("Run on startup"), UiFont(13, true),
-             &kCaptionColour);
-    startupSwitch_ = new PictureSwitch(optionsPanel_);
-    startupSwitch_->setObjectName(QStringLiteral("startupSwitch"));
-    startupSwitch_->move(16, 248);
-    startupSwitch_->setAccessibleName(tr("Run on startup"));
-    connect(startupSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleStartup);
-
-    AddLabel(optionsPanel_, "daylightCaption", {8, 296}, tr("Cameras in daylight"),
-             UiFont(13, true), &kCaptionColour);
-    daylightSwitch_ = new PictureSwitch(optionsPanel_);
-    daylightSwitch_->setObjectName(QStringLiteral("daylightSwitch"));
-    daylightSwitch_->move(16, 318);
-    daylightSwitch_->setAccessibleName(tr("Cameras in daylight"));
-    connect(daylightSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleDaylight);
-
+    // A switch at switchTop under its caption at captionTop.
+    const auto addSwitch = [this](const char* name, int captionTop, int switchTop,
+                                  const QString& caption, const QString& spoken,
+                                  void (OptionsWindow::*toggle)()) {
+        AddLabel(optionsPanel_, QLatin1String(name) + QLatin1String("Caption"), {8, captionTop},
+                 caption, UiFont(13, true), &kCaptionColour);
+        auto* control = new PictureSwitch(optionsPanel_);
+        control->setObjectName(QLatin1String(name) + QLatin1String("Switch"));
+        control->move(16, switchTop);
+        control->setAccessibleName(spoken);
+        connect(control, &PictureSwitch::Clicked, this, toggle);
+        return control;
+    };
+    startupSwitch_ = addSwitch("startup", 226, 248, tr("Run on startup"), tr("Run on startup"),
+                               &OptionsWindow::ToggleStartup);
+    daylightSwitch_ = addSwitch("daylight", 296, 318, tr("Cameras in daylight"),
+                                tr("Cameras in daylight"), &OptionsWindow::ToggleDaylight);
     // Three lines: a longer one would run past the panel's edge.
-    AddLabel(optionsPanel_, "meteredCaption", {8, 364}, tr("Save data on\nmetered\nconnections"),
-             UiFont(13, true), &kCaptionColour);
-    meteredSwitch_ = new PictureSwitch(optionsPanel_);
-    meteredSwitch_->setObjectName(QStringLiteral("meteredSwitch"));
-    meteredSwitch_->move(16, 414);
-    meteredSwitch_->setAccessibleName(tr("Save data on metered connections"));
-    connect(meteredSwitch_, &PictureSwitch::Clicked, this, &OptionsWindow::ToggleSaveData);
+    meteredSwitch_ =
+        addSwitch("metered", 364, 414, tr("Save data on\nmetered\nconnections"),
+                  tr("Save data on metered connections"), &OptionsWindow::ToggleSaveData);
 
     AddLine(optionsPanel_, "optionsPanelLine", {160, 0, 1, 460});
 }
