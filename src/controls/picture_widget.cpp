@@ -67,8 +67,19 @@ void PictureWidget::paintEvent(QPaintEvent*) {
     if (focusShown_ && hasFocus()) {
         // The artwork has no focused look; a dotted outline shows where the keyboard is.
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+        painter.drawRect(FocusOutline());
     }
+}
+
+QRect PictureWidget::FocusOutline() const {
+    // Clipped by every parent up to the window, as Qt clips the painting itself.
+    QRect shown = rect();
+    QPoint offset;
+    for (const QWidget* w = this; w && !w->isWindow(); w = w->parentWidget()) {
+        offset += w->pos();
+        shown &= w->parentWidget()->rect().translated(-offset);
+    }
+    return shown.adjusted(1, 1, -2, -2);
 }
 
 void PictureWidget::focusInEvent(QFocusEvent* event) {

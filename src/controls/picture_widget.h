@@ -31,6 +31,11 @@ public:
     // the density, above a ratio of 1 when there is one; otherwise `path` itself.
     static QString DensityVariant(const QString& path, qreal devicePixelRatio);
 
+    // Where the keyboard focus is outlined: inside the part of the control that its parents
+    // leave on screen, so that a picture placed partly past a panel's edge keeps its outline
+    // within the window.
+    QRect FocusOutline() const;
+
 protected:
     // Decodes the named picture with a fresh decoder and shows it. Throws std::runtime_error
     // when it cannot be decoded; the previous picture then stays.

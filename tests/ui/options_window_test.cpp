@@ -308,6 +308,28 @@ TEST_F(Window, AScreenReaderSeesEachControlsRoleStateAndOwnName) {
     menus->WebcamMenu()->close();
 }
 
+// The keyboard's outline stays inside the window, also for OK, whose picture runs past the
+// bottom bar's edges.
+TEST_F(Window, EachFocusOutlineLiesInsideTheWindow) {
+    settings.Layout = 4;
+    Make();
+    window->show();
+    int checked = 0;
+    for (PictureWidget* control : window->findChildren<PictureWidget*>()) {
+        if (!control->isVisibleTo(window.get()) || !(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        const QRect outline = control->FocusOutline();
+        const QRect inWindow(control->mapTo(window.get(), outline.topLeft()), outline.size());
+        EXPECT_FALSE(outline.isEmpty()) << control->objectName().toStdString();
+        EXPECT_TRUE(window->rect().contains(inWindow)) << control->objectName().toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_TRUE(window->rect().contains(
+        QRect(window->OkButton()->mapTo(window.get(), window->OkButton()->FocusOutline().topLeft()),
+              window->OkButton()->FocusOutline().size())));
+}
+
 TEST_F(Window, SpaceOnAFocusedLayoutRadioActsAsAClick) {
     settings.Layout = 4;
     Make();
