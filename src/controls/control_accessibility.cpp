@@ -106,6 +106,11 @@ QAccessibleInterface* PictureControlFactory(const QString&, QObject* object) {
         return new PictureControlAccessible(widget, QAccessible::ButtonMenu);
     if (qobject_cast<LinkPicture*>(widget))
         return new PictureControlAccessible(widget, QAccessible::Link);
+    // A plain widget as a window of its own (the options window) would be read out as a
+    // nameless part of something else: it is a window, named by its title.
+    if (widget->isWindow() && widget->metaObject()->superClass() == &QWidget::staticMetaObject &&
+        !widget->windowTitle().isEmpty())
+        return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
 
