@@ -69,7 +69,6 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
         auto* picture = new SlotPicture(panel_);
         picture->setProperty(kSlotProperty, k);
         picture->setGeometry(PreviewGeometry(layout, k).picture);
-        picture->SetPicture(placeholder_);
         if (PreviewShowsHandCursor(layout))
             picture->setCursor(Qt::PointingHandCursor);
         picture->installEventFilter(toolTips);
@@ -77,6 +76,8 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
             menus->AttachWebcamMenu(picture);
         picture->show();
         pictures_[k] = picture;
+        empty_[std::size_t(k)] = true;
+        ShowEmptyCell(k);
     }
     for (int k = 1; k <= count; ++k) {
         auto* label = new CategoryLabel(CategoryText(static_cast<int>(Category::All)), panel_);
@@ -166,6 +167,7 @@ void WindowPreview::ShowLoader(int slot) {
     loader->move(PreviewGeometry(layout_, slot).loader);
     loader->show();
     loader->raise();
+    ShowEmptyCell(slot);
 }
 
 void WindowPreview::FreeLoader(int slot) {
@@ -173,6 +175,7 @@ void WindowPreview::FreeLoader(int slot) {
         delete loaders_[slot];
         loaders_[slot] = nullptr;
         loaderLayouts_[std::size_t(slot)] = 0;
+        ShowEmptyCell(slot);
     }
 }
 
@@ -204,18 +207,32 @@ bool WindowPreview::LoadPicture(int slot, const std::string& file) {
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
     picture->SetPicture(pixmap);
+    empty_[std::size_t(slot)] = false;
     return true;
 }
 
 void WindowPreview::ShowPlaceholder(int slot) {
-    if (SlotPicture* picture = At(pictures_, slot))
-        picture->SetPicture(placeholder_);
+    if (!At(pictures_, slot))
+        return;
+    empty_[std::size_t(slot)] = true;
+    ShowEmptyCell(slot);
+}
+
+void WindowPreview::ShowEmptyCell(int slot) {
+    SlotPicture* picture = At(pictures_, slot);
+    if (!picture || !empty_[std::size_t(slot)])
+        return;
+    // "No Image Available" under a turning loader would say two things at once: the cell
+    // stays blank while its download runs and shows the placeholder once it has failed.
+    picture->SetPicture(LoaderLayout(slot) == layout_ ? QPixmap() : placeholder_);
 }
 
 void WindowPreview::DropPictures() {
     for (SlotPicture* picture : pictures_)
         if (picture)
             picture->SetPicture(QPixmap());
+    // Showing the window again loads every cell anew.
+    empty_.fill(false);
 }
 
 } // namespace orvenda

@@ -31,9 +31,10 @@ public:
     explicit WindowPreview(QFrame* panel);
     ~WindowPreview() override;
 
-    // Replaces the grid by the one of layout, every picture showing the placeholder; an
-    // unknown layout leaves the panel empty. The menus (when set) open from the new pictures
-    // and category captions; toolTips filters the pictures' events to show their tooltips.
+    // Replaces the grid by the one of layout, every picture showing the placeholder (blank under
+    // a loader of this layout); an unknown layout leaves the panel empty. The menus (when set)
+    // open from the new pictures and category captions; toolTips filters the pictures' events
+    // to show their tooltips.
     void Build(int layout, WebcamMenus* menus, QObject* toolTips);
     // The layout the grid was last built for; 0 before the first build.
     int Layout() const { return layout_; }
@@ -52,6 +53,7 @@ public:
     // Shows the cached picture file in the slot; false when there is no such slot or the file
     // gives no picture.
     bool LoadPicture(int slot, const std::string& file);
+    // The slot has no picture: the placeholder, or a blank cell while the slot's loader turns.
     void ShowPlaceholder(int slot);
     // Lets go of every decoded picture, for as long as the window is hidden.
     void DropPictures();
@@ -70,6 +72,7 @@ Q_SIGNALS:
 
 private:
     void Clear();
+    void ShowEmptyCell(int slot);
 
     QFrame* panel_;
     PreviewPictureDecoder decoder_;
@@ -84,6 +87,8 @@ private:
     SlotArray<QToolButton> nextButtons_{};
     SlotArray<LoaderAnimation> loaders_{};
     std::array<int, kMaxSlotCount + 1> loaderLayouts_{};
+    // Cells that have no picture of their own.
+    std::array<bool, kMaxSlotCount + 1> empty_{};
     int layout_ = 0;
 };
 

@@ -387,6 +387,7 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
         }
         EXPECT_EQ(window->SlotPrevButtons()[k]->geometry(), QRect(p.previous, QSize(23, 18)));
         EXPECT_EQ(window->SlotNextButtons()[k]->geometry(), QRect(p.next, QSize(23, 18)));
+        EXPECT_TRUE(IsPlaceholder(*window, k)); // until pictures are loaded
         window->ShowSlotLoader(k);
         EXPECT_EQ(window->SlotLoaders()[k]->pos(), p.loader);
     }
@@ -400,7 +401,10 @@ TEST_P(PreviewLayout, BuildsEachKindOfControlOncePerSlotAtItsDesignedPlace) {
         EXPECT_EQ(category->cursor().shape(), Qt::PointingHandCursor);
         EXPECT_EQ(window->SlotPictures()[k]->cursor().shape(),
                   c.layout == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        EXPECT_TRUE(IsPlaceholder(*window, k)); // until pictures are loaded
+        if (window->SlotLoaders()[k])
+            EXPECT_TRUE(window->SlotPictures()[k]->Picture().isNull()) << "blank under its loader";
+        else
+            EXPECT_TRUE(IsPlaceholder(*window, k)); // until pictures are loaded
         EXPECT_TRUE(window->SlotPrevButtons()[k]->isEnabled());
         EXPECT_EQ(window->SlotPrevButtons()[k]->property(kSlotProperty).toInt(), k);
         if (c.layout != 9) {
@@ -1240,6 +1244,33 @@ TEST_F(Window, AStepToACameraThatFailsShowsThePlaceholderNotThePreviousPicture) 
     window->hide();
     window->show();
     EXPECT_TRUE(IsPlaceholder(*window, 2));
+}
+
+// A loader never turns over "No Image Available": a cell without a picture is blank while its
+// download runs, and shows the placeholder only once the download has failed. A cell with a
+// picture keeps it under the loader.
+TEST_F(Window, ACellWithoutAPictureIsBlankWhileItsDownloadRuns) {
+    settings.Layout = 4;
+    Cache(4, 1);
+    Make();
+    window->show();
+    ASSERT_TRUE(IsPlaceholder(*window, 2));
+    const qint64 first = window->SlotPictures()[1]->Picture().cacheKey();
+    engine->StartRefreshRound();
+    ASSERT_NE(window->SlotLoaders()[2], nullptr);
+    EXPECT_TRUE(window->SlotPictures()[2]->Picture().isNull());
+    EXPECT_EQ(window->SlotPictures()[1]->Picture().cacheKey(), first);
+
+    Finish(1, false);
+    EXPECT_EQ(window->SlotLoaders()[2], nullptr);
+    EXPECT_TRUE(IsPlaceholder(*window, 2)) << "failed: the placeholder";
+    Finish(2, true);
+    EXPECT_FALSE(IsPlaceholder(*window, 3));
+    EXPECT_FALSE(window->SlotPictures()[3]->Picture().isNull()) << "arrived: the picture";
+
+    // The next round blanks the placeholder again.
+    engine->StartRefreshRound();
+    EXPECT_TRUE(window->SlotPictures()[2]->Picture().isNull());
 }
 
 // The arrows pass over cameras that have given no picture for long, unless the category has
