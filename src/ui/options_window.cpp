@@ -134,8 +134,10 @@ void OptionsWindow::BuildLeftPanel() {
         radio->setAccessibleName(layout == 1 ? tr("1 picture") : tr("%1 pictures").arg(layout));
         connect(radio, &PictureRadio::Clicked, this, [this, layout] { ChooseLayout(layout); });
         layoutRadios_[i] = radio;
+        // The figure under a radio is its visible label: screen readers read the two as one.
         AddLabel(optionsPanel_, QStringLiteral("layout%1Label").arg(layout), {20 + left, 97},
-                 QString::number(layout), UiFont(13));
+                 QString::number(layout), UiFont(13))
+            ->setBuddy(radio);
     }
 
     AddLabel(optionsPanel_, "refreshCaption", {8, 144}, tr("Refresh time"), UiFont(13, true),
@@ -162,16 +164,18 @@ void OptionsWindow::BuildLeftPanel() {
         connect(radio, &PictureRadio::Clicked, this, [this, value] { ChooseRefresh(value); });
         refreshRadios_[i] = radio;
         AddLabel(optionsPanel_, QLatin1String(refresh[i].label), {refresh[i].labelLeft, 201},
-                 RefreshChoiceText(kRefreshChoices[i].label), UiFont(11));
+                 RefreshChoiceText(kRefreshChoices[i].label), UiFont(11))
+            ->setBuddy(radio);
     }
 
     // A switch at switchTop under its caption at captionTop.
     const auto addSwitch = [this](const char* name, int captionTop, int switchTop,
                                   const QString& caption, const QString& spoken,
                                   void (OptionsWindow::*toggle)()) {
-        AddLabel(optionsPanel_, QLatin1String(name) + QLatin1String("Caption"), {8, captionTop},
-                 caption, UiFont(13, true), &kCaptionColour);
+        QLabel* label = AddLabel(optionsPanel_, QLatin1String(name) + QLatin1String("Caption"),
+                                 {8, captionTop}, caption, UiFont(13, true), &kCaptionColour);
         auto* control = new PictureSwitch(optionsPanel_);
+        label->setBuddy(control);
         control->setObjectName(QLatin1String(name) + QLatin1String("Switch"));
         control->move(16, switchTop);
         control->setAccessibleName(spoken);

@@ -26,6 +26,7 @@ struct Node {
     std::string name;
     std::set<std::string> states;
     std::vector<std::string> actions;
+    std::vector<std::string> labelledBy;
 
     bool Has(const char* state) const { return states.count(state) > 0; }
     bool Does(const char* action) const {
@@ -103,6 +104,8 @@ protected:
                 node.states.insert(state.toString().toStdString());
             for (const auto& name : json[QStringLiteral("actions")].toArray())
                 node.actions.push_back(name.toString().toStdString());
+            for (const auto& name : json[QStringLiteral("labelledBy")].toArray())
+                node.labelledBy.push_back(name.toString().toStdString());
             nodes.push_back(std::move(node));
         }
         return nodes;
@@ -197,6 +200,11 @@ TEST_F(AccessibleWindow, EveryControlHasItsRoleANameOfItsOwnAndItsState) {
                   {"Save data on metered connections", true}};
     for (const auto& expected : states)
         EXPECT_EQ(One(window, expected.name).Has("checked"), expected.checked) << expected.name;
+    // The words beside a radio or switch are its label, not text of their own.
+    EXPECT_EQ(One(window, "9 pictures").labelledBy, std::vector<std::string>{"9"});
+    EXPECT_EQ(One(window, "Refresh every minute").labelledBy, std::vector<std::string>{"1min"});
+    EXPECT_EQ(One(window, "Cameras in daylight").labelledBy,
+              std::vector<std::string>{"Cameras in daylight"});
 
     // Pictures and captions open menus, each named for its slot; arrows are told apart by slot.
     for (int slot = 1; slot <= 4; ++slot) {

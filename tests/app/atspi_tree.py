@@ -5,7 +5,7 @@ Usage: atspi_tree.py APPLICATION [NAME ACTION]
 
 With NAME and ACTION, first performs that action (for example "Press" or "ShowMenu") on the
 first object of that name that has it. Prints one JSON object per line and object, depth first: depth,
-role, name, states and actions. Exits 3 when the application or the object is not there.
+role, name, states, actions and the names of the labels that label it. Exits 3 when the application or the object is not there.
 """
 import json
 import sys
@@ -48,6 +48,15 @@ def actions(node):
         return []
 
 
+def labelled_by(node):
+    names = []
+    for relation in node.get_relation_set():
+        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+            for i in range(relation.get_n_targets()):
+                names.append(relation.get_target(i).get_name())
+    return names
+
+
 def walk(node, depth):
     states = node.get_state_set().get_states()
     yield {
@@ -56,6 +65,7 @@ def walk(node, depth):
         "name": node.get_name(),
         "states": sorted(Atspi.StateType(s).value_nick for s in states),
         "actions": actions(node),
+        "labelledBy": labelled_by(node),
     }
     for child in children(node):
         yield from walk(child, depth + 1)
