@@ -27,8 +27,8 @@ Sample BilinearSample(std::int64_t step, int i) {
 
 // One destination row of the bilinear kernel from the four neighbours of every pixel, already
 // gathered into rows of their own, so that the arithmetic runs over plain arrays that the
-// compiler turns into vector code (with AVX2 where the processor has it).
-__attribute__((target_clones("avx2", "default"))) void
+// compiler turns into vector code (with AVX-512 or AVX2 where the processor has them).
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default"))) void
 BlendRow(const Pixel* p00, const Pixel* p10, const Pixel* p01, const Pixel* p11,
          const std::uint32_t* fxs, std::uint32_t fy, Pixel* out, int count) {
     const std::uint32_t gy = 65536 - fy;

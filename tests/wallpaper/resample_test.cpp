@@ -1,10 +1,12 @@
 // Scaling against pixels worked out by hand from the fixed-point rules.
-#include "composer_test_support.h"
 #include "composer/resample.h"
+#include "composer_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvenda {
@@ -114,6 +116,51 @@ TEST(BilinearTest, HalvesByBlendingPairs) {
     TestPicture out = Scale(source, 2, 1, true);
     EXPECT_EQ(out.At(0, 0), MakePixel(50, 0, 0));  // 50.5 rounds down by the +32768 rule
     EXPECT_EQ(out.At(1, 0), MakePixel(228, 0, 0)); // 227.5 + 0.5
+}
+
+// The rule of the header worked through for one pixel, in 64-bit arithmetic with nothing
+// shared with the resampler: wide rows run through its vector code (AVX-512 or AVX2 on machines
+// that have them), whose every lane and leftover column must give exactly this.
+Pixel BilinearByTheRule(const TestPicture& source, int cw, int ch, int x, int y) {
+    const auto at = [](std::int64_t step, int i) {
+        const std::int64_t p = step / 2 - 32768 + i * step;
+        return p < 0 ? std::pair<std::int64_t, std::int64_t>{0, 0}
+                     : std::pair<std::int64_t, std::int64_t>{p >> 16, p & 0xFFFF};
+    };
+    const auto [sx, fx] = at((std::int64_t(source.width) << 16) / cw, x);
+    const auto [sy, fy] = at((std::int64_t(source.height) << 16) / ch, y);
+    const int x2 = sx < source.width - 1 ? int(sx) + 1 : int(sx);
+    const int y2 = sy < source.height - 1 ? int(sy) + 1 : int(sy);
+    const std::int64_t gy = 65536 - fy, a = (gy * fx) >> 16, b = (fy * fx) >> 16;
+    const Pixel p00 = source.At(int(sx), int(sy)), p10 = source.At(x2, int(sy));
+    const Pixel p01 = source.At(int(sx), y2), p11 = source.At(x2, y2);
+    unsigned channels[3];
+    const int shifts[3] = {16, 8, 0};
+    for (int c = 0; c < 3; ++c) {
+        const auto v = [&](Pixel p) { return std::int64_t((p >> shifts[c]) & 0xFF); };
+        channels[c] = unsigned(
+            ((gy - a) * v(p00) + a * v(p10) + (fy - b) * v(p01) + b * v(p11) + 32768) >> 16);
+    }
+    return MakePixel(channels[0], channels[1], channels[2]);
+}
+
+TEST(BilinearTest, WideRowsGiveWhatTheRuleGivesInEveryColumn) {
+    TestPicture source = Blank(53, 17);
+    std::uint32_t seed = 12345;
+    for (Pixel& p : source.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        p = 0xFF000000u | (seed >> 8);
+    }
+    // Enlarged, shrunk and both at once; widths that no vector width divides.
+    for (const auto& [cw, ch] :
+         {std::pair{1001, 37}, std::pair{31, 7}, std::pair{203, 5}, std::pair{47, 40}}) {
+        const TestPicture out = Scale(source, cw, ch, true);
+        int differing = 0;
+        for (int y = 0; y < ch; ++y)
+            for (int x = 0; x < cw; ++x)
+                differing += out.At(x, y) != BilinearByTheRule(source, cw, ch, x, y);
+        EXPECT_EQ(differing, 0) << cw << "x" << ch;
+    }
 }
 
 TEST(ResampleTest, WritesOnlyInsideTheDestinationAndKeepsTheFourthByteOpaque) {
