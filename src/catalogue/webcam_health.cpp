@@ -3,6 +3,10 @@
 #include "catalogue/ini_lines.h"
 #include "platform/file_io.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -192,13 +196,12 @@ std::set<int> WebcamHealth::MarkedRows(const WebcamCatalogue& catalogue) const {
 }
 
 std::string NoPictureSinceText(std::int64_t since) {
-    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const std::time_t t = static_cast<std::time_t>(since);
-    std::tm local{};
-    if (!localtime_r(&t, &local))
-        return "no picture for a long time";
-    return "no picture since " + std::to_string(local.tm_mday) + " " + kMonths[local.tm_mon];
+    const QDate day = QDateTime::fromSecsSinceEpoch(since).date();
+    //: The date in "no picture since 12 Dec": a QDate format, day and short month.
+    const QString format = QCoreApplication::translate("WebcamMark", "d MMM");
+    return QCoreApplication::translate("WebcamMark", "no picture since %1")
+        .arg(QLocale().toString(day, format))
+        .toStdString();
 }
 
 } // namespace orvenda

@@ -76,7 +76,9 @@ private:
     std::set<int> changed_; // rows noted since the last save
 };
 
-// "no picture since 12 Dec" (the day in local time, the month in English).
+// "no picture since 12 Dec", the mark of a camera that has given no picture since `since`
+// (seconds since the epoch; the day in local time), in the user's language: the menus, the
+// tooltips and the stand-ins' captions all say it so.
 std::string NoPictureSinceText(std::int64_t since);
 
 } // namespace orvenda

@@ -6,8 +6,6 @@
 #include "settings/settings.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QLocale>
 
 #include <ctime>
 
@@ -141,13 +139,8 @@ std::string ShownCameras::Caption(const ShownCamera& shown, const WebcamHealth* 
     };
     if (shown.Because == ShownBecause::Failing) {
         const auto since = health ? health->MarkedSince(own.Index, own.PictureUrl) : std::nullopt;
-        if (!since)
-            return words(QCoreApplication::translate("StandIn", "no picture"));
-        // The same words as the menus' mark.
-        const QDate day = QDateTime::fromSecsSinceEpoch(*since).date();
-        return words(
-            QCoreApplication::translate("WebcamMark", "no picture since %1")
-                .arg(QLocale().toString(day, QCoreApplication::translate("WebcamMark", "d MMM"))));
+        return words(since ? QString::fromStdString(NoPictureSinceText(*since))
+                           : QCoreApplication::translate("StandIn", "no picture"));
     }
     if (own.Latitude && own.Longitude && IsDaylight(*own.Latitude, *own.Longitude, Now()) == false)
         if (const auto dawn = NextDaylightChange(*own.Latitude, *own.Longitude, Now()))

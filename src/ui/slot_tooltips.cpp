@@ -7,7 +7,6 @@
 #include "engine/refresh_engine.h"
 #include "platform/data_files.h"
 #include "settings/settings.h"
-#include "ui/webcam_menus.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -49,7 +48,7 @@ QString SlotToolTipText(const Settings& settings, const WebcamCatalogue& catalog
         lines << QCoreApplication::translate("SlotToolTip", "Latest download failed: %1")
                      .arg(QString::fromStdString(status->Failure));
     if (const auto since = health.MarkedSince(row.Index, row.PictureUrl)) {
-        QString mark = NoPictureSinceMark(*since);
+        QString mark = QString::fromStdString(NoPictureSinceText(*since));
         mark[0] = mark[0].toUpper();
         lines << mark;
     }

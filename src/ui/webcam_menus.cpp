@@ -9,10 +9,8 @@
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QStyle>
 #include <QWidget>
@@ -113,14 +111,6 @@ QIcon MarkedCameraIcon() {
 
 QString CategoryText(int category) {
     return QCoreApplication::translate("Category", CategoryCaption(category).c_str());
-}
-
-QString NoPictureSinceMark(std::int64_t since) {
-    const QDate day = QDateTime::fromSecsSinceEpoch(since).date();
-    //: The date in "no picture since 12 Dec": a QDate format, day and short month.
-    const QString format = QCoreApplication::translate("WebcamMark", "d MMM");
-    return QCoreApplication::translate("WebcamMark", "no picture since %1")
-        .arg(QLocale().toString(day, format));
 }
 
 WebcamMenus::WebcamMenus(Settings& settings, const WebcamCatalogue& catalogue,
@@ -277,8 +267,8 @@ void WebcamMenus::BuildWebcamMenu() {
             text = tr("%1 (camera %2)").arg(text, QString::number(row.Index));
         auto* item = new QAction(ItemText(text), into);
         if (const auto since = health_.MarkedSince(row.Index, row.PictureUrl)) {
-            item->setText(
-                ItemText(QStringLiteral("%1 (%2)").arg(text, NoPictureSinceMark(*since))));
+            item->setText(ItemText(QStringLiteral("%1 (%2)").arg(
+                text, QString::fromStdString(NoPictureSinceText(*since)))));
             item->setIcon(MarkedCameraIcon());
         }
         item->setData(row.Index);

@@ -28,10 +28,6 @@ class WebcamHealth;
 // A category's caption in the user's language (the catalogue and settings keep it in English).
 QString CategoryText(int category);
 
-// "no picture since 12 Dec", the mark of a camera that has given no picture since `since`
-// (seconds since the epoch), in the user's language.
-QString NoPictureSinceMark(std::int64_t since);
-
 // Name of the dynamic property that carries a preview control's slot number (1..9).
 inline constexpr char kSlotProperty[] = "slot";
 

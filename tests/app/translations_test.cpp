@@ -164,7 +164,7 @@ TEST_F(German, TheMenusOwnItemsAndTheMarkAreGerman) {
     EXPECT_EQ(menus.WebcamMenu()->actions().front()->text(), "Seite der Kamera öffnen");
 
     const QDateTime noon(QDate(2026, 12, 12), QTime(12, 0));
-    EXPECT_EQ(NoPictureSinceMark(noon.toSecsSinceEpoch()),
+    EXPECT_EQ(QString::fromStdString(NoPictureSinceText(noon.toSecsSinceEpoch())),
               "kein Bild seit " + QLocale().toString(noon.date(), QStringLiteral("d. MMM")));
 }
 
