@@ -80,19 +80,18 @@ void WindowPreview::Build(int layout, WebcamMenus* menus, QObject* toolTips) {
         ShowEmptyCell(k);
     }
     for (int k = 1; k <= count; ++k) {
-        auto* label = new CategoryLabel(CategoryText(static_cast<int>(Category::All)), panel_);
+        auto* label = new CategoryLabel(QString(), panel_);
         label->setObjectName(QStringLiteral("SlotCategoryLabel"));
         label->setFont(UiFont(11, true));
         SetTextColour(label, kCaptionColour);
         label->move(PreviewGeometry(layout, k).category);
-        label->adjustSize();
         label->setProperty(kSlotProperty, k);
-        label->setAccessibleName(tr("Category of picture %1: %2").arg(k).arg(label->text()));
         label->setCursor(Qt::PointingHandCursor);
         if (menus)
             menus->AttachCategoryMenu(label);
         label->show();
         categoryLabels_[k] = label;
+        SetCategoryCaption(k, CategoryText(static_cast<int>(Category::All)));
     }
     for (int k = 1; k <= count; ++k) {
         const QRect where = PreviewGeometry(layout, k).caption;
